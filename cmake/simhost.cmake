@@ -1,0 +1,32 @@
+# The simulated host game and the workbench around it.
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(PNG REQUIRED)
+find_package(Freetype REQUIRED)
+
+file(GLOB_RECURSE TARNHOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhost/*.cpp)
+add_library(tarnhost STATIC ${TARNHOST_SOURCES})
+target_include_directories(tarnhost PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarnhost PUBLIC nlohmann_json::nlohmann_json PNG::PNG Freetype::Freetype ${CMAKE_DL_LIBS})
+target_compile_definitions(tarnhost PUBLIC
+  TARNHUD_FONT_DIR="/usr/share/fonts/truetype/dejavu")
+
+# An executable that hosts the plugin exports the host link, and only that.
+function(tarnhud_host_executable target)
+  target_link_libraries(${target} PRIVATE tarnhost)
+  target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=tarnhost_link)
+  add_dependencies(${target} tarnhud_plugin tarnhud_gamefiles)
+endfunction()
+
+# The default game folder: the text files from the source tree, with the
+# generated texture dictionaries added by the asset build.
+set(TARNHUD_GAMEFILES ${TARNHUD_OUT}/gamefiles)
+file(GLOB_RECURSE TARNHUD_GAMEFILE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gamefiles/*)
+set(TARNHUD_GAMEFILE_OUTPUTS)
+foreach(f ${TARNHUD_GAMEFILE_SOURCES})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/gamefiles ${f})
+  add_custom_command(OUTPUT ${TARNHUD_GAMEFILES}/${rel}
+    COMMAND ${CMAKE_COMMAND} -E copy ${f} ${TARNHUD_GAMEFILES}/${rel}
+    DEPENDS ${f})
+  list(APPEND TARNHUD_GAMEFILE_OUTPUTS ${TARNHUD_GAMEFILES}/${rel})
+endforeach()
+add_custom_target(tarnhud_gamefiles ALL DEPENDS ${TARNHUD_GAMEFILE_OUTPUTS})

@@ -1,0 +1,67 @@
+// The plugin platform: host events, the key-state query, code patching and
+// the host executable's folder. The plugin reaches the host only through
+// this layer and HostGame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plugin/core/host_game.h"
+
+namespace tarn::platform {
+
+// Which host step an event list is attached to.
+enum class EventId : std::int32_t { rendererReady, hudDraw, overlayDraw, rendererShutdown, frameProcess };
+// Whether a handler list runs just before or just after the host's step.
+enum class Timing : std::int32_t { before, after };
+
+using Handler = std::function<void()>;
+
+// One host event: two handler lists, each run in subscription order.
+// Constant-initialised, so handlers may subscribe from any global constructor.
+class Event {
+public:
+    constexpr explicit Event(EventId id) : id_(id) {}
+    void before(Handler handler);
+    void after(Handler handler);
+    void run(Timing timing);
+    std::size_t handlerCount() const { return before_.size() + after_.size(); }
+
+private:
+    EventId id_;
+    std::vector<Handler> before_;
+    std::vector<Handler> after_;
+};
+
+extern constinit Event rendererReady;     // the host has brought its renderer up
+extern constinit Event hudDraw;           // once per drawn frame, the HUD phase
+extern constinit Event overlayDraw;       // once per drawn frame, a later 2D pass
+extern constinit Event rendererShutdown;  // the host takes its renderer down
+extern constinit Event frameProcess;      // once per host frame, its processing
+
+// The running host game.
+HostGame& host();
+
+// The operating system's key-state query: bit 15 set while the key is down.
+std::int16_t GetKeyState(std::int32_t virtualKey);
+inline bool isKeyDown(std::int32_t virtualKey) {
+    return (static_cast<std::uint16_t>(GetKeyState(virtualKey)) & 0x8000u) != 0;
+}
+
+// Writes bytes into the host's code: the protection of the bytes is switched
+// to read-write-execute, the bytes written, the previous protection restored.
+// Returns false, with nothing written, when the protection cannot be switched.
+bool writeCode(std::uint8_t* address, std::span<const std::uint8_t> bytes);
+
+// The folder of the host's executable, up to and including its last separator.
+std::string hostExecutableFolder();
+
+// hostExecutableFolder() followed by a relative path written with `\`; each
+// `\` becomes the platform's separator.
+std::string gameFolderPath(std::string_view relativePath);
+
+}  // namespace tarn::platform

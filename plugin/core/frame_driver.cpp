@@ -1,0 +1,102 @@
+// The frame driver: switches the host's HUD off, re-reads the settings and
+// calls the elements in their order as the host's flags allow.
+#include <array>
+
+#include "plugin/core/hud_plugin.h"
+#include "plugin/core/plugin_state.h"
+#include "plugin/hud/elements.h"
+#include "plugin/settings/hud_layout.h"
+#include "platform/platform.h"
+
+namespace tarn {
+
+// Per frame: the readouts' alphas. For the process: the element state.
+FrameHandoff g_frame{};
+ElementState g_state{};
+
+namespace {
+
+constexpr std::array<std::uint8_t, 4> kReturnInstruction{0xC3, 0x00, 0x00, 0x00};
+
+constexpr std::int32_t kMoneyShowMs = 10000;   // money readout stays after its key
+constexpr std::int32_t kWeaponShowMs = 7000;   // weapon readout stays after its trigger
+
+constexpr std::int32_t kKeyEscape = 0x1B;
+constexpr std::int32_t kKeyP = 0x50;
+constexpr std::int32_t kKeyLeftControl = 0xA2;
+constexpr std::int32_t kKeyLeftMouse = 0x01;
+
+constexpr std::size_t kPadWeaponByteA = 3;  // pad bytes that show the weapon readout
+constexpr std::size_t kPadWeaponByteB = 4;
+
+// A routine's entry gets a return instruction; a failed write leaves it running.
+void switchOff(std::uint8_t* entry) { platform::writeCode(entry, kReturnInstruction); }
+
+bool padShowsWeapon(HostGame& host) {
+    const std::span<const std::uint8_t> pad = host.pad_state_bytes();
+    const bool a = pad.size() > kPadWeaponByteA && pad[kPadWeaponByteA] != 0;
+    const bool b = pad.size() > kPadWeaponByteB && pad[kPadWeaponByteB] != 0;
+    return a || b;
+}
+
+void drawMoneyAndWeapon(HostGame& host) {
+    g_frame.moneyAlpha = 0;
+    g_frame.weaponAlpha = 0;
+    const std::int32_t now = asSigned(host.host_clock_ms());
+
+    if (platform::isKeyDown(kKeyEscape) || platform::isKeyDown(kKeyP)) {
+        g_state.moneyWindow.open(now, kMoneyShowMs);
+    }
+    const FadeWindow& money = g_state.moneyWindow;
+    if (money.showing(now)) {
+        g_frame.moneyAlpha = 255;
+        drawMoney();
+    } else if (money.fading(now)) {
+        g_frame.moneyAlpha = money.alpha(now);
+        drawMoney();
+        g_frame.moneyAlpha = 0;
+    }
+
+    if (platform::isKeyDown(kKeyLeftControl) || platform::isKeyDown(kKeyLeftMouse) || padShowsWeapon(host)) {
+        g_state.weaponWindow.open(now, kWeaponShowMs);
+    }
+    const std::int32_t weapon = g_state.weaponWindow.alpha(now);
+    if (weapon == 0) return;
+    g_frame.weaponAlpha = weapon;
+    drawWeaponAndAmmo(g_frame.moneyAlpha != 0 ? 0.0f : g_layout.WEAPON_AMMO_TRANSITION_GAP);
+}
+
+}  // namespace
+
+void drawHudFrame() {
+    HostGame& host = platform::host();
+    switchOff(host.host_hud_routine_2());
+    switchOff(host.host_hud_routine_1());
+    host.set_text_rotation(0.0f);
+    switchOff(host.host_hud_routine_3());
+
+    loadSettings();
+
+    if (host.hud_reduced() != 0) return;
+
+    if (host.hud_enabled() != 0 && host.hud_blocked() == 0) {
+        drawWeaponSights();
+        drawRadarFrame();
+        drawVehicleName();
+        drawZoneName();
+        drawWantedStars();
+        drawTextBox();
+        drawRadioIcons();
+        drawMoneyAndWeapon(host);
+    } else if (host.hud_blocked() == 0) {
+        // The HUD is off only by its toggle: the toggle button can switch it on again.
+        checkHudToggle();
+    }
+
+    drawSubtitle();
+    drawBigMessage();
+    drawPlacedTexts();
+    drawMissionMessages();
+}
+
+}  // namespace tarn

@@ -1,0 +1,324 @@
+// The whole boundary between the plugin and the host game: every host
+// operation and host variable the HUD uses, grouped by what they are for.
+// Element files include this header and nothing else from the host.
+//
+// Units: positions and sizes in pixels unless a note says otherwise; times in
+// milliseconds of the host clock; texts are the host's 16-bit characters.
+// A pointer that "may be null" means the host has no such thing right now.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tarn {
+
+// ---------------------------------------------------------------------------
+// Value types shared with the host
+// ---------------------------------------------------------------------------
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+// The host's colour constructor (an inline value constructor, not a call).
+constexpr Rgba make_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return Rgba{r, g, b, a};
+}
+
+// Pixels. left > right or top > bottom mirrors the texture.
+struct Rect {
+    float left, bottom, right, top;
+};
+
+// Pixels.
+struct Point {
+    float x, y;
+};
+
+struct HostRaster;         // the host's GPU image; opaque to the plugin
+struct HostStream;         // an open host file stream; opaque
+struct HostTexDictionary;  // a host texture dictionary; opaque
+
+// The host's texture record. The plugin reads only its first field, the
+// raster handle; the host's own fields follow it.
+struct HostTexture {
+    HostRaster* raster;  // may be null
+};
+
+// The host's 2D sprite: one texture reference or none. The plugin's sprite
+// slots are objects of this type; the texture belongs to its dictionary.
+struct Sprite {
+    HostTexture* texture = nullptr;  // null: the sprite holds no texture
+};
+
+// Render state numbers of set_render_state.
+namespace render_state {
+constexpr std::int32_t kTextureRaster = 1;   // value: a HostRaster* as an integer
+constexpr std::int32_t kAddressing = 2;      // 3 clamp
+constexpr std::int32_t kDepthTest = 6;       // 0 off
+constexpr std::int32_t kShading = 7;         // 1 flat
+constexpr std::int32_t kDepthWrite = 8;      // 0 off
+constexpr std::int32_t kFilter = 9;          // 1 nearest, 2 linear
+constexpr std::int32_t kSourceBlend = 10;    // 2 one, 5 source alpha, 6 inverse source alpha
+constexpr std::int32_t kDestBlend = 11;      // as kSourceBlend
+constexpr std::int32_t kVertexAlpha = 12;    // 0 off, 1 on
+}  // namespace render_state
+
+// ---------------------------------------------------------------------------
+// Host records
+// ---------------------------------------------------------------------------
+
+constexpr std::size_t kWeaponSlotCount = 13;
+
+struct WeaponSlot {
+    std::int32_t weapon_type;   // host weapon type number
+    std::int32_t ammo_in_clip;  // rounds in the clip
+    std::int32_t ammo_total;    // rounds in all, clip included
+};
+
+struct WantedRecord {
+    std::uint32_t wanted_level;  // 0 = not wanted
+    std::uint32_t time_stamp;    // host_clock_ms of the last change
+};
+
+struct CharacterRecord {
+    float health;
+    float armour;
+    std::uint8_t current_weapon_slot;  // index into weapon_slots; the host may leave it out of range
+    WeaponSlot weapon_slots[kWeaponSlotCount];
+    WantedRecord* wanted;              // may be null
+    std::uint8_t sight_block_flag;     // non-zero: no scope sight
+};
+
+struct PlayerRecord {
+    CharacterRecord* character;      // may be null
+    std::int32_t player_money;       // dollars, may be negative
+    std::uint8_t player_max_health;  // health at full
+    std::uint8_t player_max_armour;  // armour at full
+};
+
+struct VehicleRecord {
+    std::uint8_t radio_station;  // 0..10 a station; 11 and above none
+};
+
+struct WeaponInfo {
+    std::int32_t clip_size;  // rounds per clip
+};
+
+struct CameraRecord {
+    std::uint16_t camera_mode;  // host camera mode number
+};
+
+struct ControllerState {
+    std::int16_t hud_toggle_button;  // non-zero while pressed
+};
+
+struct ControllerRecord {
+    ControllerState current;   // this frame
+    ControllerState previous;  // the frame before
+};
+
+constexpr std::size_t kOnscreenLabelBytes = 10;
+constexpr std::size_t kOnscreenTextBytes = 42;
+constexpr std::size_t kOnscreenCounterCount = 3;
+
+struct OnscreenTimer {
+    char label[kOnscreenLabelBytes];      // 8-bit; empty when the first byte is 0
+    char time_text[kOnscreenTextBytes];   // 8-bit, e.g. "02:15"
+    std::uint8_t active;                  // non-zero: a timer runs
+};
+
+struct OnscreenCounter {
+    char value_text[kOnscreenTextBytes];  // 8-bit decimal digits
+    std::uint16_t display_kind;           // 0 a number, anything else a bar
+    char label[kOnscreenLabelBytes];      // 8-bit; empty when the first byte is 0
+    std::uint8_t active;                  // non-zero: the counter is shown
+};
+
+// A pointer to a host text of known capacity. Name pointers are compared by
+// `chars` alone; null `chars` means no text.
+struct HostTextRef {
+    const char16_t* chars;
+    std::uint32_t capacity;  // characters readable from chars
+    friend bool operator==(const HostTextRef& a, const HostTextRef& b) { return a.chars == b.chars; }
+};
+
+// Placed text lines: a raw table of fixed-size records, read by offset.
+constexpr std::size_t kPlacedTextRecordCount = 48;
+constexpr std::size_t kPlacedTextRecordBytes = 244;
+
+constexpr std::size_t kBigMessageSlotCount = 6;
+constexpr std::size_t kBigMessageChars = 128;
+constexpr std::size_t kTextBoxChars = 256;
+constexpr std::size_t kSubtitleChars = 256;
+
+// ---------------------------------------------------------------------------
+// HostGame
+// ---------------------------------------------------------------------------
+
+class HostGame {
+public:
+    virtual ~HostGame() = default;
+
+    // --- Time and screen ------------------------------------------------
+    virtual std::int32_t screen_width() = 0;    // pixels, expected positive
+    virtual std::int32_t screen_height() = 0;   // pixels, expected positive
+    virtual float host_aspect_ratio() = 0;      // width / height as the host keeps it
+    virtual std::uint32_t host_clock_ms() = 0;  // wraps; compare as the caller's Part says
+    virtual float frame_step() = 0;             // 1.0 = 1/50 s; ms = step / 50 * 1000
+    virtual std::uint8_t frame_counter() = 0;   // counts drawn frames, wraps at 256
+
+    // --- Flags (8-bit) ----------------------------------------------------
+    virtual std::uint8_t& hud_enabled() = 0;   // 0: HUD pass off (the sights toggle writes it)
+    virtual std::uint8_t hud_blocked() = 0;    // non-zero: HUD pass off
+    virtual std::uint8_t hud_reduced() = 0;    // non-zero: nothing drawn
+    virtual std::uint8_t messages_blocked() = 0;
+    virtual std::uint8_t subtitle_override() = 0;
+    virtual std::uint8_t title_compact_flag() = 0;
+
+    // --- Player and world -------------------------------------------------
+    virtual std::span<PlayerRecord> player_records() = 0;
+    virtual std::uint8_t current_player_index() = 0;      // index into player_records
+    virtual CharacterRecord* player_character() = 0;      // the current player's; may be null
+    virtual CharacterRecord* player0_character_ptr() = 0; // the first player's; may be null
+    virtual VehicleRecord* player_vehicle() = 0;          // may be null (on foot)
+    virtual bool vehicle_test_character(VehicleRecord* vehicle, CharacterRecord* character) = 0;
+    virtual const WeaponInfo* weapon_info(std::int32_t weapon_type) = 0;  // null: no such type
+    virtual bool ammo_display_suppressed() = 0;
+    virtual std::span<const std::uint8_t> pad_state_bytes() = 0;  // bytes 3 and 4 are the HUD's
+    virtual std::int32_t host_mode_value() = 0;
+
+    // --- Cameras and controllers ------------------------------------------
+    virtual std::span<const CameraRecord> cameras() = 0;
+    virtual std::uint8_t active_camera_index() = 0;  // index into cameras
+    virtual std::uint8_t camera_flag() = 0;
+    virtual std::span<const ControllerRecord> controllers() = 0;  // 0 and 1
+    virtual bool controller_test(std::int32_t controller) = 0;
+    virtual std::int16_t& sight_zoom_counter() = 0;  // frames with a sight, capped at 30
+
+    // --- Radar --------------------------------------------------------------
+    virtual std::int32_t radar_mode() = 0;          // 8: the frame blinks
+    virtual std::uint8_t radar_extra_enabled() = 0;
+    virtual void draw_radar_content() = 0;          // the host's radar picture
+    virtual void draw_radar_overlay() = 0;          // the host's blips over it
+    virtual void draw_radar_extra() = 0;            // one more host radar item
+
+    // --- Radio ----------------------------------------------------------------
+    virtual std::uint16_t radio_display_patch_word() = 0;  // 1: the strip is off
+    virtual void audio_radio_request(std::int32_t value) = 0;  // on the host's audio object
+
+    // --- Zone and vehicle names -------------------------------------------
+    virtual HostTextRef zone_name_text() = 0;          // may be null; set by the host
+    virtual HostTextRef& zone_name_previous() = 0;     // last name seen by the element
+    virtual std::int32_t& zone_name_state() = 0;       // 0 idle 1 shown 2 in 3 out 4 replacing
+    virtual std::int32_t& zone_name_shown_ms() = 0;
+    virtual std::int32_t& zone_name_fade() = 0;        // 0..1000
+    virtual std::int32_t zone_name_block() = 0;        // non-zero: not printed
+    virtual HostTextRef vehicle_name_text() = 0;       // may be null
+    virtual HostTextRef& vehicle_name_previous() = 0;
+    virtual HostTextRef& vehicle_name_shown() = 0;
+    virtual std::int32_t& vehicle_name_state() = 0;
+    virtual std::int32_t& vehicle_name_shown_ms() = 0;
+    virtual std::int32_t& vehicle_name_fade() = 0;
+
+    // --- Messages -------------------------------------------------------------
+    virtual std::span<const char16_t> subtitle_text() = 0;  // kSubtitleChars; empty when [0] is 0
+    virtual std::span<char16_t> big_message_text(std::size_t slot) = 0;  // slot < 6, kBigMessageChars
+    virtual std::span<float> message_slide_values() = 0;   // one per slot
+    virtual std::span<float> message_in_use_times() = 0;   // one per slot
+    virtual std::uint16_t& oddjob_result_phase() = 0;
+    virtual float& oddjob_result_offset() = 0;
+    virtual std::int16_t& oddjob_result_hold() = 0;        // ms
+    virtual float& oddjob_result_pause() = 0;              // ms
+    virtual std::span<const std::byte> placed_text_records() = 0;  // 48 records of 244 bytes
+
+    // --- Text box -------------------------------------------------------------
+    virtual std::span<const char16_t> text_box_text() = 0;   // kTextBoxChars
+    virtual std::span<char16_t> text_box_previous_text() = 0;
+    virtual std::span<char16_t> text_box_shown_text() = 0;
+    virtual std::int32_t& text_box_state() = 0;     // 0 hidden 1 shown 2 in 3 out 4 replace
+    virtual std::int32_t& text_box_elapsed() = 0;   // ms
+    virtual std::int32_t& text_box_fade() = 0;
+    virtual float& text_box_duration() = 0;         // seconds
+    virtual std::uint8_t text_box_short_flag() = 0;
+    virtual float text_box_offset() = 0;            // virtual units, moves the box up
+    virtual std::uint8_t text_box_small_flag() = 0;
+    virtual float camera_fade_value() = 0;
+    virtual void audio_event(std::int32_t event, std::int32_t value) = 0;  // on the host's audio object
+    virtual bool wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) = 0;
+    virtual void wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) = 0;
+    virtual std::uint32_t wide_length(const char16_t* text, std::uint32_t max_chars) = 0;
+
+    // --- Phone: clock, timer and counters --------------------------------------
+    virtual std::uint8_t clock_hours() = 0;
+    virtual std::uint8_t clock_minutes() = 0;
+    virtual const OnscreenTimer& onscreen_timer() = 0;
+    virtual std::span<const OnscreenCounter> onscreen_counters() = 0;  // 3
+    virtual std::uint8_t onscreen_display_flag() = 0;                  // 0: nothing drawn
+    virtual std::uint8_t& timer_shown_flag() = 0;
+    virtual std::int16_t& timer_flash_counter() = 0;
+    virtual std::span<std::uint8_t> counter_shown_flags() = 0;         // 3
+    virtual std::int16_t& counter_flash_counter() = 0;
+
+    // --- Text: one global state kept until changed --------------------------
+    virtual void set_text_scale(float x, float y) = 0;  // pixels per glyph unit
+    virtual void set_text_colour(Rgba colour) = 0;
+    virtual void set_text_edge(std::int32_t size) = 0;  // outline pixels, 0 off
+    virtual void set_text_edge_colour(Rgba colour) = 0;
+    virtual void set_text_font(std::int32_t font) = 0;  // 0, 1 or 2
+    virtual void set_text_right_align(bool on) = 0;     // x is where the text ends
+    virtual void set_text_centre(bool on) = 0;          // x is the centre of each line
+    virtual void set_text_proportional(bool on) = 0;
+    virtual void set_text_background(bool on) = 0;
+    virtual void set_text_background_colour(Rgba colour) = 0;
+    virtual void set_text_option_a(bool on) = 0;
+    virtual void set_text_option_b(bool on) = 0;
+    virtual void text_option_c() = 0;
+    virtual void set_text_wrap_x(float x) = 0;          // pixels
+    virtual void set_text_centre_width(float width) = 0;// pixels
+    virtual void set_text_right_wrap(float x) = 0;      // pixels
+    virtual void set_text_alpha(float alpha) = 0;       // 0..255
+    virtual void set_text_rotation(float radians) = 0;
+    virtual void set_text_rotation_centre(float x, float y) = 0;
+    virtual void print_text(float x, float y, std::u16string_view text) = 0;
+    virtual void print_text_variant(float x, float y, std::u16string_view text) = 0;
+    // Widens 8-bit text into dst; writes at most dst.size() characters, the last a 0.
+    virtual void widen_text(std::string_view src, std::span<char16_t> dst) = 0;
+
+    // --- Sprites and render states ------------------------------------------
+    virtual void sprite_init(Sprite& sprite) = 0;     // constructor: empty sprite
+    virtual void sprite_release(Sprite& sprite) = 0;  // destructor
+    virtual void draw_sprite_rect(const Sprite& sprite, Rect rect, Rgba colour) = 0;
+    // Texture coordinates of the top-left, top-right, bottom-left and bottom-right corners.
+    virtual void draw_sprite_rect_uv(const Sprite& sprite, Rect rect, Rgba colour, float u0, float v0,
+                                     float u1, float v1, float u2, float v2, float u3, float v3) = 0;
+    // Corners in the order (left, bottom), (right, bottom), (left, top), (right, top).
+    virtual void draw_sprite_quad(const Sprite& sprite, Point p0, Point p1, Point p2, Point p3,
+                                  Rgba colour) = 0;
+    virtual void draw_filled_rect(Rect rect, Rgba colour) = 0;
+    // A quad of the raster of render state 1, centred on (x, y) with half sizes.
+    virtual void draw_raster_quad(float x, float y, float z, float half_width, float half_height,
+                                  std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int16_t intensity,
+                                  float recip_z, std::uint8_t alpha) = 0;
+    virtual void set_render_state(std::int32_t state, std::uintptr_t value) = 0;
+
+    // --- Texture dictionaries -------------------------------------------------
+    virtual HostStream* open_stream(std::int32_t type, std::int32_t mode, const char* path) = 0;  // null: cannot open
+    virtual bool find_stream_chunk(HostStream* stream, std::uint32_t type, std::uint32_t* length,
+                                   std::uint32_t* version) = 0;  // length, version may be null
+    virtual HostTexDictionary* read_texture_dictionary(HostStream* stream) = 0;  // null: none read
+    virtual void close_stream(HostStream* stream, void* data) = 0;
+    virtual HostTexDictionary* current_texture_dictionary() = 0;  // the host's own
+    virtual HostTexture* find_texture(HostTexDictionary* dictionary, const char* name) = 0;  // null: not found
+    virtual void destroy_texture_dictionary(HostTexDictionary* dictionary) = 0;
+
+    // --- The host's own HUD routines (entries patched to switch them off) -------
+    virtual std::uint8_t* host_hud_routine_1() = 0;  // entry address in the loaded image
+    virtual std::uint8_t* host_hud_routine_2() = 0;
+    virtual std::uint8_t* host_hud_routine_3() = 0;
+};
+
+}  // namespace tarn

@@ -1,0 +1,19 @@
+// The plugin object: its constructor subscribes every handler to the host's events.
+#pragma once
+
+namespace tarn {
+
+class HudPlugin {
+public:
+    HudPlugin();
+};
+
+// Handler of hudDraw: switches the host's HUD off, re-reads the settings and
+// draws the HUD and message passes as the host's flags allow.
+void drawHudFrame();
+// Handler of frameProcess while a reload key is set: reloads the settings.
+void checkReloadKey();
+// Handler of overlayDraw: the phone, then the text rotation reset.
+void drawOverlay();
+
+}  // namespace tarn

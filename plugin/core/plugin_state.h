@@ -1,0 +1,30 @@
+// The plugin's own state between handler calls, grouped by lifetime.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/core/fade_window.h"
+
+namespace tarn {
+
+// Per frame: written by the frame driver just before it calls each readout.
+struct FrameHandoff {
+    std::int32_t moneyAlpha;   // low 8 bits: the money readout's alpha
+    std::int32_t weaponAlpha;  // low 8 bits: the weapon readout's alpha
+};
+extern FrameHandoff g_frame;
+
+// For the process: windows, instants and alphas the elements keep between
+// frames. All zero at module load; never reset.
+struct ElementState {
+    FadeWindow moneyWindow;
+    FadeWindow weaponWindow;
+    float bigMessageAlpha;         // alpha of big message slot 0
+    float missionTitleAlpha;       // alpha of big message slot 1
+    std::int32_t radioShowUntil;   // instant: the radio strip shows until then
+    std::int32_t phoneShowUntil;   // instant: the phone is out until then
+    std::int32_t phoneCloseUntil;  // instant: the slide-down runs until then
+};
+extern ElementState g_state;
+
+}  // namespace tarn

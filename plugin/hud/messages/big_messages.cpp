@@ -1,0 +1,9 @@
+// Big messages (placeholder).
+#include "plugin/hud/elements.h"
+
+namespace tarn {
+
+void drawBigMessage() {}
+void drawMissionMessages() {}
+
+}  // namespace tarn

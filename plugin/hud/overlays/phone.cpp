@@ -1,0 +1,8 @@
+// Phone overlay (placeholder).
+#include "plugin/hud/elements.h"
+
+namespace tarn {
+
+void drawPhone() {}
+
+}  // namespace tarn

@@ -1,0 +1,37 @@
+// Conversions from layout units to pixels at the host's current screen size.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/core/numeric.h"
+#include "platform/platform.h"
+
+namespace tarn {
+
+// Screen width and height in pixels as floats, read afresh.
+inline float screenW() { return static_cast<float>(platform::host().screen_width()); }
+inline float screenH() { return static_cast<float>(platform::host().screen_height()); }
+
+// 640 x 448 virtual units across to pixels: ((W * v) / 640 * 1.3333334) / (W / H).
+inline float sx(float v) {
+    const float w = screenW();
+    const float h = screenH();
+    return ((w * v) / 640.0f * 1.3333334f) / (w / h);
+}
+
+// 640 x 448 virtual units down to pixels: (H * v) / 448.
+inline float sy(float v) {
+    const float h = screenH();
+    return (h * v) / 448.0f;
+}
+
+// 1080-line units to whole pixels: trunc(M * v / 1080), M the shorter side
+// (the height when W > H, else the width), returned as a float.
+inline float sMin(float v) {
+    const std::int32_t w = platform::host().screen_width();
+    const std::int32_t h = platform::host().screen_height();
+    const float m = static_cast<float>(w > h ? h : w);
+    return static_cast<float>(truncToInt32(m * v / 1080.0f));
+}
+
+}  // namespace tarn

@@ -1,0 +1,8 @@
+// Subtitle line (placeholder).
+#include "plugin/hud/elements.h"
+
+namespace tarn {
+
+void drawSubtitle() {}
+
+}  // namespace tarn

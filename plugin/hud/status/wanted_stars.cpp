@@ -1,0 +1,8 @@
+// Wanted stars (placeholder).
+#include "plugin/hud/elements.h"
+
+namespace tarn {
+
+void drawWantedStars() {}
+
+}  // namespace tarn

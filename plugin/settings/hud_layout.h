@@ -1,0 +1,88 @@
+// The layout settings record and its colour block, rewritten whole by
+// loadSettings at the start of every frame.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/core/host_game.h"
+
+namespace tarn {
+
+// A pair of floats: a text scale (x, then y) or a size (width, then height).
+struct FloatPair {
+    float x, y;
+};
+
+// Element colours, one per colour key of the preset files.
+struct HudPalette {
+    Rgba MONEY_COLOR;
+    Rgba AMMO_COLOR;
+    Rgba AMMO_CLIP_COLOR;
+    Rgba WANTED_COLOR;
+    Rgba ZONE_COLOR;
+    Rgba VEHICLE_COLOR;
+    Rgba CLOCK_COLOR;
+    Rgba TIMER_COLOR;
+    Rgba COUNTER_COLOR;
+    Rgba RADAR_HEALTH_COLOR;
+    Rgba RADAR_ARMOR_COLOR;
+    Rgba BIGMESSAGE_COLOR;
+    Rgba ODDJOB_COLOR;
+    Rgba ODDJOB2_COLOR;
+    Rgba MISSIONTITLE_COLOR;
+};
+
+// One field per layout key. Positions and sizes are in 640 x 448 virtual
+// units, the wanted stars' in 1080-line units; slants in degrees.
+struct HudLayout {
+    FloatPair HUD_SCALE;
+    FloatPair AMMO_SCALE;
+    FloatPair BIGTEXT_SCALE;
+    FloatPair SUBTEXT_SCALE;
+    float ZONE_BOTTOM;
+    float ZONE_RIGHT;
+    float VEHICLE_BOTTOM;
+    float VEHICLE_RIGHT;
+    float MISSION_BOTTOM;
+    float MISSION_RIGHT;
+    float CLOCK_SLANT;
+    FloatPair CLOCK_SCALE;
+    float SUBTITLE_BOTTOM;
+    float ODDJOB_CENTRE;
+    float ODDJOB_RESULT_CENTRE;
+    float WEAPON_AMMO_POS_TOP;
+    float WEAPON_AMMO_POS_RIGHT;
+    float WEAPON_ICON_POS_TOP;
+    float WEAPON_ICON_POS_RIGHT;
+    float WEAPON_ICON_SCALE;
+    float WEAPON_AMMO_TRANSITION_GAP;
+    float MONEY_POS_TOP;
+    float MONEY_POS_RIGHT;
+    float WANTED_POS_TOP;
+    float WANTED_POS_RIGHT;
+    FloatPair WANTED_STAR_SCALE;
+    float WANTED_STAR_SPACE;
+    float RADIO_ICON_SPACE;
+    float TEXT_BOX_WIDTH;
+    FloatPair TEXT_BOX_TEXT_SCALE;
+    float MISSIONTIMERS_POS_BOTTOM;
+    float MISSIONTIMERS_POS_RIGHT;
+    float MISSIONTIMERS_SLANT;
+    FloatPair MISSIONTIMERS_SCALE;
+    std::int32_t RADAR_TYPE;
+    bool USING_CLASSIC_AXIS;
+    HudPalette colours;
+    std::int32_t RELOAD_SETTINGS;  // 0 off, -1 every frameProcess, else a virtual-key code
+};
+
+// Settings relative to the host game's folder.
+constexpr const char* kLayoutFile = "tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini";
+
+// For the process: the one settings record. All zero until the first load,
+// then rewritten whole at the start of every frame.
+extern HudLayout g_layout;
+
+// Re-reads the layout file and the colour preset it selects into g_layout.
+void loadSettings();
+
+}  // namespace tarn

@@ -1,0 +1,263 @@
+// The simulated host game: keeps every host variable, implements every host
+// operation, loads the plugin module as the game's plugin loader does, fires
+// the host's events and records every call the plugin makes as a trace.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "plugin/core/host_game.h"
+#include "platform/host_link.h"
+#include "simhost/sim_state.h"
+#include "simhost/textures.h"
+#include "simhost/trace.h"
+
+namespace tarnhost {
+
+// Counts the host keeps to tell leaks and misuse apart.
+struct HostCounters {
+    std::int64_t dictionaries_live = 0;        // read from files and not yet destroyed
+    std::int64_t invalid_destroys = 0;         // destroy of a handle that is not a live dictionary of a file
+    std::int64_t host_dictionary_destroys = 0; // destroy of the host's own current dictionary
+    std::int64_t sprites_live = 0;             // sprite_init minus sprite_release
+    std::int64_t streams_open = 0;
+};
+
+class SimHost final : public tarn::HostGame {
+public:
+    // gameFolder: the folder the host's executable stands in (holds tarn_hud_zarvel).
+    explicit SimHost(std::filesystem::path gameFolder);
+    ~SimHost() override;
+    SimHost(const SimHost&) = delete;
+    SimHost& operator=(const SimHost&) = delete;
+
+    SimState state;
+    Trace trace;
+    HostCounters counters;
+    bool tracing = true;
+
+    // Loads the plugin module (its global objects subscribe its handlers).
+    // A fresh copy of the file is loaded each time, so each host gets fresh
+    // plugin state. Returns false with a message in `error`.
+    bool loadPlugin(const std::filesystem::path& module, std::string& error);
+    // Unloads the module: its global objects are destroyed.
+    void unloadPlugin();
+    bool pluginLoaded() const { return module_ != nullptr; }
+
+    // The host's renderer comes up / goes down.
+    void rendererReady();
+    void rendererShutdown();
+    // One frame: frameProcess, hudDraw, overlayDraw; then the clock advances.
+    void runFrame();
+    std::int32_t frameNumber() const { return frame_; }
+
+    // Whether each of the host's three HUD routines still runs (its entry is
+    // not a return instruction).
+    bool hudRoutineRuns(int which) const;
+
+    // The key-state query as the host's keyboard answers it.
+    std::int16_t keyState(std::int32_t virtualKey) const;
+
+    // Live dictionaries by handle, and the texture behind a handle or raster.
+    std::shared_ptr<const SimTexture> textureOf(const tarn::HostTexture* texture) const;
+    std::shared_ptr<const SimTexture> textureOfRaster(std::uintptr_t raster) const;
+    SimDictionary* hostDictionary() { return host_dictionary_.get(); }
+
+    // The host executable's stand-in path, inside the game folder.
+    const std::string& executablePath() const { return executable_path_; }
+    const std::filesystem::path& gameFolder() const { return game_folder_; }
+
+    // --- HostGame ---------------------------------------------------------
+    std::int32_t screen_width() override { return state.screen_width; }
+    std::int32_t screen_height() override { return state.screen_height; }
+    float host_aspect_ratio() override { return state.host_aspect_ratio; }
+    std::uint32_t host_clock_ms() override { return state.host_clock_ms; }
+    float frame_step() override { return state.frame_step; }
+    std::uint8_t frame_counter() override { return state.frame_counter; }
+
+    std::uint8_t& hud_enabled() override { return state.hud_enabled; }
+    std::uint8_t hud_blocked() override { return state.hud_blocked; }
+    std::uint8_t hud_reduced() override { return state.hud_reduced; }
+    std::uint8_t messages_blocked() override { return state.messages_blocked; }
+    std::uint8_t subtitle_override() override { return state.subtitle_override; }
+    std::uint8_t title_compact_flag() override { return state.title_compact_flag; }
+
+    std::span<tarn::PlayerRecord> player_records() override;
+    std::uint8_t current_player_index() override { return state.current_player_index; }
+    tarn::CharacterRecord* player_character() override;
+    tarn::CharacterRecord* player0_character_ptr() override;
+    tarn::VehicleRecord* player_vehicle() override;
+    bool vehicle_test_character(tarn::VehicleRecord* vehicle, tarn::CharacterRecord* character) override;
+    const tarn::WeaponInfo* weapon_info(std::int32_t weapon_type) override;
+    bool ammo_display_suppressed() override;
+    std::span<const std::uint8_t> pad_state_bytes() override { return state.pad_state_bytes; }
+    std::int32_t host_mode_value() override { return state.host_mode_value; }
+
+    std::span<const tarn::CameraRecord> cameras() override { return state.cameras; }
+    std::uint8_t active_camera_index() override { return state.active_camera_index; }
+    std::uint8_t camera_flag() override { return state.camera_flag; }
+    std::span<const tarn::ControllerRecord> controllers() override { return state.controllers; }
+    bool controller_test(std::int32_t controller) override;
+    std::int16_t& sight_zoom_counter() override { return state.sight_zoom_counter; }
+
+    std::int32_t radar_mode() override { return state.radar_mode; }
+    std::uint8_t radar_extra_enabled() override { return state.radar_extra_enabled; }
+    void draw_radar_content() override;
+    void draw_radar_overlay() override;
+    void draw_radar_extra() override;
+
+    std::uint16_t radio_display_patch_word() override { return state.radio_display_patch_word; }
+    void audio_radio_request(std::int32_t value) override;
+
+    tarn::HostTextRef zone_name_text() override { return nameRef(state.zone_name_text); }
+    tarn::HostTextRef& zone_name_previous() override { return zone_name_previous_; }
+    std::int32_t& zone_name_state() override { return state.zone_name_state; }
+    std::int32_t& zone_name_shown_ms() override { return state.zone_name_shown_ms; }
+    std::int32_t& zone_name_fade() override { return state.zone_name_fade; }
+    std::int32_t zone_name_block() override { return state.zone_name_block; }
+    tarn::HostTextRef vehicle_name_text() override { return nameRef(state.vehicle_name_text); }
+    tarn::HostTextRef& vehicle_name_previous() override { return vehicle_name_previous_; }
+    tarn::HostTextRef& vehicle_name_shown() override { return vehicle_name_shown_; }
+    std::int32_t& vehicle_name_state() override { return state.vehicle_name_state; }
+    std::int32_t& vehicle_name_shown_ms() override { return state.vehicle_name_shown_ms; }
+    std::int32_t& vehicle_name_fade() override { return state.vehicle_name_fade; }
+
+    std::span<const char16_t> subtitle_text() override { return state.subtitle_text; }
+    std::span<char16_t> big_message_text(std::size_t slot) override;
+    std::span<float> message_slide_values() override { return state.message_slide_values; }
+    std::span<float> message_in_use_times() override { return state.message_in_use_times; }
+    std::uint16_t& oddjob_result_phase() override { return state.oddjob_result_phase; }
+    float& oddjob_result_offset() override { return state.oddjob_result_offset; }
+    std::int16_t& oddjob_result_hold() override { return state.oddjob_result_hold; }
+    float& oddjob_result_pause() override { return state.oddjob_result_pause; }
+    std::span<const std::byte> placed_text_records() override { return state.placed_text_records; }
+
+    std::span<const char16_t> text_box_text() override { return state.text_box_text; }
+    std::span<char16_t> text_box_previous_text() override { return state.text_box_previous_text; }
+    std::span<char16_t> text_box_shown_text() override { return state.text_box_shown_text; }
+    std::int32_t& text_box_state() override { return state.text_box_state; }
+    std::int32_t& text_box_elapsed() override { return state.text_box_elapsed; }
+    std::int32_t& text_box_fade() override { return state.text_box_fade; }
+    float& text_box_duration() override { return state.text_box_duration; }
+    std::uint8_t text_box_short_flag() override { return state.text_box_short_flag; }
+    float text_box_offset() override { return state.text_box_offset; }
+    std::uint8_t text_box_small_flag() override { return state.text_box_small_flag; }
+    float camera_fade_value() override { return state.camera_fade_value; }
+    void audio_event(std::int32_t event, std::int32_t value) override;
+    bool wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) override;
+    void wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) override;
+    std::uint32_t wide_length(const char16_t* text, std::uint32_t max_chars) override;
+
+    std::uint8_t clock_hours() override { return state.clock_hours; }
+    std::uint8_t clock_minutes() override { return state.clock_minutes; }
+    const tarn::OnscreenTimer& onscreen_timer() override { return state.onscreen_timer; }
+    std::span<const tarn::OnscreenCounter> onscreen_counters() override { return state.onscreen_counters; }
+    std::uint8_t onscreen_display_flag() override { return state.onscreen_display_flag; }
+    std::uint8_t& timer_shown_flag() override { return state.timer_shown_flag; }
+    std::int16_t& timer_flash_counter() override { return state.timer_flash_counter; }
+    std::span<std::uint8_t> counter_shown_flags() override { return state.counter_shown_flags; }
+    std::int16_t& counter_flash_counter() override { return state.counter_flash_counter; }
+
+    void set_text_scale(float x, float y) override;
+    void set_text_colour(tarn::Rgba colour) override;
+    void set_text_edge(std::int32_t size) override;
+    void set_text_edge_colour(tarn::Rgba colour) override;
+    void set_text_font(std::int32_t font) override;
+    void set_text_right_align(bool on) override;
+    void set_text_centre(bool on) override;
+    void set_text_proportional(bool on) override;
+    void set_text_background(bool on) override;
+    void set_text_background_colour(tarn::Rgba colour) override;
+    void set_text_option_a(bool on) override;
+    void set_text_option_b(bool on) override;
+    void text_option_c() override;
+    void set_text_wrap_x(float x) override;
+    void set_text_centre_width(float width) override;
+    void set_text_right_wrap(float x) override;
+    void set_text_alpha(float alpha) override;
+    void set_text_rotation(float radians) override;
+    void set_text_rotation_centre(float x, float y) override;
+    void print_text(float x, float y, std::u16string_view text) override;
+    void print_text_variant(float x, float y, std::u16string_view text) override;
+    void widen_text(std::string_view src, std::span<char16_t> dst) override;
+
+    void sprite_init(tarn::Sprite& sprite) override;
+    void sprite_release(tarn::Sprite& sprite) override;
+    void draw_sprite_rect(const tarn::Sprite& sprite, tarn::Rect rect, tarn::Rgba colour) override;
+    void draw_sprite_rect_uv(const tarn::Sprite& sprite, tarn::Rect rect, tarn::Rgba colour, float u0, float v0,
+                             float u1, float v1, float u2, float v2, float u3, float v3) override;
+    void draw_sprite_quad(const tarn::Sprite& sprite, tarn::Point p0, tarn::Point p1, tarn::Point p2,
+                          tarn::Point p3, tarn::Rgba colour) override;
+    void draw_filled_rect(tarn::Rect rect, tarn::Rgba colour) override;
+    void draw_raster_quad(float x, float y, float z, float half_width, float half_height, std::uint8_t r,
+                          std::uint8_t g, std::uint8_t b, std::int16_t intensity, float recip_z,
+                          std::uint8_t alpha) override;
+    void set_render_state(std::int32_t state, std::uintptr_t value) override;
+
+    tarn::HostStream* open_stream(std::int32_t type, std::int32_t mode, const char* path) override;
+    bool find_stream_chunk(tarn::HostStream* stream, std::uint32_t type, std::uint32_t* length,
+                           std::uint32_t* version) override;
+    tarn::HostTexDictionary* read_texture_dictionary(tarn::HostStream* stream) override;
+    void close_stream(tarn::HostStream* stream, void* data) override;
+    tarn::HostTexDictionary* current_texture_dictionary() override;
+    tarn::HostTexture* find_texture(tarn::HostTexDictionary* dictionary, const char* name) override;
+    void destroy_texture_dictionary(tarn::HostTexDictionary* dictionary) override;
+
+    std::uint8_t* host_hud_routine_1() override { return routineEntry(0); }
+    std::uint8_t* host_hud_routine_2() override { return routineEntry(1); }
+    std::uint8_t* host_hud_routine_3() override { return routineEntry(2); }
+
+private:
+    void record(std::string op, std::vector<TraceValue> args = {}, bool byHost = false);
+    void fire(std::int32_t event, const std::function<void()>& hostStep);
+    tarn::HostTextRef nameRef(NameId id);
+    NameId nameIdOf(tarn::HostTextRef ref) const;
+    // Name pointers the plugin writes: handed out from the state before the
+    // host's events, read back into it after them.
+    void syncNames(bool toPlugin);
+    std::uint8_t* routineEntry(int which) const;
+    void mapRoutines();
+    void unmapRoutines();
+    void runHostHudRoutines();
+    TraceValue spriteValue(const tarn::Sprite& sprite) const;
+
+    std::filesystem::path game_folder_;
+    std::string executable_path_;
+    std::filesystem::path module_copy_;
+    void* module_ = nullptr;
+    TarnEventDispatch dispatch_ = nullptr;
+    TraceEvent current_event_ = TraceEvent::none;
+    std::int32_t frame_ = 0;
+    double clock_fraction_ms_ = 0.0;
+
+    // Name pointers the plugin writes back: kept as the plugin wrote them.
+    tarn::HostTextRef zone_name_previous_{nullptr, 0};
+    tarn::HostTextRef vehicle_name_previous_{nullptr, 0};
+    tarn::HostTextRef vehicle_name_shown_{nullptr, 0};
+
+    std::vector<tarn::PlayerRecord> player_views_;
+    tarn::VehicleRecord vehicle_view_{};
+    tarn::WeaponInfo weapon_info_view_{};
+
+    std::uint8_t* routines_ = nullptr;  // one page holding the three routines
+    bool routines_locked_ = false;
+    int routines_fd_ = -1;
+
+    std::unique_ptr<SimDictionary> host_dictionary_;
+    std::unordered_map<const void*, std::unique_ptr<SimDictionary>> dictionaries_;
+    std::unordered_map<const void*, std::unique_ptr<SimStream>> streams_;
+    std::vector<tarn::Sprite*> sprites_;
+
+    friend struct HostLinkAccess;
+};
+
+// The host currently linked for the platform (the one whose plugin is loaded).
+SimHost* currentHost();
+
+}  // namespace tarnhost

@@ -1,0 +1,69 @@
+#include "tests/host_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace tarntest {
+
+namespace fs = std::filesystem;
+
+PluginHost::PluginHost() {
+    char pattern[] = "/tmp/tarnhud-game-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr) throw std::runtime_error("cannot make a temporary game folder");
+    folder_ = made;
+    fs::copy(TARNHUD_GAMEFILES_DIR, folder_, fs::copy_options::recursive);
+    host_ = std::make_unique<tarnhost::SimHost>(folder_);
+}
+
+PluginHost::~PluginHost() {
+    host_.reset();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
+void PluginHost::load() {
+    std::string error;
+    ASSERT_TRUE(host_->loadPlugin(TARNHUD_MODULE_PATH, error)) << error;
+}
+
+void PluginHost::start() {
+    load();
+    host_->rendererReady();
+}
+
+static fs::path relativePath(const std::string& relative) {
+    std::string p = relative;
+    for (char& c : p) {
+        if (c == '\\') c = '/';
+    }
+    return p;
+}
+
+void PluginHost::writeFile(const std::string& relative, const std::string& text) {
+    const fs::path p = folder_ / relativePath(relative);
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+void PluginHost::removeFile(const std::string& relative) {
+    std::error_code ec;
+    fs::remove(folder_ / relativePath(relative), ec);
+}
+
+std::vector<tarnhost::TraceEntry> PluginHost::frameEntries(std::int32_t frame, tarnhost::TraceEvent event) const {
+    std::vector<tarnhost::TraceEntry> out;
+    for (const auto& e : host_->trace) {
+        if (e.frame == frame && (event == tarnhost::TraceEvent::none || e.event == event)) out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<std::string> PluginHost::frameOps(std::int32_t frame, tarnhost::TraceEvent event) const {
+    std::vector<std::string> ops;
+    for (const auto& e : frameEntries(frame, event)) ops.push_back(e.op);
+    return ops;
+}
+
+}  // namespace tarntest

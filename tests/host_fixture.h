@@ -1,0 +1,44 @@
+// A simulated host with the built plugin loaded, in a fresh copy of the
+// default game folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "simhost/sim_host.h"
+
+namespace tarntest {
+
+class PluginHost {
+public:
+    // Copies the default game folder into a fresh temporary folder; `edit`
+    // may change the host's state before the plugin loads.
+    PluginHost();
+    ~PluginHost();
+
+    tarnhost::SimHost& host() { return *host_; }
+    tarnhost::SimState& state() { return host_->state; }
+    const std::filesystem::path& gameFolder() const { return folder_; }
+
+    // Loads the plugin module; fails the test when it cannot.
+    void load();
+    // Loads the plugin and brings the renderer up.
+    void start();
+    // Writes a file relative to the game folder (`\` or `/` separators).
+    void writeFile(const std::string& relative, const std::string& text);
+    void removeFile(const std::string& relative);
+
+    // The trace entries of one frame (and of one event when given).
+    std::vector<tarnhost::TraceEntry> frameEntries(std::int32_t frame, tarnhost::TraceEvent event = tarnhost::TraceEvent::none) const;
+    // The operation names of those entries, in order.
+    std::vector<std::string> frameOps(std::int32_t frame, tarnhost::TraceEvent event = tarnhost::TraceEvent::none) const;
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<tarnhost::SimHost> host_;
+};
+
+}  // namespace tarntest

@@ -1,0 +1,17 @@
+// The subcommands of the tarnhud command line. Each takes the arguments
+// after its name and returns the process exit code: 0 done, 2 bad input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tarncli {
+
+using Args = std::vector<std::string>;
+
+int runTrace(const Args& args);    // tarnhud trace SCENARIO.json [-o FILE]
+int runPreview(const Args& args);  // tarnhud preview [SCENARIO.json] [-o FILE.png] ...
+int runTxd(const Args& args);      // tarnhud txd list | pack | unpack
+int runInstall(const Args& args);  // tarnhud install GAME_DIR [--force]
+
+}  // namespace tarncli
