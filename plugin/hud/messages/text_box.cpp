@@ -7,6 +7,7 @@
 
 #include "plugin/core/numeric.h"
 #include "plugin/hud/elements.h"
+#include "plugin/hud/host_text.h"
 #include "plugin/hud/screen.h"
 #include "plugin/settings/hud_layout.h"
 #include "platform/platform.h"
@@ -40,13 +41,8 @@ constexpr float kTextX = 34.0f;                // virtual units from the left
 constexpr float kOffsetBase = 150.0f;          // y: sy((150 - offset) * 0.6 + 28)
 constexpr float kOffsetFactor = 0.6f;
 constexpr float kTopY = 28.0f;
-constexpr std::uint8_t kGrey = 175;
-
-// The text in `chars` up to its terminating 0, or the whole buffer without one.
-std::u16string_view boundedView(std::span<const char16_t> chars) {
-    const auto end = std::find(chars.begin(), chars.end(), u'\0');
-    return std::u16string_view(chars.data(), static_cast<std::size_t>(end - chars.begin()));
-}
+constexpr std::uint8_t kGrey = 175;            // text colour (175, 175, 175, 255)
+constexpr std::int32_t kFont = 1;
 
 // Characters the host's text routines may read: 256, or less when a buffer is shorter.
 std::uint32_t charLimit(std::size_t a, std::size_t b) {
@@ -62,7 +58,7 @@ void drawTextBox() {
     const std::span<char16_t> shown = host.text_box_shown_text();
     std::int32_t& state = host.text_box_state();
 
-    if (text.empty() || text[0] == 0 || previous.empty() || shown.empty()) {
+    if (hostTextEmpty(text) || previous.empty() || shown.empty()) {
         state = kHidden;
         return;
     }
@@ -141,13 +137,13 @@ void drawTextBox() {
     host.text_option_c();
     host.set_text_option_a(false);
     host.set_text_wrap_x(sx((g_layout.TEXT_BOX_WIDTH + kWrapExtra) - kWrapInset));
-    host.set_text_font(1);
+    host.set_text_font(kFont);
     host.set_text_background(true);
     host.set_text_option_b(false);
     host.set_text_background_colour(make_colour(0, 0, 0, low8(alpha * kBoxAlphaFactor)));
     host.set_text_colour(make_colour(kGrey, kGrey, kGrey, 255));
     host.print_text(sx(kTextX), sy((kOffsetBase - host.text_box_offset()) * kOffsetFactor + kTopY),
-                    boundedView(shown));
+                    boundedText(shown));
     host.set_text_alpha(255.0f);
     host.set_text_wrap_x(screenW());
 }
