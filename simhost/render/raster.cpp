@@ -176,18 +176,56 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
         // left or bottom to top mirrors the texture.
         const double dx = k[1].x - k[0].x, dy = k[0].y - k[2].y;
         if (dx == 0.0 || dy == 0.0) return;
-        std::vector<double> us(static_cast<std::size_t>(x1 - x0 + 1));
+        // Texel columns and rows with their filter weights, once per column
+        // and per row.
+        struct Tap {
+            std::int64_t i0, i1;
+            int w;  // weight of i1 in 1/256
+        };
+        auto taps = [&](double coordinate, std::int64_t size, Tap& tap) {
+            if (!std::isfinite(coordinate)) coordinate = 0.0;
+            const double f = coordinate * static_cast<double>(size);
+            if (sampler.filter == kFilterNearest) {
+                tap.i0 = tap.i1 = address(toIndex(std::floor(f)), size, sampler.addressing);
+                tap.w = 0;
+                return;
+            }
+            const double g = f - 0.5, base = std::floor(g);
+            const std::int64_t i = toIndex(base);
+            tap.i0 = address(i, size, sampler.addressing);
+            tap.i1 = address(i + 1, size, sampler.addressing);
+            tap.w = static_cast<int>((g - base) * 256.0);
+        };
+        std::vector<Tap> cols(static_cast<std::size_t>(x1 - x0 + 1));
         for (int x = x0; x <= x1; ++x) {
             const double t = (x + 0.5 - k[0].x) / dx;
-            us[static_cast<std::size_t>(x - x0)] = k[0].u + t * (k[1].u - k[0].u);
+            if (s != nullptr) taps(k[0].u + t * (k[1].u - k[0].u), sampler.w, cols[static_cast<std::size_t>(x - x0)]);
         }
+        const bool overBlend = sm == kBlendSrcAlpha && dm == kBlendInvSrcAlpha;
         for (int y = y0; y <= y1; ++y) {
-            const double t = (y + 0.5 - k[2].y) / dy;
-            const double v = k[2].v + t * (k[0].v - k[2].v);
             std::uint8_t* row = frame.row(y);
+            if (s == nullptr) {
+                for (int x = x0; x <= x1; ++x) blend(row + static_cast<std::size_t>(x) * 4, col, sm, dm);
+                continue;
+            }
+            const double t = (y + 0.5 - k[2].y) / dy;
+            Tap r{};
+            taps(k[2].v + t * (k[0].v - k[2].v), sampler.h, r);
+            const std::uint8_t* row0 = sampler.pixels + r.i0 * sampler.w * 4;
+            const std::uint8_t* row1 = sampler.pixels + r.i1 * sampler.w * 4;
             for (int x = x0; x <= x1; ++x) {
+                const Tap& c = cols[static_cast<std::size_t>(x - x0)];
+                const std::uint8_t* t00 = row0 + c.i0 * 4;
+                const std::uint8_t* t10 = row0 + c.i1 * 4;
+                const std::uint8_t* t01 = row1 + c.i0 * 4;
+                const std::uint8_t* t11 = row1 + c.i1 * 4;
                 int src[4];
-                shade(s, us[static_cast<std::size_t>(x - x0)], v, col, src);
+                for (int ch = 0; ch < 4; ++ch) {
+                    const int top = t00[ch] * (256 - c.w) + t10[ch] * c.w;
+                    const int bottom = t01[ch] * (256 - c.w) + t11[ch] * c.w;
+                    src[ch] = div255(((top * (256 - r.w) + bottom * r.w + 32768) >> 16) * col[ch]);
+                }
+                if (overBlend && src[3] == 0) continue;
                 blend(row + static_cast<std::size_t>(x) * 4, src, sm, dm);
             }
         }

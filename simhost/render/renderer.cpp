@@ -110,7 +110,15 @@ void HudRenderer::reset() {
 }
 
 void HudRenderer::drawBackdrop(Image& frame) {
-    if (backdrop_.width != frame.width || backdrop_.height != frame.height) {
+    prepareBackdrop(frame.width, frame.height);
+    frame.rgba = backdrop_.rgba;
+}
+
+void HudRenderer::prepareBackdrop(int width, int height) {
+    Image frame;
+    frame.width = width;
+    frame.height = height;
+    if (backdrop_.width != frame.width || backdrop_.height != frame.height || backdrop_.rgba.empty()) {
         if (background_) {
             backdrop_ = scaledImage(*background_, frame.width, frame.height);
             Image black(frame.width, frame.height);
@@ -120,18 +128,25 @@ void HudRenderer::drawBackdrop(Image& frame) {
             backdrop_ = generatedBackdrop(frame.width, frame.height);
         }
     }
-    frame.rgba = backdrop_.rgba;
 }
 
 Image HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, int width, int height) {
+    Image picture;
+    picture.width = width;
+    picture.height = height;
+    renderFrame(trace, frame, picture);
+    return picture;
+}
+
+void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& picture) {
     reset();
-    Image picture(width, height);
-    drawBackdrop(picture);
+    prepareBackdrop(picture.width, picture.height);
+    picture.rgba.resize(backdrop_.rgba.size());
+    std::memcpy(picture.rgba.data(), backdrop_.rgba.data(), backdrop_.rgba.size());
     for (const TraceEntry& e : trace) {
         if (e.frame > frame) break;
         apply(e, e.frame == frame ? &picture : nullptr);
     }
-    return picture;
 }
 
 void HudRenderer::apply(const TraceEntry& e, Image* frame) {
@@ -160,7 +175,12 @@ void HudRenderer::apply(const TraceEntry& e, Image* frame) {
     case Op::set_text_background_colour: t.background_colour = colour(a, 0); break;
     case Op::set_text_option_a: t.option_a = boolean(a, 0); break;
     case Op::set_text_option_b: t.option_b = boolean(a, 0); break;
-    case Op::text_option_c: ++t.option_c_calls; break;
+    // The host's third text option switches right alignment off (and
+    // leaves centring as it is).
+    case Op::text_option_c:
+        ++t.option_c_calls;
+        t.right_align = false;
+        break;
     case Op::set_text_wrap_x: t.wrap_x = real(a, 0); break;
     case Op::set_text_centre_width: t.centre_width = real(a, 0); break;
     case Op::set_text_right_wrap: t.right_wrap = real(a, 0); break;

@@ -38,12 +38,17 @@ public:
     // Frame `frame` of `trace` on a width x height screen: the states the
     // entries before it leave, then the backdrop and the frame's drawing.
     Image renderFrame(const Trace& trace, std::int32_t frame, int width, int height);
+    // The same into `picture`, whose width and height give the screen; its
+    // pixel buffer is reused.
+    void renderFrame(const Trace& trace, std::int32_t frame, Image& picture);
 
     const TextState& textState() const { return textState_; }
     const RenderStates& renderStates() const { return states_; }
     TextEngine& text() { return text_; }
 
 private:
+    void prepareBackdrop(int width, int height);
+
     TextEngine text_;
     HostPictures pictures_;
     TextState textState_;
