@@ -184,7 +184,7 @@ TEST(PhoneClock, PrintsHoursAndMinutesWithLeadingZerosAndAShadow) {
 
 TEST(PhoneClock, SetsItsTextStateInOrderWithoutEdgeOrAlpha) {
     PhoneHost p;
-    writeLayout(p.h, "CLOCK_SCALE = 0.5, 0.75\nCLOCK_SLANT = 9\n");
+    writeLayout(p.h, "CLOCK_SCALE = 0.5 0.75\nCLOCK_SLANT = 9\n");
     p.h.writeFile("tarn_hud_zarvel\\color_configs\\DovraColors.ini", "CLOCK_COLOR = 10 20 30 40\n");
     p.start();
     p.frame(kStart, {kKeyP});

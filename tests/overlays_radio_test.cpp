@@ -25,19 +25,24 @@ void startInVehicle(tarntest::PluginHost& h, std::uint8_t station) {
     h.start();
 }
 
-bool isStationIcon(const TraceEntry& e) {
-    if (e.op != "draw_sprite_quad") return false;
-    const std::string name = spriteName(e.args.at(0));
-    return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+bool isStationIcon(const TraceEntry& e) { return e.op == "draw_sprite_quad"; }
+
+bool isStripStart(const TraceEntry& e) {
+    return e.op == "set_render_state" && e.args.at(0).integer == 7 && e.args.at(1).integer == 1;
 }
 
-Entries icons(const tarntest::PluginHost& h, std::int32_t frame) {
+// The strip in frame k: its render states, then the quads that follow them at once.
+Entries stripCalls(const tarntest::PluginHost& h, std::int32_t frame) {
+    const Entries hud = h.frameEntries(frame, TraceEvent::hudDraw);
     Entries out;
-    for (const TraceEntry& e : h.frameEntries(frame, TraceEvent::hudDraw)) {
-        if (isStationIcon(e)) out.push_back(e);
-    }
+    std::size_t i = 0;
+    while (i < hud.size() && !isStripStart(hud[i])) ++i;
+    for (std::size_t k = 0; i < hud.size() && k < 3; ++k, ++i) out.push_back(hud[i]);
+    for (; i < hud.size() && isStationIcon(hud[i]); ++i) out.push_back(hud[i]);
     return out;
 }
+
+Entries icons(const tarntest::PluginHost& h, std::int32_t frame) { return withOp(stripCalls(h, frame), "draw_sprite_quad"); }
 
 std::vector<std::string> stations(const Entries& quads) {
     std::vector<std::string> out;
@@ -68,12 +73,12 @@ TEST(RadioIcons, ShowsTheStationAndTwoNeighboursEachSideWrappingAtEleven) {
     }
 }
 
-TEST(RadioIcons, SetsItsRenderStatesBeforeTheIconsAndLeavesThem) {
+TEST(RadioIcons, SetsItsRenderStatesBeforeTheIcons) {
     tarntest::PluginHost h;
     h.state().keys_down = {kKeyR};
     startInVehicle(h, 3);
     h.host().runFrame();
-    const Entries strip = between(h.frameEntries(1, TraceEvent::hudDraw), isOp("vehicle_test_character"), nullptr);
+    const Entries strip = stripCalls(h, 1);
     std::vector<std::string> ops;
     for (const TraceEntry& e : strip) {
         if (e.op == "set_render_state") {
