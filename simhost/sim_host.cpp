@@ -137,7 +137,9 @@ bool SimHost::loadPlugin(const std::filesystem::path& module, std::string& error
     g_link.executable_path = executable_path_.c_str();
     g_link.key_state = &linkKeyState;
     g_link.attach_events = [](TarnEventDispatch d) {
-        if (g_current != nullptr) g_current->dispatch_ = d;
+        if (g_current == nullptr) return;
+        g_current->dispatch_ = d;
+        g_current->record("attach_events");
     };
     current_event_ = TraceEvent::load;
     module_ = dlopen(module_copy_.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -207,7 +209,10 @@ void SimHost::runFrame() {
     }
 }
 
-std::int16_t SimHost::keyState(std::int32_t virtualKey) const {
+std::int16_t SimHost::keyState(std::int32_t virtualKey) {
+    if (virtualKey >= 0 && static_cast<std::size_t>(virtualKey) < counters.key_queries.size()) {
+        ++counters.key_queries[static_cast<std::size_t>(virtualKey)];
+    }
     const bool down = std::find(state.keys_down.begin(), state.keys_down.end(), virtualKey) != state.keys_down.end();
     return down ? static_cast<std::int16_t>(-32768) : std::int16_t{0};
 }

@@ -3,6 +3,7 @@
 // the host's events and records every call the plugin makes as a trace.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,7 @@ struct HostCounters {
     std::int64_t host_dictionary_destroys = 0; // destroy of the host's own current dictionary
     std::int64_t sprites_live = 0;             // sprite_init minus sprite_release
     std::int64_t streams_open = 0;
+    std::array<std::int64_t, 256> key_queries{};  // key-state queries by virtual-key code
 };
 
 class SimHost final : public tarn::HostGame {
@@ -62,7 +64,7 @@ public:
     bool hudRoutineRuns(int which) const;
 
     // The key-state query as the host's keyboard answers it.
-    std::int16_t keyState(std::int32_t virtualKey) const;
+    std::int16_t keyState(std::int32_t virtualKey);
 
     // Live dictionaries by handle, and the texture behind a handle or raster.
     std::shared_ptr<const SimTexture> textureOf(const tarn::HostTexture* texture) const;
@@ -254,7 +256,6 @@ private:
     std::unordered_map<const void*, std::unique_ptr<SimStream>> streams_;
     std::vector<tarn::Sprite*> sprites_;
 
-    friend struct HostLinkAccess;
 };
 
 // The host currently linked for the platform (the one whose plugin is loaded).

@@ -3,15 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "plugin/core/host_game.h"
+#include "plugin/settings/settings_file.h"
 
 namespace tarn {
-
-// A pair of floats: a text scale (x, then y) or a size (width, then height).
-struct FloatPair {
-    float x, y;
-};
 
 // Element colours, one per colour key of the preset files.
 struct HudPalette {
@@ -30,6 +29,7 @@ struct HudPalette {
     Rgba ODDJOB_COLOR;
     Rgba ODDJOB2_COLOR;
     Rgba MISSIONTITLE_COLOR;
+    friend bool operator==(const HudPalette&, const HudPalette&) = default;
 };
 
 // One field per layout key. Positions and sizes are in 640 x 448 virtual
@@ -73,16 +73,27 @@ struct HudLayout {
     bool USING_CLASSIC_AXIS;
     HudPalette colours;
     std::int32_t RELOAD_SETTINGS;  // 0 off, -1 every frameProcess, else a virtual-key code
+    friend bool operator==(const HudLayout&, const HudLayout&) = default;
 };
 
 // Settings relative to the host game's folder.
 constexpr const char* kLayoutFile = "tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini";
 
+// The colour preset file that a RADAR_TYPE selects, relative to the host
+// game's folder.
+const char* presetFileFor(std::int32_t radarType);
+
+// The whole record read from the layout file and the colour preset it
+// selects; `fullPath` turns a path relative to the host game's folder
+// (written with `\`) into one that can be opened.
+HudLayout readSettings(const std::function<std::string(std::string_view)>& fullPath);
+
 // For the process: the one settings record. All zero until the first load,
 // then rewritten whole at the start of every frame.
 extern HudLayout g_layout;
 
-// Re-reads the layout file and the colour preset it selects into g_layout.
+// Re-reads the layout file and the colour preset it selects into g_layout,
+// every field of it.
 void loadSettings();
 
 }  // namespace tarn

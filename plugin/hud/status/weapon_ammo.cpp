@@ -1,8 +1,118 @@
-// Weapon icon and ammunition (placeholder).
+// The weapon icon and its ammunition count (reserve, then clip) near the top right corner.
+#include <algorithm>
+#include <array>
+
+#include "plugin/assets/sprite_slots.h"
+#include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
+#include "plugin/hud/host_text.h"
+#include "plugin/hud/screen.h"
+#include "plugin/settings/hud_layout.h"
 
 namespace tarn {
 
-void drawWeaponAndAmmo(float) {}
+namespace {
+
+constexpr float kVirtualWidth = 640.0f;    // the virtual screen's width
+constexpr float kFourThirds = 1.3333334f;  // the single-precision 4 / 3
+constexpr std::int32_t kAmmoEdge = 1;      // outline pixels
+constexpr std::int32_t kAmmoFont = 2;
+
+constexpr std::int32_t kMinClipSize = 2;    // smaller clips show the total alone
+constexpr std::int32_t kMaxClipSize = 999;  // larger clips show the total alone
+constexpr std::uint32_t kHiddenReserve = 9999;  // a reserve this large hides the count
+
+constexpr std::int32_t kTenthsWeapon = 31;     // both counts shown divided by 10
+constexpr std::uint32_t kTenthsDivisor = 10;
+constexpr std::int32_t kNoCountWeapon = 34;    // never shows a count
+constexpr std::uint8_t kFirstCountSlot = 2;    // slots 0 and 1 never show a count
+
+constexpr float kIconDrop = 15.0f;  // virtual units: icons sit this much lower but for the raised types
+constexpr std::array<std::int32_t, 2> kRaisedIconWeapons{0, 6};
+// Weapons whose count is printed in one colour, without the clip overlay.
+constexpr std::array<std::int32_t, 8> kOneColourWeapons{12, 13, 15, 19, 21, 28, 30, 36};
+
+bool isOneOf(std::int32_t type, std::span<const std::int32_t> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+}  // namespace
+
+void drawWeaponAndAmmo(float gap) {
+    HostGame& host = platform::host();
+    const CharacterRecord* character = host.player_character();
+    if (character == nullptr) return;
+    const std::uint8_t slotIndex = character->current_weapon_slot;
+    // A slot index past the slot array names no weapon: nothing to show.
+    if (slotIndex >= kWeaponSlotCount) return;
+    const WeaponSlot& slot = character->weapon_slots[slotIndex];
+    const std::int32_t type = slot.weapon_type;
+    const std::int32_t inClip = slot.ammo_in_clip;
+    const std::int32_t total = slot.ammo_total;
+    // A type the host has no information for is taken as one without clips.
+    const WeaponInfo* info = host.weapon_info(type);
+    const std::int32_t clipSize = info != nullptr ? info->clip_size : 0;
+
+    // Unsigned: a total below the clip count gives a very large reserve.
+    const std::uint32_t reserve = static_cast<std::uint32_t>(total) - static_cast<std::uint32_t>(inClip);
+    const bool hasClipText = clipSize >= kMinClipSize && clipSize <= kMaxClipSize;
+    WideText mainText;
+    WideText clipText;
+    if (hasClipText) {
+        std::uint32_t reserveShown = reserve;
+        std::uint32_t clipShown = static_cast<std::uint32_t>(inClip);
+        if (type == kTenthsWeapon) {
+            reserveShown = reserveShown / kTenthsDivisor;
+            clipShown = clipShown / kTenthsDivisor;
+        }
+        // %d shows the 32 bits as a signed number.
+        mainText = formatWide("%d %d", static_cast<std::int32_t>(reserveShown), static_cast<std::int32_t>(clipShown));
+        clipText = formatWide("%d", static_cast<std::int32_t>(clipShown));
+    } else {
+        mainText = formatWide("%d", total);
+    }
+
+    const std::uint8_t alpha = low8(g_frame.weaponAlpha);
+    const float w = screenW();
+    host.set_text_edge(kAmmoEdge);
+    host.set_text_edge_colour(make_colour(0, 0, 0, alpha));
+    host.set_text_background(false);
+    host.set_text_centre_width(((w * kVirtualWidth) / kVirtualWidth * kFourThirds) / host.host_aspect_ratio());
+    host.set_text_font(kAmmoFont);
+    const Rgba ammo = g_layout.colours.AMMO_COLOR;
+    host.set_text_colour(make_colour(ammo.r, ammo.g, ammo.b, alpha));
+    host.set_text_scale(sx(g_layout.AMMO_SCALE.x), sy(g_layout.AMMO_SCALE.y));
+    host.set_text_proportional(true);
+    // The right wrap stays as the element drawn before left it.
+    host.set_text_right_align(true);
+
+    const float top = isOneOf(type, kRaisedIconWeapons) ? g_layout.WEAPON_ICON_POS_TOP
+                                                         : g_layout.WEAPON_ICON_POS_TOP + kIconDrop;
+    const float size = g_layout.WEAPON_ICON_SCALE;
+    const float right = g_layout.WEAPON_ICON_POS_RIGHT;
+    const float leftX = screenW() - sx(size + right);
+    const float rightX = screenW() - sx(right);
+    const float topY = sy(top - gap);
+    const float bottomY = sy((size + top) - gap);
+    // A type past the weapon sprite slots has no icon.
+    if (type >= 0 && static_cast<std::size_t>(type) < kWeaponSpriteCount) {
+        host.draw_sprite_quad(g_sprites.weapon_sprites[type], Point{leftX, bottomY}, Point{rightX, bottomY},
+                              Point{leftX, topY}, Point{rightX, topY}, make_colour(255, 255, 255, alpha));
+    }
+
+    if (reserve >= kHiddenReserve) return;
+    if (host.ammo_display_suppressed()) return;
+    if (slotIndex < kFirstCountSlot) return;
+    if (type == kNoCountWeapon) return;
+
+    const float x = screenW() - sx(g_layout.WEAPON_AMMO_POS_RIGHT);
+    const float y = sy(g_layout.WEAPON_AMMO_POS_TOP - gap);
+    host.print_text(x, y, mainText.view());
+    if (isOneOf(type, kOneColourWeapons)) return;
+    if (!hasClipText) return;
+    const Rgba clip = g_layout.colours.AMMO_CLIP_COLOR;
+    host.set_text_colour(make_colour(clip.r, clip.g, clip.b, alpha));
+    host.print_text(x, y, clipText.view());
+}
 
 }  // namespace tarn

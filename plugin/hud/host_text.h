@@ -1,0 +1,59 @@
+// Host texts read within their buffers, and numbers formatted printf-style
+// into 8-bit text and widened to the host's 16-bit text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace tarn {
+
+// The characters of a host text buffer up to its first 0, or up to the end of
+// the buffer when the host left it without one.
+inline std::u16string_view boundedText(std::span<const char16_t> buffer) {
+    std::size_t n = 0;
+    while (n < buffer.size() && buffer[n] != u'\0') ++n;
+    return std::u16string_view(buffer.data(), n);
+}
+
+// The text a host pointer refers to, within its capacity; empty when null.
+inline std::u16string_view boundedText(HostTextRef ref) {
+    if (ref.chars == nullptr) return {};
+    return boundedText(std::span<const char16_t>(ref.chars, ref.capacity));
+}
+
+// Whether a host text buffer is empty: no characters, or a 0 first.
+inline bool hostTextEmpty(std::span<const char16_t> buffer) { return buffer.empty() || buffer[0] == u'\0'; }
+
+// Room for the longest text the plugin formats: two 32-bit numbers with a
+// sign each, a separator and the terminating 0.
+constexpr std::size_t kFormattedTextChars = 24;
+
+// A formatted text, widened by the host; its characters end at the first 0.
+struct WideText {
+    std::array<char16_t, kFormattedTextChars> chars{};
+    std::u16string_view view() const { return boundedText(chars); }
+};
+
+// Formats printf-style into 8-bit text and widens it with the host's widen_text.
+// A text longer than the buffer is cut at its end.
+template <typename... Args>
+WideText formatWide(const char* format, Args... args) {
+    std::array<char, kFormattedTextChars> narrow{};
+    const int written = std::snprintf(narrow.data(), narrow.size(), format, args...);
+    std::size_t length = 0;
+    if (written > 0) {
+        const auto n = static_cast<std::size_t>(written);
+        length = n < narrow.size() ? n : narrow.size() - 1;
+    }
+    WideText out;
+    platform::host().widen_text(std::string_view(narrow.data(), length), out.chars);
+    return out;
+}
+
+}  // namespace tarn

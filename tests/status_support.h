@@ -1,0 +1,122 @@
+// Shared by the status readout tests: a host with the layout and colour
+// defaults, textures named after their slots, and short views of the trace.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "simhost/textures.h"
+#include "tests/host_fixture.h"
+
+namespace statustest {
+
+using tarnhost::TraceEntry;
+using tarnhost::TraceEvent;
+using tarnhost::TraceValue;
+
+constexpr std::int32_t kKeyEscape = 0x1B;       // shows the money
+constexpr std::int32_t kKeyLeftControl = 0xA2;  // shows the weapon readout
+
+// A host whose layout and colours are the built-in defaults (no layout file,
+// no preset file) and whose own dictionary holds a texture for every name
+// the status readouts look up, so a drawn sprite shows which slot it is.
+inline void startWithDefaults(tarntest::PluginHost& h) {
+    h.removeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini");
+    h.removeFile("tarn_hud_zarvel\\color_configs\\DovraColors.ini");
+    for (const char* dictionary : {"tarnhud.txd", "weaps.txd"}) {
+        h.removeFile(std::string("tarn_hud_zarvel\\") + dictionary);
+    }
+    std::vector<std::string> names{"star"};
+    for (int i = 0; i <= 34; ++i) names.push_back(std::to_string(i));
+    for (const std::string& name : names) {
+        auto t = std::make_shared<tarnhost::SimTexture>();
+        t->name = name;
+        t->width = 1;
+        t->height = 1;
+        t->rgba = {255, 255, 255, 255};
+        h.host().hostDictionary()->textures.push_back(t);
+    }
+    h.start();
+}
+
+inline std::vector<TraceEntry> hudEntries(const tarntest::PluginHost& h, std::int32_t frame) {
+    return h.frameEntries(frame, TraceEvent::hudDraw);
+}
+
+// One argument as text: integers and booleans as written, reals with two
+// decimals, lists in brackets, texts in quotes.
+inline std::string show(const TraceValue& v) {
+    switch (v.kind) {
+    case TraceValue::Kind::null: return "null";
+    case TraceValue::Kind::boolean: return v.boolean ? "on" : "off";
+    case TraceValue::Kind::integer: return std::to_string(v.integer);
+    case TraceValue::Kind::real: {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(v.real));
+        return buffer;
+    }
+    case TraceValue::Kind::text: return "\"" + v.text + "\"";
+    case TraceValue::Kind::texture: return v.text;
+    case TraceValue::Kind::list: {
+        std::string s = "(";
+        for (std::size_t i = 0; i < v.items.size(); ++i) s += (i ? " " : "") + show(v.items[i]);
+        return s + ")";
+    }
+    }
+    return "?";
+}
+
+// An entry as `op arg arg ...`.
+inline std::string show(const TraceEntry& e) {
+    std::string s = e.op;
+    for (const TraceValue& a : e.args) s += " " + show(a);
+    return s;
+}
+
+inline std::vector<std::string> show(const std::vector<TraceEntry>& entries) {
+    std::vector<std::string> out;
+    for (const TraceEntry& e : entries) out.push_back(show(e));
+    return out;
+}
+
+// The entries of `op`, in order.
+inline std::vector<TraceEntry> withOp(const std::vector<TraceEntry>& entries, const std::string& op) {
+    std::vector<TraceEntry> out;
+    for (const TraceEntry& e : entries) {
+        if (e.op == op) out.push_back(e);
+    }
+    return out;
+}
+
+// Index of the first entry of `op` whose last argument is the text `text`.
+inline std::optional<std::size_t> findText(const std::vector<TraceEntry>& entries, const std::string& op,
+                                           const std::string& text, std::size_t from = 0) {
+    for (std::size_t i = from; i < entries.size(); ++i) {
+        const TraceEntry& e = entries[i];
+        if (e.op == op && !e.args.empty() && e.args.back().kind == TraceValue::Kind::text && e.args.back().text == text) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// The entries [first, last] of a block.
+inline std::vector<TraceEntry> slice(const std::vector<TraceEntry>& entries, std::size_t first, std::size_t last) {
+    return std::vector<TraceEntry>(entries.begin() + static_cast<std::ptrdiff_t>(first),
+                                   entries.begin() + static_cast<std::ptrdiff_t>(last + 1));
+}
+
+// Reals of a point list or of a flat list of reals.
+inline float real(const TraceValue& v) { return v.real; }
+inline float pointX(const TraceValue& p) { return p.items.at(0).real; }
+inline float pointY(const TraceValue& p) { return p.items.at(1).real; }
+
+// The alpha of a colour argument.
+inline std::int64_t alphaOf(const TraceValue& colour) { return colour.items.at(3).integer; }
+
+}  // namespace statustest
