@@ -94,6 +94,20 @@ SimHost::SimHost(std::filesystem::path gameFolder) : game_folder_(std::move(game
     executable_path_ = (game_folder_ / "tarngame.exe").string();
     host_dictionary_ = std::make_unique<SimDictionary>();
     host_dictionary_->host_own = true;
+    // The host's own textures: none carries a name the plugin looks up.
+    const struct {
+        const char* name;
+        std::uint8_t r, g, b;
+    } own[] = {{"radardisc", 40, 60, 40}, {"hostarrow", 240, 240, 240}, {"hostfont", 255, 255, 255}};
+    for (const auto& t : own) {
+        auto texture = std::make_shared<SimTexture>();
+        texture->name = t.name;
+        texture->width = 8;
+        texture->height = 8;
+        for (int i = 0; i < 64; ++i) texture->rgba.insert(texture->rgba.end(), {t.r, t.g, t.b, 255});
+        texture->head.raster = reinterpret_cast<tarn::HostRaster*>(&texture->raster);
+        host_dictionary_->textures.push_back(std::move(texture));
+    }
 }
 
 SimHost::~SimHost() {
@@ -504,6 +518,16 @@ std::shared_ptr<const SimTexture> SimHost::textureOf(const tarn::HostTexture* te
     }
     auto it = std::find_if(host_dictionary_->textures.begin(), host_dictionary_->textures.end(), match);
     return it != host_dictionary_->textures.end() ? *it : nullptr;
+}
+
+std::int64_t SimHost::spriteReferences() const {
+    return std::count_if(sprites_.begin(), sprites_.end(), [](const tarn::Sprite* s) { return s->texture != nullptr; });
+}
+
+std::int64_t SimHost::danglingSpriteReferences() const {
+    return std::count_if(sprites_.begin(), sprites_.end(), [this](const tarn::Sprite* s) {
+        return s->texture != nullptr && textureOf(s->texture) == nullptr;
+    });
 }
 
 std::shared_ptr<const SimTexture> SimHost::textureOfRaster(std::uintptr_t raster) const {

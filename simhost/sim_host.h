@@ -70,6 +70,10 @@ public:
     std::shared_ptr<const SimTexture> textureOf(const tarn::HostTexture* texture) const;
     std::shared_ptr<const SimTexture> textureOfRaster(std::uintptr_t raster) const;
     SimDictionary* hostDictionary() { return host_dictionary_.get(); }
+    // Live sprites that hold a texture, and those of them whose texture
+    // belongs to no live dictionary (left pointing into a destroyed one).
+    std::int64_t spriteReferences() const;
+    std::int64_t danglingSpriteReferences() const;
 
     // The host executable's stand-in path, inside the game folder.
     const std::string& executablePath() const { return executable_path_; }

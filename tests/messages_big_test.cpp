@@ -127,6 +127,52 @@ TEST(BigMessages, MissionTitleMakesExactlyItsTextSetupAndPicksItsScale) {
     }
 }
 
+TEST(BigMessages, LayoutAndPaletteReachEachMember) {
+    tarntest::PluginHost h;
+    h.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini",
+                "RADAR_TYPE = 4\nBIGTEXT_SCALE = 0.5 1.2\nMISSION_RIGHT = 30\nMISSION_BOTTOM = 50\n"
+                "ODDJOB_CENTRE = 40\nODDJOB_RESULT_CENTRE = 20\n");
+    h.writeFile("tarn_hud_zarvel\\color_configs\\DovraColors.ini",
+                "BIGMESSAGE_COLOR = 1 2 3 77\nMISSIONTITLE_COLOR = 4 5 6 77\n"
+                "ODDJOB_COLOR = 7 8 9 77\nODDJOB2_COLOR = 10 11 12 77\n");
+    startMessagePass(h);
+    auto& s = h.state();
+    put(s.big_message_texts[0], u"BIG");
+    put(s.big_message_texts[3], u"ODD A");
+    put(s.big_message_texts[4], u"ODD B");
+    put(s.big_message_texts[5], u"RESULT");
+    frame(h);
+    auto e = frame(h);
+
+    struct Member {
+        const char* text;
+        std::vector<long> colour;  // slots 0 and 1 take their own alpha, 3, 4, 5 the palette's
+        float x, y;                // pixels at 1920 x 1080
+    };
+    const auto check = [](const std::vector<TraceEntry>& entries, const Member& m) {
+        SCOPED_TRACE(m.text);
+        const std::size_t at = messages_test::printIndex(entries, m.text);
+        ASSERT_LT(at, entries.size());
+        ASSERT_EQ(entries[at - 1].op, "set_text_colour");
+        EXPECT_EQ(colourOf(entries[at - 1]), m.colour);
+        EXPECT_FLOAT_EQ(entries[at].args[0].real, m.x);
+        EXPECT_FLOAT_EQ(entries[at].args[1].real, m.y);
+        std::size_t scale = at;
+        while (scale > 0 && entries[scale].op != "set_text_scale") --scale;
+        EXPECT_FLOAT_EQ(entries[scale].args[0].real, 1.125f);     // sx(0.5)
+        EXPECT_FLOAT_EQ(entries[scale].args[1].real, 2.8928571f);  // sy(1.2)
+    };
+    check(e, {"BIG", {1, 2, 3, 6}, 960.0f, 496.60714f});
+    check(e, {"ODD A", {7, 8, 9, 77}, 960.0f, 241.07143f});   // sy(140) - sy(40)
+    check(e, {"ODD B", {7, 8, 9, 77}, 960.0f, 337.5f});       // sy(140)
+    check(e, {"RESULT", {10, 11, 12, 77}, 960.0f, 491.78571f});  // H / 2 - sy(20)
+
+    put(s.big_message_texts[1], u"TITLE");
+    frame(h);
+    e = frame(h);
+    check(e, {"TITLE", {4, 5, 6, 6}, 1852.5f, 959.46429f});  // W - sx(30), H - sy(50)
+}
+
 TEST(BigMessages, FadeInGrowsWithTheWidthHoldIs119StepUnitsFadeOut850Ms) {
     struct Case {
         std::size_t slot;
@@ -360,6 +406,19 @@ TEST(BigMessages, EmptyResultSlotKeepsThePhaseWhileThePauseCountsDown) {
     frame(h);
     EXPECT_EQ(h.state().oddjob_result_phase, 2);
     EXPECT_EQ(h.state().oddjob_result_pause, 80.0f);
+}
+
+TEST(BigMessages, PauseCountsMillisecondsAsTheStepOverFiftyTimesAThousand) {
+    // ts 0.7: 0.7 / 50 * 1000 is 13.999999 in single precision (0.7 * 20 would be 14).
+    tarntest::PluginHost h;
+    startMessagePass(h, 0.7f);
+    put(h.state().big_message_texts[5], u"RESULT");
+    h.state().oddjob_result_pause = 14.0f;
+    const auto e = frame(h);
+    EXPECT_GT(h.state().oddjob_result_pause, 0.0f);
+    EXPECT_LT(h.state().oddjob_result_pause, 1e-5f);
+    EXPECT_TRUE(printedTexts(e).empty());  // still paused
+    EXPECT_EQ(h.state().oddjob_result_phase, 0);
 }
 
 TEST(BigMessages, SlotTextWithoutTerminatorEndsAtItsBuffer) {

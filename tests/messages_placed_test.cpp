@@ -180,7 +180,9 @@ TEST(PlacedTexts, TextWithoutTerminatorEndsAtItsHundredCharacters) {
     tarntest::PluginHost h;
     startMessagePass(h);
     writeRecord(h.state(), 0, named(std::u16string(100, u'L')));
-    writeRecord(h.state(), 1, named(u"NEXT"));  // its scale bytes follow the text directly
+    PlacedLine next = named(u"NEXT");
+    next.scaleX = 1.1f;  // its scale bytes follow the text directly, none of them 0
+    writeRecord(h.state(), 1, next);
     const auto e = frame(h);
     const auto texts = printedTexts(e);
     ASSERT_EQ(texts.size(), 4u);

@@ -8,6 +8,7 @@
 #include "plugin/core/numeric.h"
 #include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
+#include "plugin/hud/host_text.h"
 #include "plugin/hud/messages/placed_text_lines.h"
 #include "plugin/hud/screen.h"
 #include "plugin/settings/hud_layout.h"
@@ -63,14 +64,6 @@ constexpr std::int32_t kBigMessageFont = 2;
 constexpr std::int32_t kOddjobFont = 1;
 constexpr std::int32_t kTitleFont = 0;
 
-// A slot's text up to its terminating 0, or all 128 characters without one.
-std::u16string_view slotText(std::span<const char16_t> slot) {
-    const auto end = std::find(slot.begin(), slot.end(), u'\0');
-    return std::u16string_view(slot.data(), static_cast<std::size_t>(end - slot.begin()));
-}
-
-bool slotEmpty(std::span<const char16_t> slot) { return slot.empty() || slot[0] == 0; }
-
 float frameMs(HostGame& host) { return host.frame_step() / 50.0f * 1000.0f; }
 
 void setBigTextScale(HostGame& host) {
@@ -117,7 +110,7 @@ void drawOddjobMessage(HostGame& host, std::span<const char16_t> slot, float wid
     host.set_text_edge(kEdgeSize);
     host.set_text_edge_colour(make_colour(0, 0, 0, 255));
     host.set_text_colour(g_layout.colours.ODDJOB_COLOR);
-    host.print_text(screenW() * 0.5f, y, slotText(slot));
+    host.print_text(screenW() * 0.5f, y, boundedText(slot));
 }
 
 // One step of the odd-job result's slide-in, hold, slide-out and pause.
@@ -166,13 +159,13 @@ void drawOddjobResult(HostGame& host, std::span<const char16_t> slot) {
     host.set_text_centre_width(screenW() - sx(kResultWidthInset));
     host.set_text_font(kOddjobFont);
     host.set_text_colour(g_layout.colours.ODDJOB2_COLOR);
-    host.print_text(screenW() * 0.5f, screenH() * 0.5f - sy(g_layout.ODDJOB_RESULT_CENTRE), slotText(slot));
+    host.print_text(screenW() * 0.5f, screenH() * 0.5f - sy(g_layout.ODDJOB_RESULT_CENTRE), boundedText(slot));
 }
 
 void drawMissionTitle(HostGame& host) {
     const std::span<char16_t> slot = host.big_message_text(kMissionTitleSlot);
     float& inUse = host.message_in_use_times()[kMissionTitleSlot];
-    if (slotEmpty(slot)) {
+    if (hostTextEmpty(slot)) {
         inUse = 0.0f;
         return;
     }
@@ -204,7 +197,7 @@ void drawMissionTitle(HostGame& host) {
     host.set_text_edge_colour(make_colour(kTitleEdgeGrey, kTitleEdgeGrey, kTitleEdgeGrey, a));
     host.set_text_colour(make_colour(colour.r, colour.g, colour.b, a));
     host.print_text(screenW() - sx(g_layout.MISSION_RIGHT), screenH() - sy(g_layout.MISSION_BOTTOM),
-                    slotText(slot));
+                    boundedText(slot));
 }
 
 }  // namespace
@@ -214,7 +207,7 @@ void drawBigMessage() {
     if (!hasTimers(host)) return;
     const std::span<char16_t> slot = host.big_message_text(kBigMessageSlot);
     float& inUse = host.message_in_use_times()[kBigMessageSlot];
-    if (slotEmpty(slot)) {
+    if (hostTextEmpty(slot)) {
         inUse = 0.0f;
         return;
     }
@@ -242,7 +235,7 @@ void drawBigMessage() {
     host.set_text_edge(kEdgeSize);
     host.set_text_edge_colour(make_colour(0, 0, 0, a));
     host.set_text_colour(make_colour(colour.r, colour.g, colour.b, a));
-    host.print_text(screenW() * 0.5f, screenH() * 0.5f - sy(kBigMessageRaise), slotText(slot));
+    host.print_text(screenW() * 0.5f, screenH() * 0.5f - sy(kBigMessageRaise), boundedText(slot));
 }
 
 void drawMissionMessages() {
@@ -256,11 +249,11 @@ void drawMissionMessages() {
 
     const std::span<const char16_t> title = host.big_message_text(kMissionTitleSlot);
     const std::span<const char16_t> oddjobA = host.big_message_text(kOddjobSlotA);
-    if (!slotEmpty(oddjobA)) {
+    if (!hostTextEmpty(oddjobA)) {
         drawOddjobMessage(host, oddjobA, kOddjobWidthA, sy(kOddjobY) - sy(g_layout.ODDJOB_CENTRE));
     }
     const std::span<const char16_t> oddjobB = host.big_message_text(kOddjobSlotB);
-    if (slotEmpty(title) && !slotEmpty(oddjobB)) {
+    if (hostTextEmpty(title) && !hostTextEmpty(oddjobB)) {
         drawOddjobMessage(host, oddjobB, kOddjobWidthB, sy(kOddjobY));
     }
 
@@ -268,9 +261,9 @@ void drawMissionMessages() {
     if (pause > 0.0f) pause = pause - frameMs(host);
 
     const std::span<const char16_t> result = host.big_message_text(kOddjobResultSlot);
-    if (!slotEmpty(result) && pause <= 0.0f) {
+    if (!hostTextEmpty(result) && pause <= 0.0f) {
         advanceResultCycle(host);
-        if (slotEmpty(title)) drawOddjobResult(host, result);
+        if (hostTextEmpty(title)) drawOddjobResult(host, result);
     }
 
     if (hasTimers(host)) drawMissionTitle(host);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "plugin/hud/elements.h"
+#include "plugin/hud/host_text.h"
 #include "plugin/hud/messages/placed_text_lines.h"
 #include "plugin/hud/screen.h"
 #include "platform/platform.h"
@@ -17,27 +18,28 @@ namespace tarn {
 namespace {
 
 // Byte offsets of the fields of one placed text record.
-constexpr std::size_t kScaleXAt = 0;           // float: the line's x text scale, virtual units
-constexpr std::size_t kScaleYAt = 4;           // float: the line's y text scale, virtual units
-constexpr std::size_t kColourAt = 8;           // r, g, b, a
-constexpr std::size_t kOptionAAt = 12;         // flag
-constexpr std::size_t kCentreAt = 13;          // flag
-constexpr std::size_t kBackgroundAt = 14;      // flag
-constexpr std::size_t kOptionBAt = 15;         // flag
-constexpr std::size_t kCentreWidthAt = 20;     // float, virtual units
-constexpr std::size_t kBackgroundColourAt = 24;// r, g, b, a
-constexpr std::size_t kProportionalAt = 28;    // flag
-constexpr std::size_t kRightAlignAt = 30;      // flag
-constexpr std::size_t kFontAt = 32;            // 16-bit unsigned
-constexpr std::size_t kXAt = 36;               // float, virtual units from the right edge
-constexpr std::size_t kYAt = 40;               // float, virtual units from the bottom edge
-constexpr std::size_t kTextAt = 44;            // 16-bit characters
-constexpr std::size_t kTextChars = (kPlacedTextRecordBytes - kTextAt) / 2;  // 100
+constexpr std::size_t kScaleXAt = 0;             // float: the line's x text scale, virtual units
+constexpr std::size_t kScaleYAt = 4;             // float: the line's y text scale, virtual units
+constexpr std::size_t kColourAt = 8;             // r, g, b, a
+constexpr std::size_t kOptionAAt = 12;           // flag
+constexpr std::size_t kCentreAt = 13;            // flag
+constexpr std::size_t kBackgroundAt = 14;        // flag
+constexpr std::size_t kOptionBAt = 15;           // flag
+constexpr std::size_t kCentreWidthAt = 20;       // float, virtual units
+constexpr std::size_t kBackgroundColourAt = 24;  // r, g, b, a
+constexpr std::size_t kProportionalAt = 28;      // flag
+constexpr std::size_t kRightAlignAt = 30;        // flag
+constexpr std::size_t kFontAt = 32;              // 16-bit unsigned
+constexpr std::size_t kXAt = 36;                 // float, virtual units: printed at sx(640 - X)
+constexpr std::size_t kYAt = 40;                 // float, virtual units: printed at sy(448 - Y)
+constexpr std::size_t kTextAt = 44;              // 16-bit characters to the end of the record
+constexpr std::size_t kTextChars = 100;
+static_assert(kTextAt + kTextChars * sizeof(char16_t) == kPlacedTextRecordBytes);
 
-constexpr float kWrapX = 400.0f;        // wrap x of every line, virtual units
-constexpr float kVirtualWidth = 640.0f; // X is measured from here
-constexpr float kVirtualHeight = 448.0f;// Y is measured from here
-constexpr float kScaleYFactor = 0.5f;   // the line's y scale is halved
+constexpr float kWrapX = 400.0f;          // wrap x of every line, virtual units
+constexpr float kVirtualWidth = 640.0f;   // X counts back from here
+constexpr float kVirtualHeight = 448.0f;  // Y counts back from here
+constexpr float kScaleYFactor = 0.5f;     // the line's y scale is halved
 
 using Record = std::span<const std::byte, kPlacedTextRecordBytes>;
 
@@ -62,12 +64,8 @@ Rgba readColour(Record r, std::size_t at) {
 
 // The line's text up to its terminating 0, or all 100 characters without one.
 std::u16string_view readText(Record r, std::array<char16_t, kTextChars>& buffer) {
-    std::size_t n = 0;
-    for (; n < kTextChars; ++n) {
-        buffer[n] = static_cast<char16_t>(readU16(r, kTextAt + 2 * n));
-        if (buffer[n] == 0) break;
-    }
-    return std::u16string_view(buffer.data(), n);
+    std::memcpy(buffer.data(), r.data() + kTextAt, sizeof buffer);
+    return boundedText(buffer);
 }
 
 void drawLine(HostGame& host, Record r) {

@@ -1,0 +1,19 @@
+# The default texture dictionaries: drawn by the asset generator at build
+# time into the default game folder.
+file(GLOB TARNHUD_ASSETGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/assetgen/*.cpp)
+add_executable(tarnhud_assetgen ${TARNHUD_ASSETGEN_SOURCES})
+target_include_directories(tarnhud_assetgen PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarnhud_assetgen PRIVATE tarnhost)
+
+set(TARNHUD_DICTIONARY_DIR ${TARNHUD_GAMEFILES}/tarn_hud_zarvel)
+set(TARNHUD_DICTIONARIES
+  ${TARNHUD_DICTIONARY_DIR}/tarnhud.txd
+  ${TARNHUD_DICTIONARY_DIR}/weaps.txd
+  ${TARNHUD_DICTIONARY_DIR}/radio.txd
+  ${TARNHUD_DICTIONARY_DIR}/phone.txd)
+add_custom_command(OUTPUT ${TARNHUD_DICTIONARIES}
+  COMMAND tarnhud_assetgen ${TARNHUD_DICTIONARY_DIR}
+  DEPENDS tarnhud_assetgen
+  COMMENT "Drawing the default texture dictionaries")
+add_custom_target(tarnhud_dictionaries DEPENDS ${TARNHUD_DICTIONARIES})
+add_dependencies(tarnhud_gamefiles tarnhud_dictionaries)

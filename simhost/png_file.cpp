@@ -1,0 +1,98 @@
+// PNG reading and writing with libpng's simplified interface.
+#include "simhost/png_file.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tarnhost::png {
+
+bool readFile(const std::filesystem::path& path, Pixels& out, std::string& problem, std::uint32_t maxSide) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        problem = std::string("cannot read as PNG: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > maxSide || image.height > maxSide) {
+        problem = "PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                  " pixels, outside 1 to " + std::to_string(maxSide) + " a side";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        problem = std::string("cannot read as PNG: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    out.width = image.width;
+    out.height = image.height;
+    out.rgba = std::move(pixels);
+    png_image_free(&image);
+    return true;
+}
+
+bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
+            std::vector<std::uint8_t>& out, std::string& problem) {
+    if (width == 0 || height == 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+        problem = "pixel data does not match a " + std::to_string(width) + "x" + std::to_string(height) + " image";
+        return false;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) == 0) {
+        problem = std::string("cannot encode PNG: ") + image.message;
+        return false;
+    }
+    out.resize(size);
+    if (png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr) == 0) {
+        problem = std::string("cannot encode PNG: ") + image.message;
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
+}  // namespace tarnhost::png
+
+namespace tarnhost {
+
+bool writeFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& problem) {
+    const std::filesystem::path aside = path.string() + ".tmp-" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(aside.c_str(), "wb");
+    if (f == nullptr) {
+        problem = "cannot create " + aside.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool flushed = std::fflush(f) == 0;
+    const bool closed = std::fclose(f) == 0;
+    std::error_code ec;
+    if (!written || !flushed || !closed) {
+        problem = "cannot write " + aside.string() + ": " + std::strerror(errno);
+        std::filesystem::remove(aside, ec);
+        return false;
+    }
+    std::filesystem::rename(aside, path, ec);
+    if (ec) {
+        problem = "cannot rename " + aside.string() + " to " + path.string() + ": " + ec.message();
+        std::filesystem::remove(aside, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tarnhost

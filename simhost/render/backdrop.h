@@ -1,0 +1,11 @@
+// The scene behind the HUD: a generated street at dusk, the same pixels
+// for the same size every time.
+#pragma once
+
+#include "simhost/render/image.h"
+
+namespace tarnhost::render {
+
+Image generatedBackdrop(int width, int height);
+
+}  // namespace tarnhost::render

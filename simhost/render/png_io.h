@@ -1,0 +1,21 @@
+// PNG files for the workbench's pictures.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "simhost/render/image.h"
+
+namespace tarnhost::render {
+
+// Writes `image` as an 8-bit RGBA PNG, first to a file beside `path` that is
+// then renamed, so `path` is never left half-written. False with a message.
+bool writePng(const std::filesystem::path& path, const Image& image, std::string& error);
+
+// The PNG's bytes, the same for the same image every time.
+bool encodePng(const Image& image, std::string& bytes, std::string& error);
+
+// Reads any PNG the library reads, converted to RGBA. False with a message.
+bool readPng(const std::filesystem::path& path, Image& image, std::string& error);
+
+}  // namespace tarnhost::render

@@ -1,0 +1,367 @@
+// The rasterizer.
+#include "simhost/render/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "simhost/textures.h"
+
+namespace tarnhost::render {
+
+namespace {
+
+// Texel indices and clip bounds are computed in double precision and
+// brought into this range before any conversion to an integer.
+constexpr double kIndexLimit = 1.0e15;
+
+std::int64_t toIndex(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<std::int64_t>(std::clamp(v, -kIndexLimit, kIndexLimit));
+}
+
+int div255(int v) { return (v + 127) / 255; }
+
+// The pixel span whose centres lie within [lo, hi], clipped to [0, size).
+bool span(double lo, double hi, int size, int& first, int& last) {
+    if (!(lo <= hi) || size <= 0) return false;
+    const double f = std::ceil(lo - 0.5);
+    const double l = std::floor(hi - 0.5);
+    if (l < 0.0 || f > static_cast<double>(size - 1)) return false;
+    first = static_cast<int>(std::max(f, 0.0));
+    last = static_cast<int>(std::min(l, static_cast<double>(size - 1)));
+    return first <= last;
+}
+
+int factor(std::int32_t mode, int channelSrc, int alphaSrc, int channelDst) {
+    switch (mode) {
+    case kBlendZero: return 0;
+    case kBlendOne: return 255;
+    case kBlendSrcColour: return channelSrc;
+    case kBlendInvSrcColour: return 255 - channelSrc;
+    case kBlendSrcAlpha: return alphaSrc;
+    case kBlendInvSrcAlpha: return 255 - alphaSrc;
+    case kBlendDestAlpha: return 255;      // the frame is opaque
+    case kBlendInvDestAlpha: return 0;
+    case kBlendDestColour: return channelDst;
+    case kBlendInvDestColour: return 255 - channelDst;
+    default: return 255;
+    }
+}
+
+// Blends one source pixel (straight alpha) into an opaque frame pixel.
+inline void blend(std::uint8_t* d, const int s[4], std::int32_t srcMode, std::int32_t dstMode) {
+    if (srcMode == kBlendSrcAlpha && dstMode == kBlendInvSrcAlpha) {
+        const int a = s[3];
+        if (a == 0) return;
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(div255(s[c] * a + d[c] * (255 - a)));
+        return;
+    }
+    if (srcMode == kBlendOne && dstMode == kBlendOne) {
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::min(255, s[c] + d[c]));
+        return;
+    }
+    for (int c = 0; c < 3; ++c) {
+        const int sf = factor(srcMode, s[c], s[3], d[c]);
+        const int df = factor(dstMode, s[c], s[3], d[c]);
+        d[c] = static_cast<std::uint8_t>(std::min(255, div255(s[c] * sf + d[c] * df)));
+    }
+}
+
+std::int64_t address(std::int64_t i, std::int64_t n, std::int32_t mode) {
+    switch (mode) {
+    case kAddressWrap: {
+        const std::int64_t m = i % n;
+        return m < 0 ? m + n : m;
+    }
+    case kAddressMirror: {
+        std::int64_t m = i % (2 * n);
+        if (m < 0) m += 2 * n;
+        return m < n ? m : 2 * n - 1 - m;
+    }
+    default: return std::clamp<std::int64_t>(i, 0, n - 1);
+    }
+}
+
+// A texture as the rasterizer samples it.
+struct Sampler {
+    const std::uint8_t* pixels = nullptr;
+    std::int64_t w = 0, h = 0;
+    std::int32_t filter = kFilterLinear;
+    std::int32_t addressing = kAddressClamp;
+
+    const std::uint8_t* texel(std::int64_t x, std::int64_t y) const {
+        return pixels + (address(y, h, addressing) * w + address(x, w, addressing)) * 4;
+    }
+
+    void sample(double u, double v, int out[4]) const {
+        if (!std::isfinite(u)) u = 0.0;
+        if (!std::isfinite(v)) v = 0.0;
+        const double fu = u * static_cast<double>(w);
+        const double fv = v * static_cast<double>(h);
+        if (filter == kFilterNearest) {
+            const std::uint8_t* t = texel(toIndex(std::floor(fu)), toIndex(std::floor(fv)));
+            for (int c = 0; c < 4; ++c) out[c] = t[c];
+            return;
+        }
+        const double gu = fu - 0.5, gv = fv - 0.5;
+        const double bu = std::floor(gu), bv = std::floor(gv);
+        const int wx = static_cast<int>((gu - bu) * 256.0);
+        const int wy = static_cast<int>((gv - bv) * 256.0);
+        const std::int64_t x0 = toIndex(bu), y0 = toIndex(bv);
+        const std::uint8_t* t00 = texel(x0, y0);
+        const std::uint8_t* t10 = texel(x0 + 1, y0);
+        const std::uint8_t* t01 = texel(x0, y0 + 1);
+        const std::uint8_t* t11 = texel(x0 + 1, y0 + 1);
+        for (int c = 0; c < 4; ++c) {
+            const int top = t00[c] * (256 - wx) + t10[c] * wx;
+            const int bottom = t01[c] * (256 - wx) + t11[c] * wx;
+            out[c] = (top * (256 - wy) + bottom * wy + 32768) >> 16;
+        }
+    }
+};
+
+bool usable(const SimTexture* t) {
+    return t != nullptr && t->width > 0 && t->height > 0 &&
+           t->rgba.size() >= static_cast<std::size_t>(t->width) * t->height * 4;
+}
+
+// Source pixel: the texel (or white) modulated by the colour.
+inline void shade(const Sampler* sampler, double u, double v, const int colour[4], int out[4]) {
+    if (sampler == nullptr) {
+        for (int c = 0; c < 4; ++c) out[c] = colour[c];
+        return;
+    }
+    int t[4];
+    sampler->sample(u, v, t);
+    for (int c = 0; c < 4; ++c) out[c] = div255(t[c] * colour[c]);
+}
+
+bool finite(const Corner& c) { return std::isfinite(c.x) && std::isfinite(c.y); }
+
+}  // namespace
+
+void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour colour,
+              const RenderStates& states) {
+    for (int i = 0; i < 4; ++i) {
+        if (!finite(k[i])) return;
+    }
+    Sampler sampler;
+    const Sampler* s = nullptr;
+    if (usable(texture)) {
+        sampler.pixels = texture->rgba.data();
+        sampler.w = texture->width;
+        sampler.h = texture->height;
+        sampler.filter = states.filter == kFilterNearest ? kFilterNearest : kFilterLinear;
+        sampler.addressing = states.addressing;
+        s = &sampler;
+    }
+    // Without vertex alpha the colour's alpha is not used; a texture's own
+    // alpha still is.
+    const int col[4] = {colour.r, colour.g, colour.b, states.vertex_alpha ? colour.a : 255};
+    const std::int32_t sm = states.src_blend, dm = states.dst_blend;
+
+    const double minX = std::min({k[0].x, k[1].x, k[2].x, k[3].x});
+    const double maxX = std::max({k[0].x, k[1].x, k[2].x, k[3].x});
+    const double minY = std::min({k[0].y, k[1].y, k[2].y, k[3].y});
+    const double maxY = std::max({k[0].y, k[1].y, k[2].y, k[3].y});
+    int x0, x1, y0, y1;
+    if (!span(minX, maxX, frame.width, x0, x1) || !span(minY, maxY, frame.height, y0, y1)) return;
+
+    const bool axisAligned = k[0].y == k[1].y && k[2].y == k[3].y && k[0].x == k[2].x && k[1].x == k[3].x &&
+                             k[0].u == k[2].u && k[1].u == k[3].u && k[0].v == k[1].v && k[2].v == k[3].v;
+    if (axisAligned) {
+        // u follows x from the left corners to the right ones, v follows y
+        // from the top corners to the bottom ones; a rect given right to
+        // left or bottom to top mirrors the texture.
+        const double dx = k[1].x - k[0].x, dy = k[0].y - k[2].y;
+        if (dx == 0.0 || dy == 0.0) return;
+        std::vector<double> us(static_cast<std::size_t>(x1 - x0 + 1));
+        for (int x = x0; x <= x1; ++x) {
+            const double t = (x + 0.5 - k[0].x) / dx;
+            us[static_cast<std::size_t>(x - x0)] = k[0].u + t * (k[1].u - k[0].u);
+        }
+        for (int y = y0; y <= y1; ++y) {
+            const double t = (y + 0.5 - k[2].y) / dy;
+            const double v = k[2].v + t * (k[0].v - k[2].v);
+            std::uint8_t* row = frame.row(y);
+            for (int x = x0; x <= x1; ++x) {
+                int src[4];
+                shade(s, us[static_cast<std::size_t>(x - x0)], v, col, src);
+                blend(row + static_cast<std::size_t>(x) * 4, src, sm, dm);
+            }
+        }
+        return;
+    }
+
+    // Two triangles 0-1-2 and 1-3-2 with barycentric texture coordinates.
+    const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
+    struct Tri {
+        const Corner* a;
+        const Corner* b;
+        const Corner* c;
+        double area;
+    } t[2];
+    for (int i = 0; i < 2; ++i) {
+        t[i].a = &k[tris[i][0]];
+        t[i].b = &k[tris[i][1]];
+        t[i].c = &k[tris[i][2]];
+        t[i].area = (t[i].b->x - t[i].a->x) * (t[i].c->y - t[i].a->y) - (t[i].b->y - t[i].a->y) * (t[i].c->x - t[i].a->x);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        const double py = y + 0.5;
+        std::uint8_t* row = frame.row(y);
+        for (int x = x0; x <= x1; ++x) {
+            const double px = x + 0.5;
+            for (const Tri& tri : t) {
+                if (tri.area == 0.0 || !std::isfinite(tri.area)) continue;
+                const double w0 = ((tri.b->x - px) * (tri.c->y - py) - (tri.b->y - py) * (tri.c->x - px)) / tri.area;
+                const double w1 = ((tri.c->x - px) * (tri.a->y - py) - (tri.c->y - py) * (tri.a->x - px)) / tri.area;
+                const double w2 = 1.0 - w0 - w1;
+                if (w0 < 0.0 || w1 < 0.0 || w2 < 0.0) continue;
+                const double u = w0 * tri.a->u + w1 * tri.b->u + w2 * tri.c->u;
+                const double v = w0 * tri.a->v + w1 * tri.b->v + w2 * tri.c->v;
+                int src[4];
+                shade(s, u, v, col, src);
+                blend(row + static_cast<std::size_t>(x) * 4, src, sm, dm);
+                break;
+            }
+        }
+    }
+}
+
+void fillRect(Image& frame, double ax, double ay, double bx, double by, Colour colour) {
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
+    int x0, x1, y0, y1;
+    if (!span(std::min(ax, bx), std::max(ax, bx), frame.width, x0, x1) ||
+        !span(std::min(ay, by), std::max(ay, by), frame.height, y0, y1))
+        return;
+    const int src[4] = {colour.r, colour.g, colour.b, colour.a};
+    for (int y = y0; y <= y1; ++y) {
+        std::uint8_t* row = frame.row(y);
+        for (int x = x0; x <= x1; ++x) blend(row + static_cast<std::size_t>(x) * 4, src, kBlendSrcAlpha, kBlendInvSrcAlpha);
+    }
+}
+
+void drawImage(Image& frame, const Image& picture, int x, int y) {
+    const int cx0 = std::max(0, -x), cx1 = std::min(picture.width, frame.width - x);
+    const int cy0 = std::max(0, -y), cy1 = std::min(picture.height, frame.height - y);
+    for (int py = cy0; py < cy1; ++py) {
+        const std::uint8_t* s = picture.row(py);
+        std::uint8_t* d = frame.row(y + py);
+        for (int px = cx0; px < cx1; ++px) {
+            const std::uint8_t* sp = s + static_cast<std::size_t>(px) * 4;
+            if (sp[3] == 0) continue;
+            const int src[4] = {sp[0], sp[1], sp[2], sp[3]};
+            blend(d + static_cast<std::size_t>(x + px) * 4, src, kBlendSrcAlpha, kBlendInvSrcAlpha);
+        }
+    }
+}
+
+void drawMask(Image& frame, const Mask& mask, int x, int y, Colour colour) {
+    if (colour.a == 0 || mask.pixels == nullptr) return;
+    const int cx0 = std::max(0, -x), cx1 = std::min(mask.width, frame.width - x);
+    const int cy0 = std::max(0, -y), cy1 = std::min(mask.height, frame.height - y);
+    for (int my = cy0; my < cy1; ++my) {
+        const std::uint8_t* m = mask.pixels + static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.width);
+        std::uint8_t* d = frame.row(y + my);
+        for (int mx = cx0; mx < cx1; ++mx) {
+            const int cov = m[mx];
+            if (cov == 0) continue;
+            const int a = cov == 255 ? colour.a : div255(cov * colour.a);
+            std::uint8_t* p = d + static_cast<std::size_t>(x + mx) * 4;
+            p[0] = static_cast<std::uint8_t>(div255(colour.r * a + p[0] * (255 - a)));
+            p[1] = static_cast<std::uint8_t>(div255(colour.g * a + p[1] * (255 - a)));
+            p[2] = static_cast<std::uint8_t>(div255(colour.b * a + p[2] * (255 - a)));
+        }
+    }
+}
+
+namespace {
+
+// Turning about a centre: screen y grows downwards, so a positive angle
+// turns anticlockwise as seen on the screen.
+struct Turn {
+    double c, s, cx, cy;
+    void forward(double x, double y, double& ox, double& oy) const {
+        const double dx = x - cx, dy = y - cy;
+        ox = cx + dx * c + dy * s;
+        oy = cy - dx * s + dy * c;
+    }
+    void back(double x, double y, double& ox, double& oy) const {
+        const double dx = x - cx, dy = y - cy;
+        ox = cx + dx * c - dy * s;
+        oy = cy + dx * s + dy * c;
+    }
+};
+
+// Visits the frame pixels inside the turned box [x0, x1] x [y0, y1] with the
+// unturned position of each pixel centre.
+template <class Visit>
+void visitTurned(Image& frame, double x0, double y0, double x1, double y1, const Turn& turn, Visit visit) {
+    double xs[4], ys[4];
+    turn.forward(x0, y0, xs[0], ys[0]);
+    turn.forward(x1, y0, xs[1], ys[1]);
+    turn.forward(x0, y1, xs[2], ys[2]);
+    turn.forward(x1, y1, xs[3], ys[3]);
+    int fx0, fx1, fy0, fy1;
+    if (!span(*std::min_element(xs, xs + 4) - 1.0, *std::max_element(xs, xs + 4) + 1.0, frame.width, fx0, fx1) ||
+        !span(*std::min_element(ys, ys + 4) - 1.0, *std::max_element(ys, ys + 4) + 1.0, frame.height, fy0, fy1))
+        return;
+    for (int y = fy0; y <= fy1; ++y) {
+        std::uint8_t* row = frame.row(y);
+        for (int x = fx0; x <= fx1; ++x) {
+            double ux, uy;
+            turn.back(x + 0.5, y + 0.5, ux, uy);
+            visit(row + static_cast<std::size_t>(x) * 4, ux, uy);
+        }
+    }
+}
+
+bool makeTurn(double radians, double cx, double cy, Turn& turn) {
+    if (!std::isfinite(radians) || !std::isfinite(cx) || !std::isfinite(cy)) return false;
+    turn = Turn{std::cos(radians), std::sin(radians), cx, cy};
+    return true;
+}
+
+}  // namespace
+
+void drawMaskTurned(Image& frame, const Mask& mask, double x, double y, double radians, double cx, double cy,
+                    Colour colour) {
+    Turn turn{};
+    if (colour.a == 0 || mask.pixels == nullptr || !std::isfinite(x) || !std::isfinite(y) ||
+        !makeTurn(radians, cx, cy, turn))
+        return;
+    auto coverage = [&](std::int64_t mx, std::int64_t my) -> int {
+        if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) return 0;
+        return mask.pixels[my * mask.width + mx];
+    };
+    visitTurned(frame, x, y, x + mask.width, y + mask.height, turn, [&](std::uint8_t* p, double ux, double uy) {
+        const double gx = ux - x - 0.5, gy = uy - y - 0.5;
+        const double bx = std::floor(gx), by = std::floor(gy);
+        if (bx < -1.0 || by < -1.0 || bx > mask.width || by > mask.height) return;
+        const int wx = static_cast<int>((gx - bx) * 256.0), wy = static_cast<int>((gy - by) * 256.0);
+        const std::int64_t ix = static_cast<std::int64_t>(bx), iy = static_cast<std::int64_t>(by);
+        const int top = coverage(ix, iy) * (256 - wx) + coverage(ix + 1, iy) * wx;
+        const int bottom = coverage(ix, iy + 1) * (256 - wx) + coverage(ix + 1, iy + 1) * wx;
+        const int cov = (top * (256 - wy) + bottom * wy + 32768) >> 16;
+        if (cov == 0) return;
+        const int src[4] = {colour.r, colour.g, colour.b, div255(cov * colour.a)};
+        blend(p, src, kBlendSrcAlpha, kBlendInvSrcAlpha);
+    });
+}
+
+void fillRectTurned(Image& frame, double x0, double y0, double x1, double y1, double radians, double cx, double cy,
+                    Colour colour) {
+    Turn turn{};
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) ||
+        !makeTurn(radians, cx, cy, turn))
+        return;
+    const double lx = std::min(x0, x1), hx = std::max(x0, x1), ly = std::min(y0, y1), hy = std::max(y0, y1);
+    const int src[4] = {colour.r, colour.g, colour.b, colour.a};
+    visitTurned(frame, lx, ly, hx, hy, turn, [&](std::uint8_t* p, double ux, double uy) {
+        if (ux >= lx && ux < hx && uy >= ly && uy < hy) blend(p, src, kBlendSrcAlpha, kBlendInvSrcAlpha);
+    });
+}
+
+}  // namespace tarnhost::render

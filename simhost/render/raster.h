@@ -1,0 +1,89 @@
+// The rasterizer: textured and flat quads with the host's render states,
+// and coverage masks (glyphs) in a colour, into an RGBA frame. Every input
+// float may be infinite or not a number; whatever is drawn is clipped to
+// the frame. Pixels are sampled at their centres, so a quad with edges on
+// whole pixel coordinates covers exactly the pixels between them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "simhost/render/image.h"
+
+namespace tarnhost {
+struct SimTexture;
+}
+
+namespace tarnhost::render {
+
+// Blend factors of render states 10 and 11.
+enum Blend : std::int32_t {
+    kBlendZero = 1,
+    kBlendOne = 2,
+    kBlendSrcColour = 3,
+    kBlendInvSrcColour = 4,
+    kBlendSrcAlpha = 5,
+    kBlendInvSrcAlpha = 6,
+    kBlendDestAlpha = 7,
+    kBlendInvDestAlpha = 8,
+    kBlendDestColour = 9,
+    kBlendInvDestColour = 10,
+};
+
+// Texture addressing of render state 2.
+enum Address : std::int32_t { kAddressWrap = 1, kAddressMirror = 2, kAddressClamp = 3 };
+// Texture filter of render state 9.
+enum Filter : std::int32_t { kFilterNearest = 1, kFilterLinear = 2 };
+
+// The render states the pictures depend on, as the host starts with them.
+struct RenderStates {
+    std::int32_t filter = kFilterLinear;
+    std::int32_t addressing = kAddressClamp;
+    std::int32_t src_blend = kBlendSrcAlpha;
+    std::int32_t dst_blend = kBlendInvSrcAlpha;
+    bool vertex_alpha = true;
+    std::shared_ptr<const SimTexture> raster;  // state 1, for draw_raster_quad
+    // Kept as set; they change nothing in a 2D picture.
+    std::int64_t depth_test = 1;
+    std::int64_t shading = 2;
+    std::int64_t depth_write = 1;
+};
+
+// One corner of a quad: position in pixels and texture coordinates.
+struct Corner {
+    double x = 0, y = 0, u = 0, v = 0;
+};
+
+// A quad from four corners in the order (left, bottom), (right, bottom),
+// (left, top), (right, top), drawn as the triangles 0-1-2 and 1-3-2; each
+// pixel is drawn at most once. The texture (null: none) is modulated by
+// `colour`; a quad without a texture, or with a texture that holds no
+// pixels, is drawn flat in `colour`.
+void drawQuad(Image& frame, const Corner corners[4], const SimTexture* texture, Colour colour,
+              const RenderStates& states);
+
+// A flat axis-aligned rectangle between two corners, blended src-alpha over.
+void fillRect(Image& frame, double x0, double y0, double x1, double y1, Colour colour);
+
+// An RGBA picture with its own alpha, src-alpha over, top-left at (x, y).
+void drawImage(Image& frame, const Image& picture, int x, int y);
+
+// A coverage mask (one byte a pixel, 255 covered) in `colour`, src-alpha
+// over, its top-left pixel at (x, y).
+struct Mask {
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* pixels = nullptr;
+};
+void drawMask(Image& frame, const Mask& mask, int x, int y, Colour colour);
+
+// The same mask turned by `radians` about (cx, cy) after being placed at
+// (x, y): filtered, so a turned text stays smooth.
+void drawMaskTurned(Image& frame, const Mask& mask, double x, double y, double radians, double cx, double cy,
+                    Colour colour);
+
+// A flat rectangle turned by `radians` about (cx, cy), src-alpha over.
+void fillRectTurned(Image& frame, double x0, double y0, double x1, double y1, double radians, double cx, double cy,
+                    Colour colour);
+
+}  // namespace tarnhost::render

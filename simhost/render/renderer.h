@@ -1,0 +1,55 @@
+// The workbench's renderer: replays a trace of host calls into pictures.
+// It keeps the host's global text state and render states itself, from
+// the trace's set_* entries, and draws every drawing entry of a frame over
+// a backdrop; it knows nothing of the plugin beyond the trace.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "simhost/render/host_pictures.h"
+#include "simhost/render/image.h"
+#include "simhost/render/raster.h"
+#include "simhost/render/text.h"
+#include "simhost/trace.h"
+
+namespace tarnhost::render {
+
+class HudRenderer {
+public:
+    explicit HudRenderer(const std::string& fontDir = TARNHUD_FONT_DIR);
+
+    // Empty when the fonts loaded, else what failed.
+    const std::string& error() const { return text_.error(); }
+
+    // A picture to use as the backdrop, scaled to each screen (null: the
+    // generated scene). Its own alpha is laid over black.
+    void setBackground(std::shared_ptr<const Image> picture);
+
+    // Back to the host's starting states.
+    void reset();
+    // One trace entry: its state change, and its drawing into `frame` when
+    // `frame` is not null.
+    void apply(const TraceEntry& entry, Image* frame);
+    // The backdrop for the frame's size, into the frame.
+    void drawBackdrop(Image& frame);
+
+    // Frame `frame` of `trace` on a width x height screen: the states the
+    // entries before it leave, then the backdrop and the frame's drawing.
+    Image renderFrame(const Trace& trace, std::int32_t frame, int width, int height);
+
+    const TextState& textState() const { return textState_; }
+    const RenderStates& renderStates() const { return states_; }
+    TextEngine& text() { return text_; }
+
+private:
+    TextEngine text_;
+    HostPictures pictures_;
+    TextState textState_;
+    RenderStates states_;
+    std::shared_ptr<const Image> background_;
+    Image backdrop_;  // for the size it was last made for
+};
+
+}  // namespace tarnhost::render

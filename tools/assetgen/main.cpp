@@ -1,0 +1,42 @@
+// tarnhud_assetgen OUT_DIR: draws the default textures and writes the four
+// dictionaries tarnhud.txd, weaps.txd, radio.txd and phone.txd into OUT_DIR.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "simhost/png_file.h"
+#include "simhost/txd_format.h"
+#include "tools/assetgen/designs.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tarnhud_assetgen OUT_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "tarnhud_assetgen: %s: %s\n", dir.c_str(), ec.message().c_str());
+        return 2;
+    }
+    const struct {
+        const char* file;
+        assetgen::Textures (*draw)();
+    } dictionaries[] = {{"tarnhud.txd", assetgen::mainTextures},
+                        {"weaps.txd", assetgen::weaponTextures},
+                        {"radio.txd", assetgen::radioTextures},
+                        {"phone.txd", assetgen::phoneTextures}};
+    for (const auto& d : dictionaries) {
+        const std::filesystem::path path = dir / d.file;
+        std::vector<std::uint8_t> bytes;
+        std::string problem;
+        if (!tarnhost::txd::writeDictionaryBytes(d.draw(), bytes, problem) ||
+            !tarnhost::writeFileWhole(path, bytes, problem)) {
+            std::fprintf(stderr, "tarnhud_assetgen: %s: %s\n", path.c_str(), problem.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
