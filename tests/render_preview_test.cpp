@@ -144,9 +144,9 @@ TEST(PreviewDemo, MoneyColourWhereItsTextEndsAndSubtitleCentredOnItsX) {
     ASSERT_FALSE(money.empty());
     EXPECT_EQ(money.right, 1846) << "the money's black edge ends one pixel past its text";
 
-    // The subtitle is centred on x = 946.5 (rows 966 to 1010, left of the
+    // The subtitle is centred on x = 946.5 (rows 966 to 1010, between the radar and the
     // names in the lower right corner).
-    const Box subtitle = changedBoxIn(img, plain, 0, 970, 1400, 1000, 0);
+    const Box subtitle = changedBoxIn(img, plain, 400, 970, 1400, 1000, 0);
     ASSERT_FALSE(subtitle.empty());
     EXPECT_NEAR((subtitle.left + subtitle.right + 1) / 2.0, 946.5, 2.0);
 }

@@ -143,18 +143,32 @@ void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& pic
     prepareBackdrop(picture.width, picture.height);
     picture.rgba.resize(backdrop_.rgba.size());
     std::memcpy(picture.rgba.data(), backdrop_.rgba.data(), backdrop_.rgba.size());
-    for (const TraceEntry& e : trace) {
+    // Operation numbers are looked up once per trace.
+    if (opsOf_ != trace.data() || ops_.size() != trace.size()) {
+        ops_.resize(trace.size());
+        for (std::size_t i = 0; i < trace.size(); ++i) ops_[i] = static_cast<std::int16_t>(opNumber(trace[i].op));
+        opsOf_ = trace.data();
+    }
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        const TraceEntry& e = trace[i];
         if (e.frame > frame) break;
-        apply(e, e.frame == frame ? &picture : nullptr);
+        apply(e, ops_[i], e.frame == frame ? &picture : nullptr);
     }
 }
 
-void HudRenderer::apply(const TraceEntry& e, Image* frame) {
-    const auto it = kOps.find(e.op);
-    if (it == kOps.end()) return;
+int HudRenderer::opNumber(const std::string& name) {
+    const auto it = kOps.find(name);
+    return it == kOps.end() ? -1 : static_cast<int>(it->second);
+}
+
+void HudRenderer::apply(const TraceEntry& e, Image* frame) { apply(e, opNumber(e.op), frame); }
+
+void HudRenderer::apply(const TraceEntry& e, int number, Image* frame) {
+    if (number < 0) return;
+    const Op op = static_cast<Op>(number);
     const Args& a = e.args;
     TextState& t = textState_;
-    switch (it->second) {
+    switch (op) {
     case Op::set_text_scale: t.scale_x = real(a, 0); t.scale_y = real(a, 1); break;
     case Op::set_text_colour: t.colour = colour(a, 0); break;
     case Op::set_text_edge: t.edge = static_cast<std::int32_t>(integer(a, 0)); break;
@@ -221,7 +235,7 @@ void HudRenderer::apply(const TraceEntry& e, Image* frame) {
     // whatever the vertex alpha state says; the raster quad obeys it.
     RenderStates sprite = states_;
     sprite.vertex_alpha = true;
-    switch (it->second) {
+    switch (op) {
     case Op::draw_sprite_rect: {
         float r[4];
         if (!reals(a, 1, r, 4)) break;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "simhost/render/host_pictures.h"
 #include "simhost/render/image.h"
@@ -47,6 +48,8 @@ public:
     TextEngine& text() { return text_; }
 
 private:
+    static int opNumber(const std::string& name);
+    void apply(const TraceEntry& entry, int op, Image* frame);
     void prepareBackdrop(int width, int height);
 
     TextEngine text_;
@@ -55,6 +58,8 @@ private:
     RenderStates states_;
     std::shared_ptr<const Image> background_;
     Image backdrop_;  // for the size it was last made for
+    const TraceEntry* opsOf_ = nullptr;  // the trace whose operation numbers ops_ holds
+    std::vector<std::int16_t> ops_;
 };
 
 }  // namespace tarnhost::render
