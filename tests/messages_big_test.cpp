@@ -233,6 +233,38 @@ TEST(BigMessages, FadeInGrowsWithTheWidthHoldIs119StepUnitsFadeOut850Ms) {
     }
 }
 
+TEST(BigMessages, NewMissionTitleMakesAShownZoneNameFadeOutFromItsLevel) {
+    tarntest::PluginHost h;
+    h.state().frame_step = 1.0f;
+    auto& s = h.state();
+    s.zone_name_text = s.makeName(u"DOWNTOWN");
+    s.zone_name_previous = s.zone_name_text;
+    s.zone_name_state = 1;
+    s.zone_name_fade = 1000;
+    h.start();
+
+    // The alpha of the zone name's print in a frame, or -1 when not printed.
+    const auto zoneAlpha = [&h](std::int32_t f) {
+        int alpha = -1, last = -1;
+        for (const TraceEntry& e : ownEntries(h, f)) {
+            if (e.op == "set_text_colour") last = static_cast<int>(colourOf(e)[3]);
+            if (e.op == "print_text_variant" && e.args[2].text == "DOWNTOWN") alpha = last;
+        }
+        return alpha;
+    };
+    h.host().runFrame();
+    EXPECT_EQ(zoneAlpha(1), 255);
+    put(s.big_message_texts[1], u"TITLE");
+    h.host().runFrame();  // the title starts after the zone name is drawn
+    EXPECT_EQ(zoneAlpha(2), 255);
+    EXPECT_EQ(s.zone_name_state, 0);
+    h.host().runFrame();
+    EXPECT_EQ(zoneAlpha(3), -1);
+    h.host().runFrame();
+    EXPECT_EQ(zoneAlpha(4), 249);  // 980 * 0.001 * 255
+    EXPECT_EQ(s.zone_name_state, 3);
+}
+
 TEST(BigMessages, BlockedMessagesStopSlots1345ButNotSlot0AndStillSetRenderStates) {
     tarntest::PluginHost h;
     startMessagePass(h);

@@ -1,13 +1,148 @@
-// tarnhud trace (not yet built).
-#include <cstdio>
+// tarnhud trace: runs a scenario on the simulated host and writes its trace.
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "simhost/scenario.h"
+#include "simhost/trace_json.h"
 #include "tools/commands.h"
 
 namespace tarncli {
 
-int runTrace(const Args&) {
-    std::fprintf(stderr, "tarnhud trace: not available yet\n");
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage = "usage: tarnhud trace SCENARIO.json [-o FILE] [--plugin FILE] [--game-dir DIR]\n";
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "tarnhud trace: %s\n", message.c_str());
     return 2;
+}
+
+// Where the lines go: stdout, or a file written aside and renamed into
+// place once complete.
+class Output {
+public:
+    ~Output() { discard(); }
+
+    bool open(const std::string& target, std::string& error) {
+        if (target.empty()) {
+            file_ = stdout;
+            return true;
+        }
+        target_ = target;
+        const fs::path dir = fs::path(target).parent_path();
+        temp_ = ((dir.empty() ? fs::path(".") : dir) / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
+        const int fd = mkstemp(temp_.data());
+        if (fd < 0 || (file_ = fdopen(fd, "wb")) == nullptr) {
+            if (fd >= 0) close(fd);
+            temp_.clear();
+            error = target + ": cannot write the trace there";
+            return false;
+        }
+        return true;
+    }
+
+    void write(std::string& lines) {
+        if (!lines.empty() && std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size()) failed_ = true;
+        lines.clear();
+    }
+
+    bool commit(std::string& error) {
+        if (file_ == stdout) {
+            if (std::fflush(stdout) != 0 || failed_) {
+                error = "cannot write the trace to standard output";
+                return false;
+            }
+            return true;
+        }
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        std::error_code ec;
+        if (!closed || failed_) {
+            error = target_ + ": cannot write the trace there";
+        } else {
+            fs::rename(temp_, target_, ec);
+            if (!ec) {
+                temp_.clear();
+                return true;
+            }
+            error = target_ + ": cannot put the trace in place: " + ec.message();
+        }
+        discard();
+        return false;
+    }
+
+private:
+    void discard() {
+        if (file_ != nullptr && file_ != stdout) std::fclose(file_);
+        file_ = nullptr;
+        if (!temp_.empty()) {
+            std::error_code ec;
+            fs::remove(temp_, ec);
+            temp_.clear();
+        }
+    }
+
+    std::FILE* file_ = nullptr;
+    std::string target_;
+    std::string temp_;
+    bool failed_ = false;
+};
+
+void takeTrace(tarnhost::SimHost& host, std::string& lines) {
+    for (const tarnhost::TraceEntry& entry : host.trace) tarnhost::appendTraceLine(lines, entry);
+    host.trace.clear();
+}
+
+}  // namespace
+
+int runTrace(const Args& given) {
+    Args args = given;
+    tarnhost::RunOptions options = tarnhost::defaultRunOptions();
+    std::string error;
+    if (!tarnhost::takeRunOptions(args, options, error)) return refuse(error + "\n" + kUsage);
+    std::string scenarioFile;
+    std::string outputFile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 >= args.size()) return refuse(std::string("-o needs a file\n") + kUsage);
+            outputFile = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return refuse("unknown option " + args[i] + "\n" + kUsage);
+        } else if (scenarioFile.empty()) {
+            scenarioFile = args[i];
+        } else {
+            return refuse(std::string("more than one scenario given\n") + kUsage);
+        }
+    }
+    if (scenarioFile.empty()) return refuse(std::string("no scenario given\n") + kUsage);
+
+    tarnhost::Scenario scenario;
+    if (!tarnhost::loadScenario(scenarioFile, scenario, error)) return refuse(error);
+
+    tarnhost::ScenarioRunner runner;
+    if (!runner.prepare(scenario, options, error)) return refuse(error);
+    Output out;
+    if (!out.open(outputFile, error)) return refuse(error);
+
+    std::string lines;
+    takeTrace(runner.host(), lines);
+    out.write(lines);
+    while (runner.runNextFrame()) {
+        takeTrace(runner.host(), lines);
+        tarnhost::appendVarsLine(lines, runner.frame(), runner.host().state);
+        out.write(lines);
+    }
+    if (!runner.error().empty()) return refuse(runner.error());
+    runner.finish();
+    takeTrace(runner.host(), lines);
+    out.write(lines);
+    if (!out.commit(error)) return refuse(error);
+    return 0;
 }
 
 }  // namespace tarncli

@@ -1,0 +1,110 @@
+// Scenarios: a scripted run of the simulated host with the plugin loaded.
+// A scenario gives the screen, the number of frames, the first host
+// variables, files of the game folder, and a timeline of changes applied at
+// the start of given frames. The runner plays it frame by frame so that a
+// caller can record the trace or render after each frame.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "simhost/host_vars.h"
+#include "simhost/sim_host.h"
+
+namespace tarnhost {
+
+// A file of the game folder: its text, or none to delete it (a folder is
+// deleted with everything in it).
+struct FileEdit {
+    std::string path;  // relative, '/' separators
+    std::optional<std::string> text;
+};
+
+struct TimelineEntry {
+    std::int32_t frame = 1;
+    std::string json_path;  // $.timeline[i], for messages
+    ScenarioJson host;      // null: none
+    std::optional<std::vector<std::int32_t>> keys_down;
+    std::vector<FileEdit> files;
+};
+
+struct Scenario {
+    std::string file;  // the name messages use
+    std::int32_t screen_width = 1920;
+    std::int32_t screen_height = 1080;
+    std::int32_t frames = 0;
+    float frame_step = 50.0f / 60.0f;
+    std::uint32_t clock_ms = 100000;
+    std::vector<FileEdit> files;
+    ScenarioJson host = ScenarioJson::object();
+    std::vector<TimelineEntry> timeline;  // in frame order; entries of one frame in file order
+};
+
+// The most frames a scenario may run.
+constexpr std::int32_t kMaxScenarioFrames = 1000000;
+
+// Parses and checks a whole scenario: every value of the host and of the
+// timeline is checked before anything runs. On failure, `error` is
+// "FILE: at PLACE: problem" (PLACE a JSON path, or a line and column).
+bool parseScenario(const std::string& text, const std::string& fileName, Scenario& out, std::string& error);
+bool loadScenario(const std::filesystem::path& file, Scenario& out, std::string& error);
+
+// The host state a scenario starts from (before the plugin loads).
+void applyScenarioStart(const Scenario& scenario, SimState& state);
+
+// Where the plugin module and the default game folder are found.
+struct RunOptions {
+    std::filesystem::path plugin;    // the plugin module
+    std::filesystem::path game_dir;  // copied into a fresh game folder for each run
+};
+
+// The plugin module and the game folder beside the running executable:
+// <dir>/tarnhud-plugin.so and <dir>/gamefiles.
+RunOptions defaultRunOptions();
+
+// Takes "--plugin FILE" and "--game-dir DIR" out of `args` into `options`.
+// False with a message when one lacks its value.
+bool takeRunOptions(std::vector<std::string>& args, RunOptions& options, std::string& error);
+
+// Plays a scenario: prepare() makes the game folder, sets the host up,
+// loads the plugin and brings the renderer up (trace frame 0); each
+// runNextFrame() applies the timeline entries of the next frame and runs
+// it; finish() takes the renderer down after the last frame and unloads the
+// plugin. The trace accumulates in host().trace; a caller may take and
+// clear it between steps.
+class ScenarioRunner {
+public:
+    ScenarioRunner() = default;
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+    bool prepare(const Scenario& scenario, const RunOptions& options, std::string& error);
+    SimHost& host() { return *host_; }
+    // False when every frame has run, or when a timeline file could not be
+    // written (then error() says why).
+    bool runNextFrame();
+    // The last frame run: 0 after prepare().
+    std::int32_t frame() const { return frame_; }
+    std::int32_t frames() const { return scenario_.frames; }
+    const std::string& error() const { return error_; }
+    void finish();
+    const std::filesystem::path& gameFolder() const { return folder_; }
+
+private:
+    void removeFolder();
+
+    Scenario scenario_;
+    std::filesystem::path folder_;
+    std::unique_ptr<SimHost> host_;
+    std::size_t next_entry_ = 0;
+    std::int32_t frame_ = 0;
+    bool finished_ = true;
+    std::string error_;
+};
+
+}  // namespace tarnhost
