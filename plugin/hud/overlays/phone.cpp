@@ -1,8 +1,125 @@
-// Phone overlay (placeholder).
+// The phone that slides up at the bottom right on P and away on O, with the game clock.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "plugin/assets/sprite_slots.h"
+#include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
+#include "plugin/hud/overlays/overlays.h"
+#include "plugin/hud/screen.h"
+#include "plugin/settings/hud_layout.h"
+#include "platform/platform.h"
 
 namespace tarn {
 
-void drawPhone() {}
+namespace {
+
+constexpr std::int32_t kKeyP = 80;                // calls the phone up
+constexpr std::int32_t kKeyO = 79;                // puts it away
+
+constexpr std::int32_t kSlideMs = 512;            // slide up or down
+constexpr std::int32_t kShowMs = 100512;          // slide up, then 100 000 ms out
+constexpr std::int32_t kRestingFromMs = 100000;   // remaining time below which the phone rests
+constexpr float kSlideMsF = 512.0f;
+constexpr float kShowMsF = 100512.0f;
+
+// The body in 1080-line units: its left and right from the right edge, its
+// bottom and top (at slide offset e) from the bottom edge.
+constexpr float kBodyLeft = 346.0f;
+constexpr float kBodyRight = 90.0f;
+constexpr float kBodyBottom = 624.0f;
+constexpr float kBodyTop = 112.0f;
+constexpr Rgba kBodyColour{255, 255, 255, 192};
+
+// The clock in virtual units from the right and bottom edges.
+constexpr float kClockRight = 69.0f;
+constexpr float kClockRest = 144.0f;              // height above the bottom edge when resting
+constexpr float kClockBelowRest = 368.0f;         // how far below its rest the clock starts
+constexpr double kClockRestD = 144.0;
+constexpr double kSlideMsD = 512.0;
+constexpr float kShadowOffset = 2.0f;             // virtual units right and down
+constexpr Rgba kShadowColour{0, 0, 0, 255};
+
+constexpr std::int32_t kClockFont = 1;
+constexpr float kDegreesNumerator = 22.0f;        // degrees x 22 / 1260 gives radians
+constexpr float kDegreesDenominator = 1260.0f;
+
+// The clock text "hh:mm", at most two 8-bit numbers' worth.
+constexpr std::size_t kClockChars = 16;
+
+void drawBody(float e) {
+    const float w = screenW();
+    const float h = screenH();
+    platform::host().draw_sprite_rect(
+        g_sprites.phone_sprite,
+        Rect{w - sMin(kBodyLeft), h - sMin(e - kBodyBottom), w - sMin(kBodyRight), h - sMin(e - kBodyTop)},
+        kBodyColour);
+}
+
+}  // namespace
+
+void drawPhoneClock(float x, float y) {
+    HostGame& host = platform::host();
+    const float w = screenW();
+    const float h = screenH();
+    host.set_text_option_a(false);
+    host.set_text_centre(false);
+    host.set_text_background(false);
+    host.set_text_scale(sx(g_layout.CLOCK_SCALE.x), sy(g_layout.CLOCK_SCALE.y));
+    host.set_text_option_b(false);
+    host.set_text_proportional(false);
+    host.set_text_font(kClockFont);
+    host.set_text_right_align(true);
+    host.set_text_right_wrap(0.0f);
+    host.set_text_rotation(g_layout.CLOCK_SLANT * kDegreesNumerator / kDegreesDenominator);
+    host.set_text_rotation_centre(w - sx(x), h - sy(y));
+
+    char narrow[kClockChars];
+    std::snprintf(narrow, sizeof narrow, "%02d:%02d", host.clock_hours(), host.clock_minutes());
+    std::array<char16_t, kClockChars> text{};
+    host.widen_text(narrow, text);
+    const std::u16string_view shown(text.data());
+
+    host.set_text_colour(kShadowColour);
+    host.print_text(w - sx(x) + sx(kShadowOffset), h - sy(y) + sy(kShadowOffset), shown);
+    host.set_text_colour(g_layout.colours.CLOCK_COLOR);
+    host.print_text(w - sx(x), h - sy(y), shown);
+}
+
+void drawPhone() {
+    HostGame& host = platform::host();
+    const std::int32_t now = asSigned(host.host_clock_ms());
+
+    if (platform::isKeyDown(kKeyP) && g_state.phoneShowUntil <= now) {
+        g_state.phoneShowUntil = wrapAdd(now, kShowMs);
+    }
+    if (platform::isKeyDown(kKeyO)) {
+        g_state.phoneShowUntil = now;
+        g_state.phoneCloseUntil = wrapAdd(now, kSlideMs);
+    }
+
+    if (now <= g_state.phoneShowUntil) {
+        const std::int32_t remaining = wrapSub(g_state.phoneShowUntil, now);
+        if (remaining >= kRestingFromMs) {
+            const float e = kShowMsF - static_cast<float>(remaining);
+            drawBody(e);
+            drawPhoneClock(kClockRight, e - kClockBelowRest);
+            drawPhoneTimers(e - kSlideMsF);
+        } else {
+            drawBody(kSlideMsF);
+            drawPhoneClock(kClockRight, kClockRest);
+            drawPhoneTimers(0.0f);
+        }
+    }
+
+    if (now <= g_state.phoneCloseUntil) {
+        const std::int32_t c = wrapSub(g_state.phoneCloseUntil, now);
+        drawPhoneTimers(static_cast<float>(c) - kSlideMsF);
+        drawBody(static_cast<float>(c));
+        drawPhoneClock(kClockRight, toFloat(kClockRestD - (kSlideMsD - static_cast<double>(c))));
+    }
+}
 
 }  // namespace tarn

@@ -1,8 +1,99 @@
-// Radio strip (placeholder).
+// The strip of five radio station icons at the top centre while the player drives.
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "plugin/assets/sprite_slots.h"
+#include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
+#include "plugin/hud/overlays/overlays.h"
+#include "plugin/hud/screen.h"
+#include "plugin/settings/hud_layout.h"
+#include "platform/platform.h"
 
 namespace tarn {
 
-void drawRadioIcons() {}
+namespace {
+
+constexpr std::int32_t kKeyX = 88;                  // sends the host a radio request
+constexpr std::int32_t kKeyR = 82;                  // shows the strip
+constexpr std::size_t kPadRadioByteA = 3;           // pad bytes that show the strip
+constexpr std::size_t kPadRadioByteB = 4;
+constexpr std::int32_t kRadioRequest = 10;          // the value handed to audio_radio_request
+constexpr std::uint16_t kStripPatchedOff = 1;       // radio_display_patch_word: the strip is off
+constexpr std::uint8_t kLastStation = 10;           // stations 0..10; above: no station
+constexpr std::int32_t kStationCount = 11;
+constexpr std::int32_t kShowMs = 4000;              // the strip stays after a radio key
+
+constexpr double kRowDivisor = 12.0;                // the icon row is at H / 12
+constexpr double kHalfSizeDivisor = 1.5;            // half size (H / 12) / 1.5
+constexpr double kTurn = 1.5714285714285714;        // eleven sevenths: just over a right angle
+constexpr double kHalf = 0.5;
+
+// Alphas of the icons at positions -2 .. +2; the current station in the middle.
+constexpr std::uint8_t kAlphas[] = {32, 64, 192, 64, 32};
+constexpr std::int32_t kSide = 2;                   // icons on each side of the middle one
+
+// Render state values.
+constexpr std::uintptr_t kShadingFlat = 1;
+constexpr std::uintptr_t kFilterLinear = 2;
+constexpr std::uintptr_t kOn = 1;
+
+bool padShowsRadio(HostGame& host) {
+    const std::span<const std::uint8_t> pad = host.pad_state_bytes();
+    const bool a = pad.size() > kPadRadioByteA && pad[kPadRadioByteA] != 0;
+    const bool b = pad.size() > kPadRadioByteB && pad[kPadRadioByteB] != 0;
+    return a || b;
+}
+
+Point point(double x, double y) { return Point{toFloat(x), toFloat(y)}; }
+
+}  // namespace
+
+void drawRadioIcons() {
+    HostGame& host = platform::host();
+    std::uint8_t station = 0;
+    bool ok = false;
+    if (VehicleRecord* vehicle = host.player_vehicle()) {
+        station = vehicle->radio_station;
+        ok = host.vehicle_test_character(vehicle, host.player_character());
+    }
+    if (host.radio_display_patch_word() == kStripPatchedOff) return;
+    if (!ok || station > kLastStation) return;
+
+    const std::int32_t now = asSigned(host.host_clock_ms());
+    if (platform::isKeyDown(kKeyX)) {
+        host.audio_radio_request(kRadioRequest);
+    } else if (platform::isKeyDown(kKeyR) || padShowsRadio(host)) {
+        g_state.radioShowUntil = wrapAdd(now, kShowMs);
+    }
+    if (now > g_state.radioShowUntil) return;
+
+    host.set_render_state(render_state::kShading, kShadingFlat);
+    host.set_render_state(render_state::kFilter, kFilterLinear);
+    host.set_render_state(render_state::kVertexAlpha, kOn);
+
+    const double w = static_cast<double>(screenW());
+    const double h = static_cast<double>(screenH());
+    const double space = static_cast<double>(g_layout.RADIO_ICON_SPACE);
+    const double cy = h / kRowDivisor;
+    const double r = h / kRowDivisor / kHalfSizeDivisor;
+    const double a = r * std::cos(kTurn);
+    const double b = r * std::sin(kTurn);
+    const double cx = w * kHalf;
+    // Offsets of the icon centres from cx; a spacing of 0 gives infinite ones.
+    const double near = ieeeQuotient(h, 2.0 * space);
+    const double far = ieeeQuotient(h, space);
+    const double offsets[] = {-far, -near, 0.0, near, far};
+
+    for (std::int32_t k = -kSide; k <= kSide; ++k) {
+        const std::size_t position = static_cast<std::size_t>(k + kSide);
+        const std::int32_t shown = ((station + k) % kStationCount + kStationCount) % kStationCount;
+        const double x = cx + offsets[position];
+        host.draw_sprite_quad(g_sprites.radio_icon_sprites[shown], point(x + a - b, cy + a + b),
+                              point(x + a + b, cy + b - a), point(x - a - b, cy + a - b), point(x - a + b, cy - a - b),
+                              Rgba{255, 255, 255, kAlphas[position]});
+    }
+}
 
 }  // namespace tarn
