@@ -546,10 +546,14 @@ tarn::HostStream* SimHost::open_stream(std::int32_t type, std::int32_t mode, con
     const std::string p = path != nullptr ? path : "";
     record("open_stream", {intValue(type), intValue(mode), TraceValue::of(p)});
     if (type != 2 || mode != 1 || p.empty()) return nullptr;
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return nullptr;
     auto stream = std::make_unique<SimStream>();
-    stream->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    stream->bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(stream->bytes.data()), size)) return nullptr;
     auto* handle = reinterpret_cast<tarn::HostStream*>(stream.get());
     streams_.emplace(handle, std::move(stream));
     ++counters.streams_open;

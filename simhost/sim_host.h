@@ -74,6 +74,8 @@ public:
     // belongs to no live dictionary (left pointing into a destroyed one).
     std::int64_t spriteReferences() const;
     std::int64_t danglingSpriteReferences() const;
+    // The live sprites in the order they were constructed.
+    const std::vector<tarn::Sprite*>& sprites() const { return sprites_; }
 
     // The host executable's stand-in path, inside the game folder.
     const std::string& executablePath() const { return executable_path_; }

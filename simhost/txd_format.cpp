@@ -58,7 +58,7 @@ bool scanForChunk(std::span<const std::uint8_t> bytes, std::size_t from, std::ui
         if (size > bytes.size() - body) {
             problem.set(at, "chunk of type " + hexOf(chunkType) + " claims " + std::to_string(size) +
                                 " bytes but only " + std::to_string(bytes.size() - body) +
-                                " follow; not a texture dictionary file");
+                                " follow (cut short, or not a texture dictionary file)");
             return false;
         }
         if (chunkType == type) {
