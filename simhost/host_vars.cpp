@@ -143,7 +143,7 @@ Codec<T> integer() {
     const std::string range = std::to_string(static_cast<long long>(lo)) + ".." +
                               std::to_string(static_cast<unsigned long long>(hi));
     Codec<T> c;
-    c.type = "integer " + range;
+    c.type = std::string(std::is_signed_v<T> ? "int" : "uint") + std::to_string(8 * sizeof(T));
     c.read = [range](const Json& j, T& v, ReadContext&, const std::string& path) {
         if (!j.is_number_integer()) fail(path, "expected an integer " + range + ", got " + jsonKind(j));
         if (j.is_number_unsigned()) {
@@ -179,7 +179,7 @@ float readFloat(const Json& j, const std::string& path) {
 
 Codec<float> real() {
     Codec<float> c;
-    c.type = "number (single precision; \"inf\", \"-inf\", \"nan\")";
+    c.type = "float";
     c.read = [](const Json& j, float& v, ReadContext&, const std::string& path) { v = readFloat(j, path); };
     c.write = [](JsonWriter& out, const float& v, WriteContext&) { out.real(v); };
     return c;
@@ -187,7 +187,7 @@ Codec<float> real() {
 
 Codec<bool> boolean() {
     Codec<bool> c;
-    c.type = "boolean";
+    c.type = "bool";
     c.read = [](const Json& j, bool& v, ReadContext&, const std::string& path) {
         if (!j.is_boolean()) fail(path, "expected a boolean, got " + jsonKind(j));
         v = j.get<bool>();
@@ -200,7 +200,7 @@ Codec<bool> boolean() {
 // when it is 0 or 1.
 Codec<std::uint8_t> flag8() {
     Codec<std::uint8_t> c = integer<std::uint8_t>();
-    c.type = "boolean or integer 0..255";
+    c.type = "flag8";
     c.read = [r = c.read](const Json& j, std::uint8_t& v, ReadContext& ctx, const std::string& path) {
         if (j.is_boolean()) {
             v = j.get<bool>() ? 1 : 0;
@@ -234,7 +234,7 @@ std::u16string readWide(const Json& j, const std::string& path) {
 template <std::size_t N>
 Codec<std::array<char16_t, N>> text16() {
     Codec<std::array<char16_t, N>> c;
-    c.type = "text, up to " + std::to_string(N) + " characters";
+    c.type = "text[" + std::to_string(N) + "]";
     c.read = [](const Json& j, std::array<char16_t, N>& v, ReadContext&, const std::string& path) {
         const std::u16string wide = readWide(j, path);
         if (wide.size() > N) {
@@ -254,7 +254,7 @@ Codec<std::array<char16_t, N>> text16() {
 template <std::size_t N>
 Codec<char[N]> text8() {
     Codec<char[N]> c;
-    c.type = "8-bit text (Latin-1), up to " + std::to_string(N) + " characters";
+    c.type = "text8[" + std::to_string(N) + "]";
     c.read = [](const Json& j, char (&v)[N], ReadContext&, const std::string& path) {
         const std::u16string wide = readWide(j, path);
         for (const char16_t ch : wide) {
@@ -283,7 +283,7 @@ Codec<char[N]> text8() {
 // name variable holds ({"same_as": NAME}).
 Codec<NameId> name() {
     Codec<NameId> c;
-    c.type = "name: text, null, or {\"same_as\": NAME VARIABLE}";
+    c.type = "name";
     c.read = [](const Json& j, NameId& v, ReadContext& ctx, const std::string& path) {
         if (j.is_null()) {
             v = -1;
@@ -323,7 +323,7 @@ Codec<NameId> name() {
 
 Codec<tarn::Rgba> colour() {
     Codec<tarn::Rgba> c;
-    c.type = "colour [r, g, b, a], each 0..255";
+    c.type = "colour";
     const Codec<std::uint8_t> channel = integer<std::uint8_t>();
     c.read = [channel](const Json& j, tarn::Rgba& v, ReadContext& ctx, const std::string& path) {
         if (!j.is_array() || j.size() != 4) fail(path, "expected a colour [r, g, b, a], got " + jsonKind(j));
@@ -340,7 +340,7 @@ Codec<tarn::Rgba> colour() {
 
 Codec<std::array<float, 2>> floatPair() {
     Codec<std::array<float, 2>> c;
-    c.type = "[x, y], numbers";
+    c.type = "[float, float]";
     c.read = [](const Json& j, std::array<float, 2>& v, ReadContext&, const std::string& path) {
         if (!j.is_array() || j.size() != 2) fail(path, "expected a pair [x, y], got " + jsonKind(j));
         for (std::size_t i = 0; i < 2; ++i) v[i] = readFloat(j[i], pathIndex(path, i));
@@ -392,7 +392,7 @@ Codec<S> record(std::vector<Field<S>> fields) {
 template <class A, class E>
 Codec<A> fixedArray(Codec<E> item, std::size_t count) {
     Codec<A> c;
-    c.type = "array of up to " + std::to_string(count) + " (" + item.type + ")";
+    c.type = item.type + "[" + std::to_string(count) + "]";
     c.fields = item.fields;
     c.read = [item, count](const Json& j, A& v, ReadContext& ctx, const std::string& path) {
         if (!j.is_array()) fail(path, "expected an array, got " + jsonKind(j));
@@ -413,7 +413,7 @@ Codec<A> fixedArray(Codec<E> item, std::size_t count) {
 template <class E>
 Codec<std::vector<E>> vectorOf(Codec<E> item, std::size_t maxCount) {
     Codec<std::vector<E>> c;
-    c.type = "array of 0.." + std::to_string(maxCount) + " (" + item.type + ")";
+    c.type = "list of " + item.type + " (0.." + std::to_string(maxCount) + ")";
     c.fields = item.fields;
     c.read = [item, maxCount](const Json& j, std::vector<E>& v, ReadContext& ctx, const std::string& path) {
         if (!j.is_array()) fail(path, "expected an array, got " + jsonKind(j));
@@ -463,8 +463,7 @@ constexpr std::size_t kMaxWeaponTypes = 1024;
 
 Codec<std::vector<std::int32_t>> clipSizes() {
     Codec<std::vector<std::int32_t>> c;
-    c.type = "array of clip sizes by weapon type (up to " + std::to_string(kMaxWeaponTypes) +
-             "), or {\"TYPE\": clip size, ...}";
+    c.type = "clip sizes";
     const Codec<std::int32_t> size = integer<std::int32_t>();
     c.read = [size](const Json& j, std::vector<std::int32_t>& v, ReadContext& ctx, const std::string& path) {
         if (j.is_array()) {
@@ -606,7 +605,7 @@ Codec<PlacedTable> placedTextRecords() {
     constexpr std::size_t count = tarn::kPlacedTextRecordCount;
     constexpr std::size_t bytes = tarn::kPlacedTextRecordBytes;
     Codec<PlacedTable> c;
-    c.type = "array of up to " + std::to_string(count) + " (record)";
+    c.type = "record[" + std::to_string(count) + "]";
     c.fields = line.fields;
     c.read = [line](const Json& j, PlacedTable& table, ReadContext& ctx, const std::string& path) {
         if (!j.is_array()) fail(path, "expected an array, got " + jsonKind(j));
