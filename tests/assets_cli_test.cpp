@@ -127,6 +127,8 @@ TEST(AssetsCli, BadInputNamesTheFileExitsTwoAndLeavesTheOutputAlone) {
     writeText(badPng / "broken.png", "\x89PNG\r\n\x1a\n then nothing a PNG needs");
     const fs::path longName = t.path() / "longname";
     writePng(longName / (std::string(32, 'n') + ".png"), pixels(1, 1, 0));
+    const fs::path wide = t.path() / "wide";
+    writePng(wide / "a.png", pixels(1025, 1, 0));
     const fs::path text = t.path() / "notes.txd";
     writeText(text, "hello, not a dictionary at all");
     const fs::path existing = t.path() / "existing.txd";
@@ -143,6 +145,7 @@ TEST(AssetsCli, BadInputNamesTheFileExitsTwoAndLeavesTheOutputAlone) {
         {"unpack of a text file", "txd unpack " + quoted(text) + " -o " + quoted(t.path() / "x"), text.string(), "at byte"},
         {"pack of an unreadable PNG", "txd pack " + quoted(badPng) + " -o " + quoted(existing), (badPng / "broken.png").string(), "PNG"},
         {"pack of a name too long", "txd pack " + quoted(longName) + " -o " + quoted(existing), std::string(32, 'n') + ".png", "limit of 31"},
+        {"pack of a PNG too wide", "txd pack " + quoted(wide) + " -o " + quoted(existing), (wide / "a.png").string(), "1025x1"},
         {"pack of a folder without PNGs", "txd pack " + quoted(t.path() / "x") + " -o " + quoted(existing), "x", "not a folder"},
         {"pack without -o", "txd pack " + quoted(good), "", "usage"},
     };
@@ -185,6 +188,16 @@ TEST(AssetsCli, BuiltDictionariesHoldEveryNameInPowerOfTwoSizes) {
             }
         }
         EXPECT_EQ(names, std::set<std::string>(d.names.begin(), d.names.end())) << d.file;
+    }
+}
+
+TEST(AssetsCli, GeneratorDrawsTheSameBytesEveryRun) {
+    TempDir t;
+    const fs::path generator = fs::path(TARNHUD_CLI_PATH).parent_path() / "tarnhud_assetgen";
+    ASSERT_EQ(std::system((quoted(generator) + " " + quoted(t.path())).c_str()), 0);
+    const fs::path built = fs::path(TARNHUD_GAMEFILES_DIR) / "tarn_hud_zarvel";
+    for (const char* file : {"tarnhud.txd", "weaps.txd", "radio.txd", "phone.txd"}) {
+        EXPECT_TRUE(readText(t.path() / file) == readText(built / file)) << file;
     }
 }
 

@@ -13,12 +13,15 @@ namespace {
 constexpr int kStarSize = 64;
 constexpr int kFrameSize = 256;  // the ring steps and the radar frames share it
 constexpr double kCentre = kFrameSize / 2.0;
-// Radii of the radar frame layers, in texture pixels from the centre.
-constexpr double kRadarRadius = 100;      // inside it the host's radar picture shows
-constexpr double kGaugeInner = 105;       // the ring gauges' band
-constexpr double kGaugeOuter = 117;
-constexpr double kBezelInner = 119;       // the front bezel's outer rim
-constexpr double kBezelOuter = 126.5;
+// Radii of the radar frame layers, in texture pixels from the centre. The
+// host's radar picture reaches about 108 to 114 pixels out (more on wider
+// screens), so its rim lies under the front bezel's inner line.
+constexpr double kRadarRadius = 102;      // inside it the back plates are transparent
+constexpr double kRadarRim = 111.5;       // the front bezel's inner line, over the radar's rim
+constexpr double kGaugeInner = 113;       // the ring gauges' band
+constexpr double kGaugeOuter = 121.5;
+constexpr double kBezelInner = 122.5;     // the front bezel's outer rim
+constexpr double kBezelOuter = 127;
 constexpr double kGaugeGapDegrees = 3.5;  // between the two half-rings, top and bottom
 constexpr int kRingStepCount = 21;        // "0", "10", ... "200"
 
@@ -97,18 +100,18 @@ Paint metal(double top, double bottom) {
 
 // The separators between the health and the armour half-rings.
 Field separators(double halfWidth) {
-    return unite({box(kCentre - halfWidth, kCentre - kBezelInner - 1, kCentre + halfWidth, kCentre - kRadarRadius + 1),
-                  box(kCentre - halfWidth, kCentre + kRadarRadius - 1, kCentre + halfWidth, kCentre + kBezelInner + 1)});
+    return unite({box(kCentre - halfWidth, kCentre - kBezelInner - 1, kCentre + halfWidth, kCentre - kRadarRim + 1),
+                  box(kCentre - halfWidth, kCentre + kRadarRim - 1, kCentre + halfWidth, kCentre + kBezelInner + 1)});
 }
 
 tarnhost::txd::TextureImage blfront() {
     Canvas c(kFrameSize, kFrameSize);
     const Field outer = ring(kCentre, kCentre, (kBezelInner + kBezelOuter) / 2, (kBezelOuter - kBezelInner) / 2);
-    const Field inner = ring(kCentre, kCentre, kRadarRadius + 1.5, 2.2);
-    const Field frame = unite({outer, inner, separators(2.2)});
+    const Field inner = ring(kCentre, kCentre, kRadarRim, 1.4);
+    const Field frame = unite({outer, inner, separators(2.0)});
     c.fill(grow(frame, 1.0), grey(0.05, 0.8));
     c.fill(frame, metal(0.95, 0.5));
-    c.fill(ring(kCentre, kCentre, kBezelOuter - 1.8, 0.6), grey(1.0, 0.6));
+    c.fill(ring(kCentre, kCentre, kBezelOuter - 1.5, 0.5), grey(1.0, 0.6));
     return c.texture("blfront");
 }
 
@@ -119,13 +122,13 @@ tarnhost::txd::TextureImage sorvfront() {
     Field brackets = [](double, double) { return 1e9; };
     for (int k = 0; k < 4; ++k) {
         const double angle = kPi / 4 + k * kPi / 2;
-        const Field tab = rotated(box(kCentre + kBezelInner - 2, kCentre - 9, kCentre + kBezelOuter + 24, kCentre + 9, 3),
+        const Field tab = rotated(box(kCentre + kBezelInner - 2, kCentre - 8, kCentre + kBezelOuter + 24, kCentre + 8, 3),
                                   kCentre, kCentre, angle);
         brackets = unite({brackets, tab});
     }
     const Field rim = intersect({unite({outer, brackets}), box(1, 1, kFrameSize - 1, kFrameSize - 1, 8)});
-    const Field inner = ring(kCentre, kCentre, kRadarRadius + 1.2, 1.6);
-    const Field frame = unite({rim, inner, separators(3.0)});
+    const Field inner = ring(kCentre, kCentre, kRadarRim, 1.2);
+    const Field frame = unite({rim, inner, separators(2.6)});
     c.fill(grow(frame, 1.2), grey(0.0, 0.85));
     c.fill(frame, [](double x, double y) {
         const double t = std::clamp((y - (kCentre - kBezelOuter)) / (2 * kBezelOuter), 0.0, 1.0);
@@ -134,8 +137,8 @@ tarnhost::txd::TextureImage sorvfront() {
     // Screw heads on the brackets.
     for (int k = 0; k < 4; ++k) {
         const double angle = kPi / 4 + k * kPi / 2;
-        const double sx = kCentre + (kBezelOuter + 12) * std::cos(angle), sy = kCentre + (kBezelOuter + 12) * std::sin(angle);
-        c.fill(circle(sx, sy, 4.2), verticalGradient(sy - 4, grey(0.9), sy + 4, grey(0.4)));
+        const double sx = kCentre + (kBezelOuter + 13) * std::cos(angle), sy = kCentre + (kBezelOuter + 13) * std::sin(angle);
+        c.fill(circle(sx, sy, 3.8), verticalGradient(sy - 4, grey(0.9), sy + 4, grey(0.4)));
         c.fill(rotated(box(sx - 3.2, sy - 0.7, sx + 3.2, sy + 0.7), sx, sy, angle + kPi / 4), grey(0.15));
     }
     return c.texture("sorvfront");
