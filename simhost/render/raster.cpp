@@ -15,12 +15,16 @@ namespace {
 // brought into this range before any conversion to an integer.
 constexpr double kIndexLimit = 1.0e15;
 
-std::int64_t toIndex(double v) {
+[[gnu::always_inline]] inline std::int64_t toIndex(double v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<std::int64_t>(std::clamp(v, -kIndexLimit, kIndexLimit));
 }
 
-int div255(int v) { return (v + 127) / 255; }
+// v / 255 rounded, for v from 0 to 255 * 255 + 255.
+[[gnu::always_inline]] inline int div255(int v) {
+    const auto u = static_cast<std::uint32_t>(v) + 128u;
+    return static_cast<int>((u + (u >> 8)) >> 8);
+}
 
 // The pixel span whose centres lie within [lo, hi], clipped to [0, size).
 bool span(double lo, double hi, int size, int& first, int& last) {
@@ -50,7 +54,7 @@ int factor(std::int32_t mode, int channelSrc, int alphaSrc, int channelDst) {
 }
 
 // Blends one source pixel (straight alpha) into an opaque frame pixel.
-inline void blend(std::uint8_t* d, const int s[4], std::int32_t srcMode, std::int32_t dstMode) {
+[[gnu::always_inline]] inline void blend(std::uint8_t* d, const int s[4], std::int32_t srcMode, std::int32_t dstMode) {
     if (srcMode == kBlendSrcAlpha && dstMode == kBlendInvSrcAlpha) {
         const int a = s[3];
         if (a == 0) return;
@@ -68,7 +72,7 @@ inline void blend(std::uint8_t* d, const int s[4], std::int32_t srcMode, std::in
     }
 }
 
-std::int64_t address(std::int64_t i, std::int64_t n, std::int32_t mode) {
+[[gnu::always_inline]] inline std::int64_t address(std::int64_t i, std::int64_t n, std::int32_t mode) {
     switch (mode) {
     case kAddressWrap: {
         const std::int64_t m = i % n;
@@ -100,7 +104,9 @@ struct Sampler {
         const double fu = u * static_cast<double>(w);
         const double fv = v * static_cast<double>(h);
         if (filter == kFilterNearest) {
-            const std::uint8_t* t = texel(toIndex(std::floor(fu)), toIndex(std::floor(fv)));
+            const std::uint8_t* t = addressing == kAddressClamp
+                                        ? pixels + (clampIndex(fv, h) * w + clampIndex(fu, w)) * 4
+                                        : texel(toIndex(std::floor(fu)), toIndex(std::floor(fv)));
             for (int c = 0; c < 4; ++c) out[c] = t[c];
             return;
         }
@@ -108,16 +114,34 @@ struct Sampler {
         const double bu = std::floor(gu), bv = std::floor(gv);
         const int wx = static_cast<int>((gu - bu) * 256.0);
         const int wy = static_cast<int>((gv - bv) * 256.0);
-        const std::int64_t x0 = toIndex(bu), y0 = toIndex(bv);
-        const std::uint8_t* t00 = texel(x0, y0);
-        const std::uint8_t* t10 = texel(x0 + 1, y0);
-        const std::uint8_t* t01 = texel(x0, y0 + 1);
-        const std::uint8_t* t11 = texel(x0 + 1, y0 + 1);
+        const std::uint8_t *t00, *t10, *t01, *t11;
+        if (addressing == kAddressClamp) {
+            const std::int64_t x0 = clampIndex(bu, w), x1 = clampIndex(bu + 1.0, w);
+            const std::int64_t y0 = clampIndex(bv, h) * w, y1 = clampIndex(bv + 1.0, h) * w;
+            t00 = pixels + (y0 + x0) * 4;
+            t10 = pixels + (y0 + x1) * 4;
+            t01 = pixels + (y1 + x0) * 4;
+            t11 = pixels + (y1 + x1) * 4;
+        } else {
+            const std::int64_t x0 = toIndex(bu), y0 = toIndex(bv);
+            t00 = texel(x0, y0);
+            t10 = texel(x0 + 1, y0);
+            t01 = texel(x0, y0 + 1);
+            t11 = texel(x0 + 1, y0 + 1);
+        }
         for (int c = 0; c < 4; ++c) {
             const int top = t00[c] * (256 - wx) + t10[c] * wx;
             const int bottom = t01[c] * (256 - wx) + t11[c] * wx;
             out[c] = (top * (256 - wy) + bottom * wy + 32768) >> 16;
         }
+    }
+
+    // The texel index nearest below `f`, clamped to [0, n): the same as
+    // clamping floor(f).
+    static std::int64_t clampIndex(double f, std::int64_t n) {
+        if (!(f >= 0.0)) return 0;
+        if (f >= static_cast<double>(n)) return n - 1;
+        return static_cast<std::int64_t>(f);
     }
 };
 
@@ -176,55 +200,153 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
         // left or bottom to top mirrors the texture.
         const double dx = k[1].x - k[0].x, dy = k[0].y - k[2].y;
         if (dx == 0.0 || dy == 0.0) return;
-        std::vector<double> us(static_cast<std::size_t>(x1 - x0 + 1));
+        // Texel columns and rows with their filter weights, once per column
+        // and per row.
+        struct Tap {
+            std::int64_t i0, i1;
+            int w;  // weight of i1 in 1/256
+        };
+        auto taps = [&](double coordinate, std::int64_t size, Tap& tap) {
+            if (!std::isfinite(coordinate)) coordinate = 0.0;
+            const double f = coordinate * static_cast<double>(size);
+            if (sampler.filter == kFilterNearest) {
+                tap.i0 = tap.i1 = address(toIndex(std::floor(f)), size, sampler.addressing);
+                tap.w = 0;
+                return;
+            }
+            const double g = f - 0.5, base = std::floor(g);
+            const std::int64_t i = toIndex(base);
+            tap.i0 = address(i, size, sampler.addressing);
+            tap.i1 = address(i + 1, size, sampler.addressing);
+            tap.w = static_cast<int>((g - base) * 256.0);
+        };
+        std::vector<Tap> cols(static_cast<std::size_t>(x1 - x0 + 1));
         for (int x = x0; x <= x1; ++x) {
             const double t = (x + 0.5 - k[0].x) / dx;
-            us[static_cast<std::size_t>(x - x0)] = k[0].u + t * (k[1].u - k[0].u);
+            if (s != nullptr) taps(k[0].u + t * (k[1].u - k[0].u), sampler.w, cols[static_cast<std::size_t>(x - x0)]);
         }
+        const bool overBlend = sm == kBlendSrcAlpha && dm == kBlendInvSrcAlpha;
+        const bool nearest = sampler.filter == kFilterNearest;
+        const bool white = col[0] == 255 && col[1] == 255 && col[2] == 255 && col[3] == 255;
         for (int y = y0; y <= y1; ++y) {
-            const double t = (y + 0.5 - k[2].y) / dy;
-            const double v = k[2].v + t * (k[0].v - k[2].v);
             std::uint8_t* row = frame.row(y);
-            for (int x = x0; x <= x1; ++x) {
+            if (s == nullptr) {
+                for (int x = x0; x <= x1; ++x) blend(row + static_cast<std::size_t>(x) * 4, col, sm, dm);
+                continue;
+            }
+            const double t = (y + 0.5 - k[2].y) / dy;
+            Tap r{};
+            taps(k[2].v + t * (k[0].v - k[2].v), sampler.h, r);
+            const std::uint8_t* row0 = sampler.pixels + r.i0 * sampler.w * 4;
+            const std::uint8_t* row1 = sampler.pixels + r.i1 * sampler.w * 4;
+            const int wy = r.w, wy0 = 256 - r.w;
+            const Tap* tap = cols.data();
+            for (int x = x0; x <= x1; ++x, ++tap) {
+                const std::uint8_t* t00 = row0 + tap->i0 * 4;
+                const std::uint8_t* t10 = row0 + tap->i1 * 4;
+                const std::uint8_t* t01 = row1 + tap->i0 * 4;
+                const std::uint8_t* t11 = row1 + tap->i1 * 4;
+                const int wx = tap->w, wx0 = 256 - tap->w;
+                // Texels without alpha add nothing to an alpha blend.
+                if (overBlend && t00[3] == 0 && t10[3] == 0 && t01[3] == 0 && t11[3] == 0) continue;
                 int src[4];
-                shade(s, us[static_cast<std::size_t>(x - x0)], v, col, src);
-                blend(row + static_cast<std::size_t>(x) * 4, src, sm, dm);
+                if (nearest) {
+                    for (int ch = 0; ch < 4; ++ch) src[ch] = white ? t00[ch] : div255(t00[ch] * col[ch]);
+                } else {
+                    for (int ch = 0; ch < 4; ++ch) {
+                        const int top = t00[ch] * wx0 + t10[ch] * wx;
+                        const int bottom = t01[ch] * wx0 + t11[ch] * wx;
+                        const int texel = (top * wy0 + bottom * wy + 32768) >> 16;
+                        src[ch] = white ? texel : div255(texel * col[ch]);
+                    }
+                }
+                std::uint8_t* d = row + static_cast<std::size_t>(x) * 4;
+                if (overBlend) {
+                    const int a = src[3];
+                    if (a == 0) continue;
+                    if (a == 255) {
+                        d[0] = static_cast<std::uint8_t>(src[0]);
+                        d[1] = static_cast<std::uint8_t>(src[1]);
+                        d[2] = static_cast<std::uint8_t>(src[2]);
+                        continue;
+                    }
+                    const int ia = 255 - a;
+                    const int r0 = div255(src[0] * a + d[0] * ia);
+                    const int g0 = div255(src[1] * a + d[1] * ia);
+                    const int b0 = div255(src[2] * a + d[2] * ia);
+                    d[0] = static_cast<std::uint8_t>(r0);
+                    d[1] = static_cast<std::uint8_t>(g0);
+                    d[2] = static_cast<std::uint8_t>(b0);
+                    continue;
+                }
+                blend(d, src, sm, dm);
             }
         }
         return;
     }
 
-    // Two triangles 0-1-2 and 1-3-2 with barycentric texture coordinates.
-    const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
+    // Two triangles 0-1-2 and 1-3-2. On each row a triangle covers one run
+    // of pixels, found from its three edges; the second triangle draws only
+    // the pixels of its run that the first left.
     struct Tri {
-        const Corner* a;
-        const Corner* b;
-        const Corner* c;
-        double area;
-    } t[2];
-    for (int i = 0; i < 2; ++i) {
-        t[i].a = &k[tris[i][0]];
-        t[i].b = &k[tris[i][1]];
-        t[i].c = &k[tris[i][2]];
-        t[i].area = (t[i].b->x - t[i].a->x) * (t[i].c->y - t[i].a->y) - (t[i].b->y - t[i].a->y) * (t[i].c->x - t[i].a->x);
+        // Barycentric weights of corners a and b as A * px + B * py + C.
+        double a0, b0, c0, a1, b1, c1;
+        double ua, ub, uc, va, vb, vc;
+        bool ok;
+    } tris[2];
+    const int order[2][3] = {{0, 1, 2}, {1, 3, 2}};
+    for (int n = 0; n < 2; ++n) {
+        const Corner& a = k[order[n][0]];
+        const Corner& b = k[order[n][1]];
+        const Corner& c = k[order[n][2]];
+        const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        Tri& t = tris[n];
+        t.ok = area != 0.0 && std::isfinite(area);
+        if (!t.ok) continue;
+        t.a0 = (b.y - c.y) / area;
+        t.b0 = (c.x - b.x) / area;
+        t.c0 = (b.x * c.y - b.y * c.x) / area;
+        t.a1 = (c.y - a.y) / area;
+        t.b1 = (a.x - c.x) / area;
+        t.c1 = (c.x * a.y - c.y * a.x) / area;
+        t.ua = a.u, t.ub = b.u, t.uc = c.u, t.va = a.v, t.vb = b.v, t.vc = c.v;
     }
+    // The run of pixel columns whose centres satisfy A * px + K >= 0.
+    auto clip = [](double A, double K, double& lo, double& hi) {
+        if (A > 0.0) {
+            lo = std::max(lo, -K / A);
+        } else if (A < 0.0) {
+            hi = std::min(hi, -K / A);
+        } else if (K < 0.0) {
+            hi = lo - 1.0;
+        }
+    };
     for (int y = y0; y <= y1; ++y) {
         const double py = y + 0.5;
         std::uint8_t* row = frame.row(y);
-        for (int x = x0; x <= x1; ++x) {
-            const double px = x + 0.5;
-            for (const Tri& tri : t) {
-                if (tri.area == 0.0 || !std::isfinite(tri.area)) continue;
-                const double w0 = ((tri.b->x - px) * (tri.c->y - py) - (tri.b->y - py) * (tri.c->x - px)) / tri.area;
-                const double w1 = ((tri.c->x - px) * (tri.a->y - py) - (tri.c->y - py) * (tri.a->x - px)) / tri.area;
-                const double w2 = 1.0 - w0 - w1;
-                if (w0 < 0.0 || w1 < 0.0 || w2 < 0.0) continue;
-                const double u = w0 * tri.a->u + w1 * tri.b->u + w2 * tri.c->u;
-                const double v = w0 * tri.a->v + w1 * tri.b->v + w2 * tri.c->v;
+        int firstDone = 1, lastDone = 0;  // the first triangle's run on this row
+        for (int n = 0; n < 2; ++n) {
+            const Tri& t = tris[n];
+            if (!t.ok) continue;
+            const double k0 = t.b0 * py + t.c0, k1 = t.b1 * py + t.c1;
+            double lo = x0 + 0.5, hi = x1 + 0.5;
+            clip(t.a0, k0, lo, hi);
+            clip(t.a1, k1, lo, hi);
+            clip(-t.a0 - t.a1, 1.0 - k0 - k1, lo, hi);
+            if (!(lo <= hi)) continue;
+            const int from = static_cast<int>(std::max(std::ceil(lo - 0.5), static_cast<double>(x0)));
+            const int to = static_cast<int>(std::min(std::floor(hi - 0.5), static_cast<double>(x1)));
+            for (int x = from; x <= to; ++x) {
+                if (n == 1 && x >= firstDone && x <= lastDone) continue;
+                const double px = x + 0.5;
+                const double w0 = t.a0 * px + k0, w1 = t.a1 * px + k1, w2 = 1.0 - w0 - w1;
                 int src[4];
-                shade(s, u, v, col, src);
+                shade(s, w0 * t.ua + w1 * t.ub + w2 * t.uc, w0 * t.va + w1 * t.vb + w2 * t.vc, col, src);
                 blend(row + static_cast<std::size_t>(x) * 4, src, sm, dm);
-                break;
+            }
+            if (n == 0) {
+                firstDone = from;
+                lastDone = to;
             }
         }
     }

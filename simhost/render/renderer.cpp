@@ -110,7 +110,15 @@ void HudRenderer::reset() {
 }
 
 void HudRenderer::drawBackdrop(Image& frame) {
-    if (backdrop_.width != frame.width || backdrop_.height != frame.height) {
+    prepareBackdrop(frame.width, frame.height);
+    frame.rgba = backdrop_.rgba;
+}
+
+void HudRenderer::prepareBackdrop(int width, int height) {
+    Image frame;
+    frame.width = width;
+    frame.height = height;
+    if (backdrop_.width != frame.width || backdrop_.height != frame.height || backdrop_.rgba.empty()) {
         if (background_) {
             backdrop_ = scaledImage(*background_, frame.width, frame.height);
             Image black(frame.width, frame.height);
@@ -120,26 +128,47 @@ void HudRenderer::drawBackdrop(Image& frame) {
             backdrop_ = generatedBackdrop(frame.width, frame.height);
         }
     }
-    frame.rgba = backdrop_.rgba;
 }
 
 Image HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, int width, int height) {
-    reset();
-    Image picture(width, height);
-    drawBackdrop(picture);
-    for (const TraceEntry& e : trace) {
-        if (e.frame > frame) break;
-        apply(e, e.frame == frame ? &picture : nullptr);
-    }
+    Image picture;
+    picture.width = width;
+    picture.height = height;
+    renderFrame(trace, frame, picture);
     return picture;
 }
 
-void HudRenderer::apply(const TraceEntry& e, Image* frame) {
-    const auto it = kOps.find(e.op);
-    if (it == kOps.end()) return;
+void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& picture) {
+    reset();
+    prepareBackdrop(picture.width, picture.height);
+    picture.rgba.resize(backdrop_.rgba.size());
+    std::memcpy(picture.rgba.data(), backdrop_.rgba.data(), backdrop_.rgba.size());
+    // Operation numbers are looked up once per trace.
+    if (opsOf_ != trace.data() || ops_.size() != trace.size()) {
+        ops_.resize(trace.size());
+        for (std::size_t i = 0; i < trace.size(); ++i) ops_[i] = static_cast<std::int16_t>(opNumber(trace[i].op));
+        opsOf_ = trace.data();
+    }
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        const TraceEntry& e = trace[i];
+        if (e.frame > frame) break;
+        apply(e, ops_[i], e.frame == frame ? &picture : nullptr);
+    }
+}
+
+int HudRenderer::opNumber(const std::string& name) {
+    const auto it = kOps.find(name);
+    return it == kOps.end() ? -1 : static_cast<int>(it->second);
+}
+
+void HudRenderer::apply(const TraceEntry& e, Image* frame) { apply(e, opNumber(e.op), frame); }
+
+void HudRenderer::apply(const TraceEntry& e, int number, Image* frame) {
+    if (number < 0) return;
+    const Op op = static_cast<Op>(number);
     const Args& a = e.args;
     TextState& t = textState_;
-    switch (it->second) {
+    switch (op) {
     case Op::set_text_scale: t.scale_x = real(a, 0); t.scale_y = real(a, 1); break;
     case Op::set_text_colour: t.colour = colour(a, 0); break;
     case Op::set_text_edge: t.edge = static_cast<std::int32_t>(integer(a, 0)); break;
@@ -160,7 +189,12 @@ void HudRenderer::apply(const TraceEntry& e, Image* frame) {
     case Op::set_text_background_colour: t.background_colour = colour(a, 0); break;
     case Op::set_text_option_a: t.option_a = boolean(a, 0); break;
     case Op::set_text_option_b: t.option_b = boolean(a, 0); break;
-    case Op::text_option_c: ++t.option_c_calls; break;
+    // The host's third text option switches right alignment off (and
+    // leaves centring as it is).
+    case Op::text_option_c:
+        ++t.option_c_calls;
+        t.right_align = false;
+        break;
     case Op::set_text_wrap_x: t.wrap_x = real(a, 0); break;
     case Op::set_text_centre_width: t.centre_width = real(a, 0); break;
     case Op::set_text_right_wrap: t.right_wrap = real(a, 0); break;
@@ -201,7 +235,7 @@ void HudRenderer::apply(const TraceEntry& e, Image* frame) {
     // whatever the vertex alpha state says; the raster quad obeys it.
     RenderStates sprite = states_;
     sprite.vertex_alpha = true;
-    switch (it->second) {
+    switch (op) {
     case Op::draw_sprite_rect: {
         float r[4];
         if (!reals(a, 1, r, 4)) break;

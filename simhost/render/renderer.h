@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "simhost/render/host_pictures.h"
 #include "simhost/render/image.h"
@@ -38,18 +39,27 @@ public:
     // Frame `frame` of `trace` on a width x height screen: the states the
     // entries before it leave, then the backdrop and the frame's drawing.
     Image renderFrame(const Trace& trace, std::int32_t frame, int width, int height);
+    // The same into `picture`, whose width and height give the screen; its
+    // pixel buffer is reused.
+    void renderFrame(const Trace& trace, std::int32_t frame, Image& picture);
 
     const TextState& textState() const { return textState_; }
     const RenderStates& renderStates() const { return states_; }
     TextEngine& text() { return text_; }
 
 private:
+    static int opNumber(const std::string& name);
+    void apply(const TraceEntry& entry, int op, Image* frame);
+    void prepareBackdrop(int width, int height);
+
     TextEngine text_;
     HostPictures pictures_;
     TextState textState_;
     RenderStates states_;
     std::shared_ptr<const Image> background_;
     Image backdrop_;  // for the size it was last made for
+    const TraceEntry* opsOf_ = nullptr;  // the trace whose operation numbers ops_ holds
+    std::vector<std::int16_t> ops_;
 };
 
 }  // namespace tarnhost::render

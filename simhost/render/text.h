@@ -30,7 +30,7 @@ struct TextState {
     // Switches without a visible effect in this host; kept as set.
     bool option_a = false;
     bool option_b = false;
-    std::int64_t option_c_calls = 0;
+    std::int64_t option_c_calls = 0;  // text_option_c also switches right alignment off
     float wrap_x = 1.0e9f;        // left-aligned lines break before passing this x
     float centre_width = 1.0e9f;  // centred lines are at most this wide
     float right_wrap = 0.0f;      // right-aligned lines start no further left than this x

@@ -1,0 +1,61 @@
+// Rasterising frames of the built-in demo, without PNG encoding: the
+// workbench's frame cost. Run: build/out/tarnhud_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "simhost/render/demo.h"
+#include "simhost/render/renderer.h"
+
+namespace {
+
+// The demo's trace on one screen, made once per size.
+const tarnhost::Trace& demoTrace(int width, int height) {
+    static std::map<std::pair<int, int>, tarnhost::Trace> traces;
+    auto [it, made] = traces.try_emplace({width, height});
+    if (made) {
+        std::string error;
+        if (!tarnhost::render::runDemo(TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR, width, height, it->second, error)) {
+            std::fprintf(stderr, "cannot run the demo: %s\n", error.c_str());
+            std::exit(1);
+        }
+    }
+    return it->second;
+}
+
+// One frame: the states of the frames before, the backdrop, the drawing.
+void demoFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const tarnhost::Trace& trace = demoTrace(w, h);
+    tarnhost::render::HudRenderer renderer;
+    tarnhost::render::Image picture;
+    picture.width = w;
+    picture.height = h;
+    renderer.renderFrame(trace, tarnhost::render::kDemoFrames, picture);  // glyphs and backdrop made once
+    for (auto _ : state) {
+        renderer.renderFrame(trace, tarnhost::render::kDemoFrames, picture);
+        benchmark::DoNotOptimize(picture.rgba.data());
+    }
+    state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+}
+
+// The first frame drawn by a fresh renderer: fonts, glyphs and backdrop made.
+void demoFirstFrame(benchmark::State& state) {
+    const tarnhost::Trace& trace = demoTrace(1920, 1080);
+    for (auto _ : state) {
+        tarnhost::render::HudRenderer renderer;
+        tarnhost::render::Image picture = renderer.renderFrame(trace, tarnhost::render::kDemoFrames, 1920, 1080);
+        benchmark::DoNotOptimize(picture.rgba.data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(demoFrame)->Args({1920, 1080})->Args({640, 480})->Args({2560, 1080})->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(demoFirstFrame)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,11 @@
+# Benchmarks (Google Benchmark): bench/*.cpp into one binary, out/tarnhud_bench.
+find_package(benchmark REQUIRED)
+
+file(GLOB TARNHUD_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+add_executable(tarnhud_bench ${TARNHUD_BENCH_SOURCES})
+target_include_directories(tarnhud_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarnhud_bench PRIVATE benchmark::benchmark)
+tarnhud_host_executable(tarnhud_bench)
+target_compile_definitions(tarnhud_bench PRIVATE
+  TARNHUD_MODULE_PATH="$<TARGET_FILE:tarnhud_plugin>"
+  TARNHUD_GAMEFILES_DIR="${TARNHUD_GAMEFILES}")

@@ -1,0 +1,155 @@
+// tarnhud preview from the outside, and pixel probes of the demo drawn
+// with the real plugin.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "simhost/render/demo.h"
+#include "simhost/render/png_io.h"
+#include "tests/render_support.h"
+
+namespace tarntest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string err;
+};
+
+// Runs the command line with `args`, its error output kept.
+Result preview(const std::string& args) {
+    const fs::path err = fs::temp_directory_path() / ("tarnhud-preview-err-" + std::to_string(::getpid()));
+    const std::string cmd = std::string(TARNHUD_CLI_PATH) + " preview " + args + " >/dev/null 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    Result r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::remove(err);
+    return r;
+}
+
+class PreviewCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tarnhud-preview-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+TEST_F(PreviewCommand, BadInputIsAMessageAndExitTwoWithNoOutput) {
+    {
+        std::ofstream(path("not-a-png.png")) << "plain text";
+    }
+    struct Case {
+        std::string args;
+        std::string says;  // part of the message
+    };
+    const Case cases[] = {
+        {"--screen 0x224", "1 to 16384"},
+        {"--screen 320x16385", "1 to 16384"},
+        {"--screen 320by224", "WIDTHxHEIGHT"},
+        {"--screen 320x224 --background " + path("missing.png"), "missing.png"},
+        {"--screen 320x224 --background " + path("not-a-png.png"), "not-a-png.png"},
+        {"--screen 320x224 --frame 91", "past the last frame"},
+        {"--screen 320x224 --frame 0", "--frame 0"},
+        {"--screen 320x224 --frames 80:95:5", "past the last frame"},
+        {"--screen 320x224 --frames 5:2:1", "FIRST:LAST:STEP"},
+        {"--screen 320x224 --game-dir " + path("nowhere"), "nowhere"},
+        {"--screen 320x224 --shiny", "unknown option"},
+    };
+    for (const Case& c : cases) {
+        const Result r = preview(c.args + " -o " + path("out.png"));
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_FALSE(fs::exists(path("out.png"))) << c.args;
+    }
+    // An output that cannot be written leaves nothing behind, not even the
+    // file written aside.
+    const Result r = preview("--screen 320x224 -o " + path("no-such-folder/out.png"));
+    EXPECT_EQ(r.code, 2);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"not-a-png.png"});
+}
+
+TEST_F(PreviewCommand, SameScenarioSamePixelsByteForByte) {
+    ASSERT_EQ(preview("--screen 320x224 -o " + path("a.png")).code, 0);
+    ASSERT_EQ(preview("--screen 320x224 -o " + path("b.png")).code, 0);
+    std::ifstream a(path("a.png"), std::ios::binary), b(path("b.png"), std::ios::binary);
+    const std::string x{std::istreambuf_iterator<char>(a), {}}, y{std::istreambuf_iterator<char>(b), {}};
+    EXPECT_FALSE(x.empty());
+    EXPECT_EQ(x, y);
+    Image img;
+    std::string error;
+    ASSERT_TRUE(tarnhost::render::readPng(path("a.png"), img, error)) << error;
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 224);
+}
+
+TEST_F(PreviewCommand, FramesWritesTheNumberedSequenceAndSheetFourScreens) {
+    ASSERT_EQ(preview("--screen 160x120 --frames 2:6:2 -o " + path("seq")).code, 0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_ / "seq")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame_00002.png", "frame_00004.png", "frame_00006.png"}));
+
+    ASSERT_EQ(preview("--sheet -o " + path("sheet.png")).code, 0);
+    Image sheet;
+    std::string error;
+    ASSERT_TRUE(tarnhost::render::readPng(path("sheet.png"), sheet, error)) << error;
+    EXPECT_EQ(sheet.width, 24 + 640 + 24 + 1920 + 24 + 2560 + 24 + 1080 + 24);
+    EXPECT_EQ(sheet.height, 1920 + 56 + 24);
+}
+
+// The demo drawn over a plain backdrop, for probes.
+Image demoOverPlain(int w, int h, Colour backdrop) {
+    tarnhost::Trace trace;
+    std::string error;
+    EXPECT_TRUE(tarnhost::render::runDemo(TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR, w, h, trace, error)) << error;
+    tarnhost::render::HudRenderer renderer;
+    renderer.setBackground(plainBackdrop(backdrop));
+    return renderer.renderFrame(trace, tarnhost::render::kDemoFrames, w, h);
+}
+
+TEST(PreviewDemo, MoneyColourWhereItsTextEndsAndSubtitleCentredOnItsX) {
+    const Colour plain{60, 60, 60, 255};
+    const Image img = demoOverPlain(1920, 1080, plain);
+    // The money ends at 1920 - 74.25 in MONEY_COLOR (89, 115, 150) with its
+    // green and blue crossed, printed from y = 72.32.
+    int moneyColoured = 0;
+    for (int y = 72; y < 130; ++y) {
+        for (int x = 1820; x < 1846; ++x) {
+            const Colour c = img.at(x, y);
+            if (c.r == 89 && c.g == 150 && c.b == 115) ++moneyColoured;
+        }
+    }
+    EXPECT_GT(moneyColoured, 30);
+    const Box money = changedBoxIn(img, plain, 1500, 72, 1919, 125, 0);
+    ASSERT_FALSE(money.empty());
+    EXPECT_EQ(money.right, 1846) << "the money's black edge ends one pixel past its text";
+
+    // The subtitle is centred on x = 946.5 (rows 966 to 1010, between the radar and the
+    // names in the lower right corner).
+    const Box subtitle = changedBoxIn(img, plain, 400, 970, 1400, 1000, 0);
+    ASSERT_FALSE(subtitle.empty());
+    EXPECT_NEAR((subtitle.left + subtitle.right + 1) / 2.0, 946.5, 2.0);
+}
+
+}  // namespace
+}  // namespace tarntest
