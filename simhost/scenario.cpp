@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -190,12 +191,64 @@ bool applyFiles(const fs::path& folder, const std::vector<FileEdit>& files, std:
 
 }  // namespace
 
+namespace {
+
+// Refuses a key given twice in one object (JSON parsers keep one of them
+// silently), naming it by its JSON path.
+class DuplicateKeyCheck {
+public:
+    bool operator()(int, Json::parse_event_t event, Json&) {
+        using E = Json::parse_event_t;
+        if (event == E::object_start || event == E::array_start || event == E::value) {
+            if (!open_.empty() && open_.back().array) ++open_.back().index;
+        }
+        if (event == E::object_start || event == E::array_start) {
+            Level level;
+            level.array = event == E::array_start;
+            open_.push_back(std::move(level));
+        }
+        if (event == E::object_end || event == E::array_end) open_.pop_back();
+        return true;
+    }
+
+    void key(const std::string& name) {
+        Level& object = open_.back();
+        if (!object.keys.insert(name).second) {
+            std::string path = "$";
+            for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+                path = open_[i].array ? pathIndex(path, static_cast<std::size_t>(open_[i].index))
+                                      : pathKey(path, open_[i].key);
+            }
+            fail(pathKey(path, name), "given twice");
+        }
+        object.key = name;
+    }
+
+private:
+    struct Level {
+        bool array = false;
+        long index = -1;       // arrays: the item being read
+        std::string key;       // objects: the key being read
+        std::set<std::string> keys;
+    };
+    std::vector<Level> open_;
+};
+
+}  // namespace
+
 bool parseScenario(const std::string& text, const std::string& fileName, Scenario& out, std::string& error) {
     Json root;
+    DuplicateKeyCheck duplicates;
     try {
-        root = Json::parse(text);
+        root = Json::parse(text, [&duplicates](int depth, Json::parse_event_t event, Json& parsed) {
+            if (event == Json::parse_event_t::key) duplicates.key(parsed.get<std::string>());
+            return duplicates(depth, event, parsed);
+        });
     } catch (const Json::parse_error& e) {
         error = jsonSyntaxMessage(fileName, e.what());
+        return false;
+    } catch (const ValueError& e) {
+        error = fileName + ": at " + e.path() + ": " + e.problem();
         return false;
     }
     Scenario s;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/overlays_support.h"
+#include "tests/render_support.h"
 
 namespace {
 
@@ -219,12 +220,14 @@ TEST(RadioIcons, GeometryFollowsTheScreenHeightAndSpacing) {
     EXPECT_NEAR(reals(quads[3].args.at(1))[0] - left0[0], 54.0f, 1e-3f);
 }
 
-// A spacing of 0 sends infinite positions to the host as they are.
+// A spacing of 0 sends infinite positions to the host as they are, and the
+// workbench's renderer draws the frame with them.
 TEST(RadioIcons, ZeroSpacingGivesInfinitePositions) {
     tarntest::PluginHost h;
     writeLayout(h, "RADIO_ICON_SPACE = 0\n");
     h.state().keys_down = {kKeyR};
-    startInVehicle(h, 4);
+    h.state().player_vehicle = tarnhost::SimVehicle{4, true};
+    h.start();
     h.host().runFrame();
     const Entries quads = icons(h, 1);
     ASSERT_EQ(quads.size(), 5u);
@@ -240,6 +243,15 @@ TEST(RadioIcons, ZeroSpacingGivesInfinitePositions) {
             EXPECT_TRUE(std::isfinite(p[1]));
         }
     }
+
+    const tarnhost::render::Colour grey{40, 40, 40, 255};
+    const tarntest::Image picture = tarntest::renderOver(h.host().trace, 1920, 1080, grey);
+    ASSERT_EQ(picture.width, 1920);
+    // The middle icon is drawn at the top centre.
+    const tarntest::Box box = tarntest::changedBoxIn(picture, grey, 880, 10, 1040, 170, 8);
+    ASSERT_FALSE(box.empty());
+    EXPECT_GE(box.left, 890);
+    EXPECT_LE(box.right, 1030);
 }
 
 }  // namespace

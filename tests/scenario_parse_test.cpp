@@ -36,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"{\"frames\": 1,}", "at line 1, column 14: invalid JSON: "},
         Refusal{"{\"frames\": 1,\n \"host\": {\"hud_enabled\": 1", "at line 2, column 27: invalid JSON: "},
         Refusal{"[]", "at $: expected a scenario (an object), got an array"},
+        Refusal{"{\"frames\": 1, \"frames\": 2}", "at $.frames: given twice"},
+        Refusal{"{\"frames\": 2, \"timeline\": [{\"frame\": 1}, {\"frame\": 2, \"host\": {\"cameras\": [{}, [], "
+                "{\"camera_mode\": 1, \"camera_mode\": 2}]}}]}",
+                "at $.timeline[1].host.cameras[2].camera_mode: given twice"},
         Refusal{"{}", "at $: a scenario needs its \"frames\""},
         Refusal{"{\"frames\": 1.0}", "at $.frames: expected an integer 0..1000000, got a number with a fraction"},
         Refusal{"{\"frames\": -1}", "at $.frames: -1 is out of range 0..1000000"},

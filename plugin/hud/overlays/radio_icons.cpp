@@ -33,6 +33,7 @@ constexpr double kHalf = 0.5;
 // Alphas of the icons at positions -2 .. +2; the current station in the middle.
 constexpr std::uint8_t kAlphas[] = {32, 64, 192, 64, 32};
 constexpr std::int32_t kSide = 2;                   // icons on each side of the middle one
+constexpr std::uint8_t kWhite = 255;                // icons are white, faded by their alpha
 
 // Render state values.
 constexpr std::uintptr_t kShadingFlat = 1;
@@ -92,7 +93,7 @@ void drawRadioIcons() {
         const double x = cx + offsets[position];
         host.draw_sprite_quad(g_sprites.radio_icon_sprites[shown], point(x + a - b, cy + a + b),
                               point(x + a + b, cy + b - a), point(x - a - b, cy + a - b), point(x - a + b, cy - a - b),
-                              Rgba{255, 255, 255, kAlphas[position]});
+                              Rgba{kWhite, kWhite, kWhite, kAlphas[position]});
     }
 }
 

@@ -20,10 +20,10 @@ constexpr std::int32_t kKeyRightMouse = 0x02;
 
 // Host camera modes.
 constexpr std::uint16_t kCamAimed = 4;             // free aim: crosshair when the weapon fits
-constexpr std::uint16_t kCamSniper = 7;
+constexpr std::uint16_t kCamScope = 7;             // sniper or laser scope
 constexpr std::uint16_t kCamRocket = 8;
 constexpr std::uint16_t kCamLargeSight = 34;
-constexpr std::uint16_t kCamSniperAny = 39;        // sniper scope whatever the weapon tests say
+constexpr std::uint16_t kCamScopeAny = 39;         // scope whatever the weapon tests say
 constexpr std::uint16_t kCamRocketAny = 40;        // rocket sight with any weapon
 constexpr std::uint16_t kCamMediumSight = 41;
 constexpr std::uint16_t kCamLargeSightAny = 42;    // large sight with any weapon
@@ -166,9 +166,9 @@ void drawWeaponSights() {
     const std::int32_t g = weaponType(character);
     const bool hasCharacter = character != nullptr;
 
-    const bool a = isOneOf(c, {kCamSniper, kCamRocket, kCamLargeSight, kCamLargeSight2, kCamViewfinder}) &&
+    const bool a = isOneOf(c, {kCamScope, kCamRocket, kCamLargeSight, kCamLargeSight2, kCamViewfinder}) &&
                    hasCharacter && g != kWeaponNone;
-    bool b = isOneOf(c, {kCamSniperAny, kCamRocketAny, kCamLargeSightAny});
+    bool b = isOneOf(c, {kCamScopeAny, kCamRocketAny, kCamLargeSightAny});
     const bool weaponTest =
         c == kCamMediumSight ||
         (c == kCamAimed && !(host.controller_test(kTestedController) && host.camera_flag() == 0));
@@ -210,11 +210,11 @@ void drawWeaponSights() {
         drawRasterQuad(host, g_sprites.weapon_sprites[kSiteRocketSlot], sx(kRocketSight), sy(kRocketSight),
                        Rgba{redBlue, green, redBlue, kOpaque});
         host.set_render_state(render_state::kVertexAlpha, kOff);
-    } else if ((c == kCamSniper || c == kCamSniperAny) && g == kWeaponLaser) {
+    } else if ((c == kCamScope || c == kCamScopeAny) && g == kWeaponLaser) {
         drawQuarters(host, g_sprites.weapon_sprites[kSiteLaserSlot]);
         setAdditiveStates(host);
         drawRasterQuad(host, g_sprites.weapon_sprites[kLaserDotSlot], sx(kLaserDot), sy(kLaserDot), kLaserRed);
-    } else if ((c == kCamSniper || c == kCamSniperAny) && g == kWeaponSniper) {
+    } else if ((c == kCamScope || c == kCamScopeAny) && g == kWeaponSniper) {
         drawQuarters(host, g_sprites.weapon_sprites[kSiteSniperSlot]);
     } else if (c == kCamViewfinder) {
         drawQuarters(host, g_sprites.weapon_sprites[kViewfinderSlot]);
