@@ -238,10 +238,10 @@ tarnhost::txd::TextureImage pistol() {
 }
 
 tarnhost::txd::TextureImage revolver() {
-    const Field shape = unite({box(60, 44, 110, 52, 2), box(44, 41, 68, 63, 5), box(32, 42, 50, 60, 3),
-                               grow(polygon({{32, 56}, {50, 58}, {46, 92}, {28, 90}, {24, 70}}), 1.5),
+    const Field handle = grow(polygon({{32, 58}, {50, 60}, {46, 92}, {28, 90}, {24, 70}}), 1.5);
+    const Field shape = unite({box(60, 44, 110, 52, 2), box(44, 41, 68, 63, 5), box(32, 42, 50, 60, 3), handle,
                                capsule(34, 43, 27, 35, 3), guard(56, 66, 7), box(104, 40, 108, 44)});
-    return pictogram(18, shape, {{box(44, 48, 68, 49.5)}, {box(44, 55, 68, 56.5)}, {grow(polygon({{32, 60}, {48, 62}, {45, 90}, {29, 88}, {26, 70}}), 0), kWood}});
+    return pictogram(18, shape, {{box(44, 48, 68, 49.5)}, {box(44, 55, 68, 56.5)}, {grow(handle, -2.5), kWood}});
 }
 
 tarnhost::txd::TextureImage pumpShotgun() {

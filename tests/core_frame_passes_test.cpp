@@ -85,8 +85,9 @@ int moneyAlpha(const tarntest::PluginHost& h, std::int32_t frame) {
 // The top of the weapon icon in a frame, or NaN when it was not drawn.
 float weaponIconTop(const tarntest::PluginHost& h, std::int32_t frame) {
     for (const TraceEntry& e : h.frameEntries(frame, TraceEvent::hudDraw)) {
-        if (e.op == "draw_sprite_quad" && e.args.size() == 6 && e.args[4].items.at(0).real > 1500.0f &&
-            e.args[2].items.at(1).real < 300.0f) {
+        // The icon: a quad whose right edge is near the screen's right and whose top is near its top.
+        if (e.op == "draw_sprite_quad" && e.args.size() == 6 && e.args[2].items.at(0).real > 1500.0f &&
+            e.args[3].items.at(1).real < 400.0f) {
             return e.args[3].items.at(1).real;
         }
     }
