@@ -717,6 +717,12 @@ Field<S> var(const char* name, M S::*member, Codec<M> codec) {
 
 Field<S> nameVar(const char* n) { return var(n, nameMember(n), name()); }
 
+// A variable the host reads only when the plugin loads.
+Field<S> loadOnly(Field<S> f) {
+    f.load_only = true;
+    return f;
+}
+
 std::vector<Field<S>> makeTable() {
     constexpr std::size_t players = 256;  // current_player_index is 8-bit
     std::vector<Field<S>> t = {
@@ -806,11 +812,8 @@ std::vector<Field<S>> makeTable() {
             fixedArray<decltype(S::counter_shown_flags)>(integer<U8>(), tarn::kOnscreenCounterCount)),
         var("counter_flash_counter", &S::counter_flash_counter, integer<I16>()),
         // The host's own HUD routines.
-        var("hud_routines_locked", &S::hud_routines_locked, boolean()),
+        loadOnly(var("hud_routines_locked", &S::hud_routines_locked, boolean())),
     };
-    for (Field<S>& f : t) {
-        if (f.name == "hud_routines_locked") f.load_only = true;
-    }
     return t;
 }
 

@@ -1,6 +1,7 @@
 // tarnhud trace end to end: the built command line runs a scenario with the
 // built plugin; and the runner's game folder and its files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -68,6 +69,10 @@ TEST(TraceCommand, WritesEveryCallAndOneVarsLinePerFrame) {
     std::string err;
     ASSERT_EQ(runTrace(dir, scenario.string() + " -o " + out.string(), err), 0) << err;
     EXPECT_EQ(err, "");
+    // Written aside and renamed, yet with the mode of a file made in place.
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(out).permissions()), 0666u & ~static_cast<unsigned>(mask));
 
     std::istringstream lines(readFile(out));
     std::vector<json> entries;

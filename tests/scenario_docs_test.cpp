@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -34,6 +36,28 @@ TEST(ScenarioDoc, ListsEveryVariableAndFieldWithItsType) {
     for (const tarnhost::VarDoc& var : tarnhost::host_vars::describe()) expectDocumented(text, var, var.name);
 }
 
+void collectNames(const tarnhost::VarDoc& doc, std::set<std::string>& names) {
+    names.insert(doc.name);
+    for (const tarnhost::VarDoc& field : doc.fields) collectNames(field, names);
+}
+
+// And lists nothing else: a variable or field renamed or removed in the
+// registry cannot linger in the tables.
+TEST(ScenarioDoc, ListsNoVariableOrFieldTheRegistryLacks) {
+    std::set<std::string> names;
+    for (const tarnhost::VarDoc& var : tarnhost::host_vars::describe()) collectNames(var, names);
+    const std::string text = readDoc();
+    const std::size_t begin = text.find("\n## Host variables");
+    const std::size_t end = text.find("\n## ", begin + 1);
+    ASSERT_NE(begin, std::string::npos);
+    std::istringstream section(text.substr(begin, end - begin));
+    for (std::string line; std::getline(section, line);) {
+        if (line.rfind("| `", 0) != 0) continue;
+        const std::string name = line.substr(3, line.find('`', 3) - 3);
+        EXPECT_EQ(names.count(name), 1u) << "the doc lists " << name;
+    }
+}
+
 TEST(ScenarioDoc, ShortDefaultsMatchTheRegistry) {
     const std::string text = readDoc();
     for (const tarnhost::VarDoc& var : tarnhost::host_vars::describe()) {
@@ -54,6 +78,34 @@ TEST(ScenarioDoc, ExamplesAreValidScenarios) {
         EXPECT_TRUE(tarnhost::loadScenario(entry.path(), scenario, error)) << error;
     }
     EXPECT_GE(examples, 1);
+}
+
+// Every variable of the host boundary (a getter without parameters) is in
+// the registry, so a variable added there cannot be missing from scenarios
+// and snapshots. The few getters that are not variables of their own:
+TEST(HostVarRegistry, CoversEveryVariableOfTheHostBoundary) {
+    const std::set<std::string> notVariables = {
+        "player_character", "player0_character_ptr",  // derived from player_records and current_player_index
+        "current_texture_dictionary",                 // an operation
+        "host_hud_routine_1", "host_hud_routine_2", "host_hud_routine_3",  // code addresses
+    };
+    std::set<std::string> registry;
+    for (const tarnhost::VarDoc& var : tarnhost::host_vars::describe()) registry.insert(var.name);
+
+    std::ifstream in(fs::path(TARNHUD_SOURCE_DIR) / "plugin" / "core" / "host_game.h", std::ios::binary);
+    const std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex getter(R"(virtual\s+([\w:<>\s,]+?)\s*[&*]?\s*(\w+)\(\)\s*=\s*0;)");
+    int getters = 0;
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), getter); it != std::sregex_iterator(); ++it) {
+        const std::string type = (*it)[1].str();
+        const std::string name = (*it)[2].str();
+        if (type == "void" || notVariables.count(name) != 0) continue;
+        ++getters;
+        EXPECT_EQ(registry.count(name), 1u) << name << " is a host variable missing from the registry";
+    }
+    EXPECT_GT(getters, 50);
+    // Variables read through a parameter, under their scenario names.
+    for (const char* name : {"weapon_info", "controller_test", "big_message_texts"}) EXPECT_EQ(registry.count(name), 1u);
 }
 
 }  // namespace

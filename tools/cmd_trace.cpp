@@ -1,4 +1,5 @@
 // tarnhud trace: runs a scenario on the simulated host and writes its trace.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +38,12 @@ public:
         const fs::path dir = fs::path(target).parent_path();
         temp_ = ((dir.empty() ? fs::path(".") : dir) / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
         const int fd = mkstemp(temp_.data());
+        if (fd >= 0) {
+            // The mode a newly created file gets, not mkstemp's private one.
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd, 0666 & ~mask);
+        }
         if (fd < 0 || (file_ = fdopen(fd, "wb")) == nullptr) {
             if (fd >= 0) close(fd);
             temp_.clear();
