@@ -42,6 +42,22 @@ void demoFrame(benchmark::State& state) {
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
 }
 
+// Every frame of the demo in order, as --frames draws them: per frame, the
+// states of the frame before are replayed and the frame drawn.
+void demoSequence(benchmark::State& state) {
+    const tarnhost::Trace& trace = demoTrace(1920, 1080);
+    tarnhost::render::HudRenderer renderer;
+    tarnhost::render::Image picture;
+    picture.width = 1920;
+    picture.height = 1080;
+    renderer.renderFrame(trace, tarnhost::render::kDemoFrames, picture);
+    for (auto _ : state) {
+        for (std::int32_t k = 1; k <= tarnhost::render::kDemoFrames; ++k) renderer.renderFrame(trace, k, picture);
+        benchmark::DoNotOptimize(picture.rgba.data());
+    }
+    state.SetItemsProcessed(state.iterations() * tarnhost::render::kDemoFrames);
+}
+
 // The first frame drawn by a fresh renderer: fonts, glyphs and backdrop made.
 void demoFirstFrame(benchmark::State& state) {
     const tarnhost::Trace& trace = demoTrace(1920, 1080);
@@ -56,6 +72,7 @@ void demoFirstFrame(benchmark::State& state) {
 
 BENCHMARK(demoFrame)->Args({1920, 1080})->Args({640, 480})->Args({2560, 1080})->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(demoSequence)->Unit(benchmark::kMillisecond);
 BENCHMARK(demoFirstFrame)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -225,6 +225,12 @@ TEST(RenderSprites, StatesCarryAcrossFramesAndOnlyTheChosenFrameIsDrawn) {
     const Image first = renderer.renderFrame(trace, 1, 20, 10);
     EXPECT_TRUE(near(first.at(5, 5), {255, 40, 40, 255}));
     EXPECT_TRUE(near(first.at(15, 5), kGrey));
+    // The renderer resumes from the frame drawn last: the same pixels as a
+    // fresh renderer's.
+    tarnhost::render::HudRenderer fresh;
+    fresh.setBackground(plainBackdrop(kGrey));
+    EXPECT_EQ(renderer.renderFrame(trace, 2, 20, 10).rgba, fresh.renderFrame(trace, 2, 20, 10).rgba);
+    EXPECT_EQ(renderer.renderFrame(trace, 2, 20, 10).rgba, second.rgba);
 }
 
 }  // namespace

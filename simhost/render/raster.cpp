@@ -15,6 +15,15 @@ namespace {
 // brought into this range before any conversion to an integer.
 constexpr double kIndexLimit = 1.0e15;
 
+// floor(v) for v brought into [-kIndexLimit, kIndexLimit] (not a number: 0),
+// without a library call.
+[[gnu::always_inline]] inline double floorIn(double v) {
+    if (!(v >= -kIndexLimit)) return v != v ? 0.0 : -kIndexLimit;
+    if (v > kIndexLimit) return kIndexLimit;
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+
 [[gnu::always_inline]] inline std::int64_t toIndex(double v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<std::int64_t>(std::clamp(v, -kIndexLimit, kIndexLimit));
@@ -72,6 +81,50 @@ int factor(std::int32_t mode, int channelSrc, int alphaSrc, int channelDst) {
     }
 }
 
+// A source pixel held in registers.
+struct Px {
+    int r, g, b, a;
+};
+
+// A texel as one 32-bit value, red in the low byte.
+[[gnu::always_inline]] inline std::uint32_t packed(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// p and q mixed with q's weight w in 1/256, two channels at a time: each
+// 16-bit lane holds at most 255 * 256, so no lane carries into the next.
+[[gnu::always_inline]] inline std::uint32_t mixPacked(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
+    const std::uint32_t rb = (((p & 0x00FF00FFu) * (256u - w) + (q & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ga = ((((p >> 8) & 0x00FF00FFu) * (256u - w) + ((q >> 8) & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    return rb | ga << 8;
+}
+
+// Four texels filtered with weights wx across and wy down (1/256), times
+// `colour` / 255 where a channel of the colour is not 255.
+[[gnu::always_inline]] inline Px filtered(const std::uint8_t* t00, const std::uint8_t* t10, const std::uint8_t* t01,
+                                          const std::uint8_t* t11, int wx, int wy, const int colour[4]) {
+    const auto ux = static_cast<std::uint32_t>(wx), uy = static_cast<std::uint32_t>(wy);
+    const std::uint32_t v =
+        mixPacked(mixPacked(packed(t00), packed(t10), ux), mixPacked(packed(t01), packed(t11), ux), uy);
+    auto mod = [&](int value, int c) { return colour[c] == 255 ? value : div255(value * colour[c]); };
+    return Px{mod(static_cast<int>(v & 0xFF), 0), mod(static_cast<int>((v >> 8) & 0xFF), 1),
+              mod(static_cast<int>((v >> 16) & 0xFF), 2), mod(static_cast<int>(v >> 24), 3)};
+}
+
+[[gnu::always_inline]] inline void blend(std::uint8_t* d, Px s, std::int32_t srcMode, std::int32_t dstMode) {
+    if (srcMode == kBlendSrcAlpha && dstMode == kBlendInvSrcAlpha) {
+        if (s.a == 0) return;
+        const int ia = 255 - s.a;
+        d[0] = static_cast<std::uint8_t>(div255(s.r * s.a + d[0] * ia));
+        d[1] = static_cast<std::uint8_t>(div255(s.g * s.a + d[1] * ia));
+        d[2] = static_cast<std::uint8_t>(div255(s.b * s.a + d[2] * ia));
+        return;
+    }
+    const int src[4] = {s.r, s.g, s.b, s.a};
+    blend(d, src, srcMode, dstMode);
+}
+
 [[gnu::always_inline]] inline std::int64_t address(std::int64_t i, std::int64_t n, std::int32_t mode) {
     switch (mode) {
     case kAddressWrap: {
@@ -98,7 +151,8 @@ struct Sampler {
         return pixels + (address(y, h, addressing) * w + address(x, w, addressing)) * 4;
     }
 
-    void sample(double u, double v, int out[4]) const {
+    // The filtered texel at (u, v) times `colour` / 255.
+    Px sample(double u, double v, const int colour[4]) const {
         if (!std::isfinite(u)) u = 0.0;
         if (!std::isfinite(v)) v = 0.0;
         const double fu = u * static_cast<double>(w);
@@ -106,12 +160,11 @@ struct Sampler {
         if (filter == kFilterNearest) {
             const std::uint8_t* t = addressing == kAddressClamp
                                         ? pixels + (clampIndex(fv, h) * w + clampIndex(fu, w)) * 4
-                                        : texel(toIndex(std::floor(fu)), toIndex(std::floor(fv)));
-            for (int c = 0; c < 4; ++c) out[c] = t[c];
-            return;
+                                        : texel(toIndex(floorIn(fu)), toIndex(floorIn(fv)));
+            return filtered(t, t, t, t, 0, 0, colour);
         }
         const double gu = fu - 0.5, gv = fv - 0.5;
-        const double bu = std::floor(gu), bv = std::floor(gv);
+        const double bu = floorIn(gu), bv = floorIn(gv);
         const int wx = static_cast<int>((gu - bu) * 256.0);
         const int wy = static_cast<int>((gv - bv) * 256.0);
         const std::uint8_t *t00, *t10, *t01, *t11;
@@ -129,11 +182,7 @@ struct Sampler {
             t01 = texel(x0, y0 + 1);
             t11 = texel(x0 + 1, y0 + 1);
         }
-        for (int c = 0; c < 4; ++c) {
-            const int top = t00[c] * (256 - wx) + t10[c] * wx;
-            const int bottom = t01[c] * (256 - wx) + t11[c] * wx;
-            out[c] = (top * (256 - wy) + bottom * wy + 32768) >> 16;
-        }
+        return filtered(t00, t10, t01, t11, wx, wy, colour);
     }
 
     // The texel index nearest below `f`, clamped to [0, n): the same as
@@ -151,14 +200,9 @@ bool usable(const SimTexture* t) {
 }
 
 // Source pixel: the texel (or white) modulated by the colour.
-inline void shade(const Sampler* sampler, double u, double v, const int colour[4], int out[4]) {
-    if (sampler == nullptr) {
-        for (int c = 0; c < 4; ++c) out[c] = colour[c];
-        return;
-    }
-    int t[4];
-    sampler->sample(u, v, t);
-    for (int c = 0; c < 4; ++c) out[c] = div255(t[c] * colour[c]);
+[[gnu::always_inline]] inline Px shade(const Sampler* sampler, double u, double v, const int colour[4]) {
+    if (sampler == nullptr) return Px{colour[0], colour[1], colour[2], colour[3]};
+    return sampler->sample(u, v, colour);
 }
 
 bool finite(const Corner& c) { return std::isfinite(c.x) && std::isfinite(c.y); }
@@ -210,11 +254,11 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
             if (!std::isfinite(coordinate)) coordinate = 0.0;
             const double f = coordinate * static_cast<double>(size);
             if (sampler.filter == kFilterNearest) {
-                tap.i0 = tap.i1 = address(toIndex(std::floor(f)), size, sampler.addressing);
+                tap.i0 = tap.i1 = address(toIndex(floorIn(f)), size, sampler.addressing);
                 tap.w = 0;
                 return;
             }
-            const double g = f - 0.5, base = std::floor(g);
+            const double g = f - 0.5, base = floorIn(g);
             const std::int64_t i = toIndex(base);
             tap.i0 = address(i, size, sampler.addressing);
             tap.i1 = address(i + 1, size, sampler.addressing);
@@ -227,7 +271,6 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
         }
         const bool overBlend = sm == kBlendSrcAlpha && dm == kBlendInvSrcAlpha;
         const bool nearest = sampler.filter == kFilterNearest;
-        const bool white = col[0] == 255 && col[1] == 255 && col[2] == 255 && col[3] == 255;
         for (int y = y0; y <= y1; ++y) {
             std::uint8_t* row = frame.row(y);
             if (s == nullptr) {
@@ -239,44 +282,22 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
             taps(k[2].v + t * (k[0].v - k[2].v), sampler.h, r);
             const std::uint8_t* row0 = sampler.pixels + r.i0 * sampler.w * 4;
             const std::uint8_t* row1 = sampler.pixels + r.i1 * sampler.w * 4;
-            const int wy = r.w, wy0 = 256 - r.w;
+            const int wy = r.w;
             const Tap* tap = cols.data();
             for (int x = x0; x <= x1; ++x, ++tap) {
                 const std::uint8_t* t00 = row0 + tap->i0 * 4;
                 const std::uint8_t* t10 = row0 + tap->i1 * 4;
                 const std::uint8_t* t01 = row1 + tap->i0 * 4;
                 const std::uint8_t* t11 = row1 + tap->i1 * 4;
-                const int wx = tap->w, wx0 = 256 - tap->w;
+                const int wx = tap->w;
                 // Texels without alpha add nothing to an alpha blend.
                 if (overBlend && t00[3] == 0 && t10[3] == 0 && t01[3] == 0 && t11[3] == 0) continue;
-                int src[4];
-                if (nearest) {
-                    for (int ch = 0; ch < 4; ++ch) src[ch] = white ? t00[ch] : div255(t00[ch] * col[ch]);
-                } else {
-                    for (int ch = 0; ch < 4; ++ch) {
-                        const int top = t00[ch] * wx0 + t10[ch] * wx;
-                        const int bottom = t01[ch] * wx0 + t11[ch] * wx;
-                        const int texel = (top * wy0 + bottom * wy + 32768) >> 16;
-                        src[ch] = white ? texel : div255(texel * col[ch]);
-                    }
-                }
+                const Px src = nearest ? filtered(t00, t00, t00, t00, 0, 0, col) : filtered(t00, t10, t01, t11, wx, wy, col);
                 std::uint8_t* d = row + static_cast<std::size_t>(x) * 4;
-                if (overBlend) {
-                    const int a = src[3];
-                    if (a == 0) continue;
-                    if (a == 255) {
-                        d[0] = static_cast<std::uint8_t>(src[0]);
-                        d[1] = static_cast<std::uint8_t>(src[1]);
-                        d[2] = static_cast<std::uint8_t>(src[2]);
-                        continue;
-                    }
-                    const int ia = 255 - a;
-                    const int r0 = div255(src[0] * a + d[0] * ia);
-                    const int g0 = div255(src[1] * a + d[1] * ia);
-                    const int b0 = div255(src[2] * a + d[2] * ia);
-                    d[0] = static_cast<std::uint8_t>(r0);
-                    d[1] = static_cast<std::uint8_t>(g0);
-                    d[2] = static_cast<std::uint8_t>(b0);
+                if (overBlend && src.a == 255) {
+                    d[0] = static_cast<std::uint8_t>(src.r);
+                    d[1] = static_cast<std::uint8_t>(src.g);
+                    d[2] = static_cast<std::uint8_t>(src.b);
                     continue;
                 }
                 blend(d, src, sm, dm);
@@ -321,6 +342,55 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
             hi = lo - 1.0;
         }
     };
+    // A run of a textured triangle with clamped addressing, its texture
+    // coordinates stepped along the row in 32.32 fixed point texels. False
+    // when the run is not one (the caller then samples pixel by pixel).
+    const bool overBlend = sm == kBlendSrcAlpha && dm == kBlendInvSrcAlpha;
+    constexpr double kFixedOne = 4294967296.0;
+    constexpr double kFixedReach = 1073741824.0;  // texel coordinates further out take the slow path
+    auto clampedRun = [&](const Tri& t, double k0, double k1, double, int from, int to, int skipFrom, int skipTo,
+                          std::uint8_t* row) {
+        if (s == nullptr || sampler.addressing != kAddressClamp) return false;
+        const double shift = sampler.filter == kFilterNearest ? 0.0 : 0.5;
+        auto at = [&](double px, double ua, double ub, double uc, double size) {
+            const double w0 = t.a0 * px + k0, w1 = t.a1 * px + k1, w2 = 1.0 - w0 - w1;
+            return (w0 * ua + w1 * ub + w2 * uc) * size - shift;
+        };
+        const double w = static_cast<double>(sampler.w), h = static_cast<double>(sampler.h);
+        const double u0 = at(from + 0.5, t.ua, t.ub, t.uc, w), v0 = at(from + 0.5, t.va, t.vb, t.vc, h);
+        const double u1 = at(to + 0.5, t.ua, t.ub, t.uc, w), v1 = at(to + 0.5, t.va, t.vb, t.vc, h);
+        for (double c : {u0, v0, u1, v1}) {
+            if (!(std::fabs(c) < kFixedReach)) return false;
+        }
+        const double steps = to > from ? static_cast<double>(to - from) : 1.0;
+        std::int64_t fu = static_cast<std::int64_t>(floorIn(u0 * kFixedOne));
+        std::int64_t fv = static_cast<std::int64_t>(floorIn(v0 * kFixedOne));
+        const auto du = static_cast<std::int64_t>(floorIn((u1 - u0) / steps * kFixedOne));
+        const auto dv = static_cast<std::int64_t>(floorIn((v1 - v0) / steps * kFixedOne));
+        const std::int64_t wMax = sampler.w - 1, hMax = sampler.h - 1;
+        const bool nearest = sampler.filter == kFilterNearest;
+        for (int x = from; x <= to; ++x, fu += du, fv += dv) {
+            if (x >= skipFrom && x <= skipTo) continue;
+            const std::int64_t ix = fu >> 32, iy = fv >> 32;
+            const std::int64_t x0c = std::clamp<std::int64_t>(ix, 0, wMax), y0c = std::clamp<std::int64_t>(iy, 0, hMax);
+            const std::uint8_t* r0 = sampler.pixels + y0c * sampler.w * 4;
+            Px src;
+            if (nearest) {
+                const std::uint8_t* t0 = r0 + x0c * 4;
+                src = filtered(t0, t0, t0, t0, 0, 0, col);
+            } else {
+                const std::int64_t x1c = std::clamp<std::int64_t>(ix + 1, 0, wMax);
+                const std::int64_t y1c = std::clamp<std::int64_t>(iy + 1, 0, hMax);
+                const std::uint8_t* r1 = sampler.pixels + y1c * sampler.w * 4;
+                const std::uint8_t *t00 = r0 + x0c * 4, *t10 = r0 + x1c * 4, *t01 = r1 + x0c * 4, *t11 = r1 + x1c * 4;
+                if (overBlend && t00[3] == 0 && t10[3] == 0 && t01[3] == 0 && t11[3] == 0) continue;
+                src = filtered(t00, t10, t01, t11, static_cast<int>((fu >> 24) & 0xFF), static_cast<int>((fv >> 24) & 0xFF),
+                               col);
+            }
+            blend(row + static_cast<std::size_t>(x) * 4, src, sm, dm);
+        }
+        return true;
+    };
     for (int y = y0; y <= y1; ++y) {
         const double py = y + 0.5;
         std::uint8_t* row = frame.row(y);
@@ -336,13 +406,14 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
             if (!(lo <= hi)) continue;
             const int from = static_cast<int>(std::max(std::ceil(lo - 0.5), static_cast<double>(x0)));
             const int to = static_cast<int>(std::min(std::floor(hi - 0.5), static_cast<double>(x1)));
-            for (int x = from; x <= to; ++x) {
-                if (n == 1 && x >= firstDone && x <= lastDone) continue;
-                const double px = x + 0.5;
-                const double w0 = t.a0 * px + k0, w1 = t.a1 * px + k1, w2 = 1.0 - w0 - w1;
-                int src[4];
-                shade(s, w0 * t.ua + w1 * t.ub + w2 * t.uc, w0 * t.va + w1 * t.vb + w2 * t.vc, col, src);
-                blend(row + static_cast<std::size_t>(x) * 4, src, sm, dm);
+            if (!clampedRun(t, k0, k1, py, from, to, n == 1 ? firstDone : 1, n == 1 ? lastDone : 0, row)) {
+                for (int x = from; x <= to; ++x) {
+                    if (n == 1 && x >= firstDone && x <= lastDone) continue;
+                    const double px = x + 0.5;
+                    const double w0 = t.a0 * px + k0, w1 = t.a1 * px + k1, w2 = 1.0 - w0 - w1;
+                    blend(row + static_cast<std::size_t>(x) * 4,
+                          shade(s, w0 * t.ua + w1 * t.ub + w2 * t.uc, w0 * t.va + w1 * t.vb + w2 * t.vc, col), sm, dm);
+                }
             }
             if (n == 0) {
                 firstDone = from;
@@ -392,6 +463,12 @@ void drawMask(Image& frame, const Mask& mask, int x, int y, Colour colour) {
             if (cov == 0) continue;
             const int a = cov == 255 ? colour.a : div255(cov * colour.a);
             std::uint8_t* p = d + static_cast<std::size_t>(x + mx) * 4;
+            if (a == 255) {
+                p[0] = colour.r;
+                p[1] = colour.g;
+                p[2] = colour.b;
+                continue;
+            }
             p[0] = static_cast<std::uint8_t>(div255(colour.r * a + p[0] * (255 - a)));
             p[1] = static_cast<std::uint8_t>(div255(colour.g * a + p[1] * (255 - a)));
             p[2] = static_cast<std::uint8_t>(div255(colour.b * a + p[2] * (255 - a)));
@@ -460,7 +537,7 @@ void drawMaskTurned(Image& frame, const Mask& mask, double x, double y, double r
     };
     visitTurned(frame, x, y, x + mask.width, y + mask.height, turn, [&](std::uint8_t* p, double ux, double uy) {
         const double gx = ux - x - 0.5, gy = uy - y - 0.5;
-        const double bx = std::floor(gx), by = std::floor(gy);
+        const double bx = floorIn(gx), by = floorIn(gy);
         if (bx < -1.0 || by < -1.0 || bx > mask.width || by > mask.height) return;
         const int wx = static_cast<int>((gx - bx) * 256.0), wy = static_cast<int>((gy - by) * 256.0);
         const std::int64_t ix = static_cast<std::int64_t>(bx), iy = static_cast<std::int64_t>(by);

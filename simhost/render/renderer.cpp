@@ -143,15 +143,27 @@ void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& pic
     prepareBackdrop(picture.width, picture.height);
     picture.rgba.resize(backdrop_.rgba.size());
     std::memcpy(picture.rgba.data(), backdrop_.rgba.data(), backdrop_.rgba.size());
-    // Operation numbers are looked up once per trace.
+    // Operation numbers are looked up once per trace, and the states at the
+    // start of the frame drawn last are kept: a later frame of the same
+    // trace replays only the entries after them.
     if (opsOf_ != trace.data() || ops_.size() != trace.size()) {
         ops_.resize(trace.size());
         for (std::size_t i = 0; i < trace.size(); ++i) ops_[i] = static_cast<std::int16_t>(opNumber(trace[i].op));
         opsOf_ = trace.data();
+        resume_ = Resume{};
     }
-    for (std::size_t i = 0; i < trace.size(); ++i) {
+    std::size_t i = 0;
+    if (resume_.valid && resume_.frame <= frame) {
+        i = resume_.index;
+        textState_ = resume_.text;
+        states_ = resume_.states;
+    }
+    for (; i < trace.size(); ++i) {
         const TraceEntry& e = trace[i];
         if (e.frame > frame) break;
+        if (e.frame == frame && !(resume_.valid && resume_.frame == frame)) {
+            resume_ = Resume{true, frame, i, textState_, states_};
+        }
         apply(e, ops_[i], e.frame == frame ? &picture : nullptr);
     }
 }

@@ -38,6 +38,9 @@ public:
 
     // Frame `frame` of `trace` on a width x height screen: the states the
     // entries before it leave, then the backdrop and the frame's drawing.
+    // The renderer remembers the trace by its place in memory and its
+    // length: a trace changed in place between calls must be handed to a
+    // fresh renderer.
     Image renderFrame(const Trace& trace, std::int32_t frame, int width, int height);
     // The same into `picture`, whose width and height give the screen; its
     // pixel buffer is reused.
@@ -60,6 +63,14 @@ private:
     Image backdrop_;  // for the size it was last made for
     const TraceEntry* opsOf_ = nullptr;  // the trace whose operation numbers ops_ holds
     std::vector<std::int16_t> ops_;
+    // The states before the first entry of the frame drawn last.
+    struct Resume {
+        bool valid = false;
+        std::int32_t frame = 0;
+        std::size_t index = 0;
+        TextState text;
+        RenderStates states;
+    } resume_;
 };
 
 }  // namespace tarnhost::render
