@@ -117,6 +117,29 @@ TEST_F(PreviewCommand, FramesWritesTheNumberedSequenceAndSheetFourScreens) {
     EXPECT_EQ(sheet.height, 1920 + 56 + 24);
 }
 
+TEST_F(PreviewCommand, ScenarioFileRunsOnItsScreenOrTheOneAsked) {
+    {
+        std::ofstream(path("money.json")) << R"({"screen": [400, 300], "frames": 3,
+            "host": {"player_records": [{"player_money": 777}]},
+            "timeline": [{"frame": 1, "keys_down": [27]}]})";
+    }
+    ASSERT_EQ(preview(path("money.json") + " -o " + path("own.png")).code, 0);
+    ASSERT_EQ(preview(path("money.json") + " --screen 200x150 --frame 2 -o " + path("asked.png")).code, 0);
+    Image own, asked;
+    std::string error;
+    ASSERT_TRUE(tarnhost::render::readPng(path("own.png"), own, error)) << error;
+    ASSERT_TRUE(tarnhost::render::readPng(path("asked.png"), asked, error)) << error;
+    EXPECT_EQ(own.width, 400);
+    EXPECT_EQ(own.height, 300);
+    EXPECT_EQ(asked.width, 200);
+    EXPECT_EQ(asked.height, 150);
+
+    const Result past = preview(path("money.json") + " --frame 4 -o " + path("past.png"));
+    EXPECT_EQ(past.code, 2);
+    EXPECT_NE(past.err.find("past the last frame, 3"), std::string::npos) << past.err;
+    EXPECT_FALSE(fs::exists(path("past.png")));
+}
+
 // The demo drawn over a plain backdrop, for probes.
 Image demoOverPlain(int w, int h, Colour backdrop) {
     tarnhost::Trace trace;

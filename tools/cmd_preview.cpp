@@ -12,6 +12,7 @@
 #include "simhost/render/demo.h"
 #include "simhost/render/png_io.h"
 #include "simhost/render/renderer.h"
+#include "simhost/scenario.h"
 #include "tools/commands.h"
 
 namespace tarncli {
@@ -25,7 +26,7 @@ constexpr int kBadInput = 2;
 constexpr int kMaxSide = 16384;
 constexpr const char* kUsage =
     "usage: tarnhud preview [SCENARIO.json] [-o FILE.png] [--frame K] [--screen WxH] [--game-dir DIR]\n"
-    "                       [--background IMAGE.png] [--frames A:B:STEP -o DIR] [--sheet]\n";
+    "                       [--background IMAGE.png] [--frames A:B:STEP -o DIR] [--sheet] [--plugin FILE]\n";
 
 // The screens of a sheet, side by side.
 struct SheetScreen {
@@ -53,8 +54,7 @@ struct Options {
     std::optional<std::string> scenario;
     std::optional<std::string> output;
     std::optional<long long> frame;
-    int width = 1920, height = 1080;
-    std::optional<fs::path> gameDir;
+    std::optional<int> width, height;
     std::optional<fs::path> background;
     bool sequence = false;
     long long first = 0, last = 0, step = 1;
@@ -99,9 +99,6 @@ bool parseOptions(const Args& args, Options& o, std::string& error) {
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
-        } else if (a == "--game-dir") {
-            if (!value(v)) return false;
-            o.gameDir = v;
         } else if (a == "--background") {
             if (!value(v)) return false;
             o.background = v;
@@ -144,33 +141,61 @@ struct Run {
     std::int32_t frames = 0;
 };
 
-bool runOnce(const Options& o, const fs::path& module, const fs::path& gameDir, int width, int height, Run& run,
-             std::string& error) {
-    if (o.scenario) {
-        error = *o.scenario + ": scenario files are not read by this build yet; run without one for the demo";
+// Runs the scenario (or the demo) on a width x height screen; the screen
+// the scenario gives when `width` is 0.
+bool runOnce(const tarnhost::RunOptions& where, const tarnhost::Scenario* scenario, int width,
+             int height, Run& run, std::string& error) {
+    if (scenario == nullptr) {
+        if (!tarnhost::render::runDemo(where.plugin, where.game_dir, width, height, run.trace, error)) return false;
+        run.frames = tarnhost::render::kDemoFrames;
+        return true;
+    }
+    tarnhost::Scenario s = *scenario;
+    if (width > 0) {
+        s.screen_width = width;
+        s.screen_height = height;
+        // A screen the scenario's host variables give yields to the one asked for.
+        for (const char* key : {"screen_width", "screen_height", "host_aspect_ratio"}) s.host.erase(key);
+    }
+    tarnhost::ScenarioRunner runner;
+    if (!runner.prepare(s, where, error)) return false;
+    while (runner.runNextFrame()) {
+    }
+    if (!runner.error().empty()) {
+        error = runner.error();
         return false;
     }
-    if (!tarnhost::render::runDemo(module, gameDir, width, height, run.trace, error)) return false;
-    run.frames = tarnhost::render::kDemoFrames;
+    runner.finish();
+    run.trace = std::move(runner.host().trace);
+    run.frames = runner.frames();
     return true;
 }
 
 }  // namespace
 
-int runPreview(const Args& args) {
+int runPreview(const Args& given) {
+    Args args = given;
+    tarnhost::RunOptions where = tarnhost::defaultRunOptions();
     Options o;
     std::string error;
-    if (!parseOptions(args, o, error)) {
+    if (!tarnhost::takeRunOptions(args, where, error) || !parseOptions(args, o, error)) {
         std::fputs(kUsage, stderr);
         return fail(error);
     }
-
     std::error_code ec;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fail("/proc/self/exe: cannot find the tarnhud executable: " + ec.message());
-    const fs::path module = executable.parent_path() / "tarnhud-plugin.so";
-    const fs::path gameDir = o.gameDir ? *o.gameDir : executable.parent_path() / "gamefiles";
-    if (!fs::is_directory(gameDir, ec)) return fail(gameDir.string() + ": not a folder");
+    if (!fs::is_directory(where.game_dir, ec)) return fail(where.game_dir.string() + ": not a folder");
+
+    std::optional<tarnhost::Scenario> scenario;
+    if (o.scenario) {
+        scenario.emplace();
+        if (!tarnhost::loadScenario(*o.scenario, *scenario, error)) return fail(error);
+    }
+    const tarnhost::Scenario* script = scenario ? &*scenario : nullptr;
+    // The screen: --screen, else the scenario's, else the demo's 1920 x 1080.
+    const int width = o.width ? *o.width : scenario ? 0 : 1920;
+    const int height = o.height ? *o.height : scenario ? 0 : 1080;
+    const int pictureWidth = width > 0 ? width : scenario->screen_width;
+    const int pictureHeight = height > 0 ? height : scenario->screen_height;
 
     tarnhost::render::HudRenderer renderer;
     if (!renderer.error().empty()) return fail(renderer.error());
@@ -191,16 +216,16 @@ int runPreview(const Args& args) {
 
     if (o.sheet) {
         std::vector<Image> pictures;
-        int width = kSheetGap, height = 0;
+        int sheetWidth = kSheetGap, sheetHeight = 0;
         for (const SheetScreen& screen : kSheet) {
             Run run;
             long long k = 0;
-            if (!runOnce(o, module, gameDir, screen.width, screen.height, run, error) || !frameOf(run, k)) return fail(error);
+            if (!runOnce(where, script, screen.width, screen.height, run, error) || !frameOf(run, k)) return fail(error);
             pictures.push_back(renderer.renderFrame(run.trace, static_cast<std::int32_t>(k), screen.width, screen.height));
-            width += screen.width + kSheetGap;
-            height = std::max(height, screen.height);
+            sheetWidth += screen.width + kSheetGap;
+            sheetHeight = std::max(sheetHeight, screen.height);
         }
-        Image sheet(width, height + kSheetLabel + kSheetGap, kSheetColour);
+        Image sheet(sheetWidth, sheetHeight + kSheetLabel + kSheetGap, kSheetColour);
         tarnhost::render::TextState label;
         label.font = 1;
         label.scale_x = 1.0f;
@@ -219,7 +244,7 @@ int runPreview(const Args& args) {
     }
 
     Run run;
-    if (!runOnce(o, module, gameDir, o.width, o.height, run, error)) return fail(error);
+    if (!runOnce(where, script, width, height, run, error)) return fail(error);
 
     if (o.sequence) {
         if (o.last > run.frames) {
@@ -232,7 +257,7 @@ int runPreview(const Args& args) {
         for (long long k = o.first; k <= o.last; k += o.step) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05lld.png", k);
-            const Image picture = renderer.renderFrame(run.trace, static_cast<std::int32_t>(k), o.width, o.height);
+            const Image picture = renderer.renderFrame(run.trace, static_cast<std::int32_t>(k), pictureWidth, pictureHeight);
             if (!tarnhost::render::writePng(dir / name, picture, error)) return fail(error);
             ++written;
         }
@@ -242,7 +267,7 @@ int runPreview(const Args& args) {
 
     long long k = 0;
     if (!frameOf(run, k)) return fail(error);
-    const Image picture = renderer.renderFrame(run.trace, static_cast<std::int32_t>(k), o.width, o.height);
+    const Image picture = renderer.renderFrame(run.trace, static_cast<std::int32_t>(k), pictureWidth, pictureHeight);
     const fs::path out = o.output ? *o.output : "tarnhud-preview.png";
     if (!tarnhost::render::writePng(out, picture, error)) return fail(error);
     std::printf("%s\n", out.c_str());
