@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -94,12 +94,21 @@ TEST(HostVarRegistry, CoversEveryVariableOfTheHostBoundary) {
 
     std::ifstream in(fs::path(TARNHUD_SOURCE_DIR) / "plugin" / "core" / "host_game.h", std::ios::binary);
     const std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::regex getter(R"(virtual\s+([\w:<>\s,]+?)\s*[&*]?\s*(\w+)\(\)\s*=\s*0;)");
     int getters = 0;
-    for (auto it = std::sregex_iterator(header.begin(), header.end(), getter); it != std::sregex_iterator(); ++it) {
-        const std::string type = (*it)[1].str();
-        const std::string name = (*it)[2].str();
-        if (type == "void" || notVariables.count(name) != 0) continue;
+    std::istringstream lines(header);
+    for (std::string line; std::getline(lines, line);) {
+        // "virtual TYPE [&*]NAME() = 0;"
+        const std::size_t start = line.find("virtual ");
+        const std::size_t end = line.find("() = 0;");
+        if (start == std::string::npos || end == std::string::npos || end < start) continue;
+        std::size_t nameStart = end;
+        while (nameStart > start && (std::isalnum(static_cast<unsigned char>(line[nameStart - 1])) != 0 ||
+                                     line[nameStart - 1] == '_')) {
+            --nameStart;
+        }
+        const std::string name = line.substr(nameStart, end - nameStart);
+        const std::string type = line.substr(start + 8, nameStart - (start + 8));
+        if (type.rfind("void", 0) == 0 || notVariables.count(name) != 0) continue;
         ++getters;
         EXPECT_EQ(registry.count(name), 1u) << name << " is a host variable missing from the registry";
     }
