@@ -12,6 +12,7 @@
 
 #include "simhost/render/demo.h"
 #include "simhost/render/png_io.h"
+#include "tests/host_fixture.h"
 #include "tests/render_support.h"
 
 namespace tarntest {
@@ -117,6 +118,23 @@ TEST_F(PreviewCommand, FramesWritesTheNumberedSequenceAndSheetFourScreens) {
     EXPECT_EQ(sheet.height, 1920 + 56 + 24);
 }
 
+TEST_F(PreviewCommand, BackgroundPictureIsScaledBehindTheHud) {
+    // A 2 x 2 picture: red on the left, blue on the right, half transparent
+    // at the bottom right (laid over black).
+    Image bg(2, 2, Colour{255, 0, 0, 255});
+    bg.set(1, 0, Colour{0, 0, 255, 255});
+    bg.set(1, 1, Colour{0, 0, 255, 128});
+    std::string error;
+    ASSERT_TRUE(tarnhost::render::writePng(path("bg.png"), bg, error)) << error;
+    ASSERT_EQ(preview("--screen 320x224 --background " + path("bg.png") + " -o " + path("out.png")).code, 0);
+    Image img;
+    ASSERT_TRUE(tarnhost::render::readPng(path("out.png"), img, error)) << error;
+    EXPECT_EQ(img.at(2, 2), (Colour{255, 0, 0, 255}));
+    EXPECT_EQ(img.at(317, 2), (Colour{0, 0, 255, 255}));
+    EXPECT_EQ(img.at(160, 40).g, 0) << "red and blue mixed in the middle, no green";
+    EXPECT_NEAR(img.at(317, 221).b, 128, 2);
+}
+
 TEST_F(PreviewCommand, ScenarioFileRunsOnItsScreenOrTheOneAsked) {
     {
         std::ofstream(path("money.json")) << R"({"screen": [400, 300], "frames": 3,
@@ -148,6 +166,29 @@ Image demoOverPlain(int w, int h, Colour backdrop) {
     tarnhost::render::HudRenderer renderer;
     renderer.setBackground(plainBackdrop(backdrop));
     return renderer.renderFrame(trace, tarnhost::render::kDemoFrames, w, h);
+}
+
+TEST(PreviewDemo, StockHudShowsWhileThePatchFails) {
+    // With the host's routines on pages that cannot be made writable, the
+    // host's stock HUD is still drawn in every frame; otherwise only before
+    // the first frame's patch.
+    auto secondFrame = [](bool locked) {
+        PluginHost plugin;
+        plugin.state().screen_width = 640;
+        plugin.state().screen_height = 480;
+        plugin.state().host_aspect_ratio = 640.0f / 480.0f;
+        plugin.state().hud_routines_locked = locked;
+        plugin.start();
+        plugin.host().runFrame();
+        plugin.host().runFrame();
+        tarnhost::render::HudRenderer renderer;
+        renderer.setBackground(plainBackdrop({60, 60, 60, 255}));
+        return renderer.renderFrame(plugin.host().trace, 2, 640, 480);
+    };
+    const Image locked = secondFrame(true), patched = secondFrame(false);
+    // The middle of the stock weapon box, top right.
+    EXPECT_NE(locked.at(503, 33), (Colour{60, 60, 60, 255}));
+    EXPECT_EQ(patched.at(503, 33), (Colour{60, 60, 60, 255}));
 }
 
 TEST(PreviewDemo, MoneyColourWhereItsTextEndsAndSubtitleCentredOnItsX) {

@@ -31,6 +31,9 @@ constexpr double kFixedAdvance = 0.62;
 constexpr std::int32_t kMaxEdge = 16;
 // The background box reaches this many em heights past the ink.
 constexpr double kBoxPad = 0.15;
+// Past this many kept glyph pictures the cache starts afresh (text whose
+// scale changes in every frame would otherwise grow it without end).
+constexpr std::size_t kMaxCachedGlyphs = 50000;
 
 const char* const kFontFiles[3] = {"DejaVuSerif-Bold.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono-Bold.ttf"};
 
@@ -179,6 +182,7 @@ TextExtent TextEngine::print(Image* frame, const TextState& st, float xf, float 
     const int font = st.font >= 0 && st.font < 3 ? st.font : 0;
     if (faces_[font] == nullptr) return {};
     const std::int32_t edge = std::clamp(st.edge, 0, kMaxEdge);
+    if (glyphs_.size() > kMaxCachedGlyphs) glyphs_.clear();
 
     // Lay out: glyphs with their advances, words broken into lines.
     struct Placed {
