@@ -19,6 +19,13 @@ int currentProtection(std::uintptr_t address) {
     int prot = -1;
     char line[512];
     while (std::fgets(line, sizeof line, maps) != nullptr) {
+        // A line longer than the buffer (a long mapped path): skip its rest,
+        // so that no fragment of it is read as a line of its own.
+        if (std::strchr(line, '\n') == nullptr) {
+            int c = 0;
+            while ((c = std::fgetc(maps)) != EOF && c != '\n') {
+            }
+        }
         unsigned long begin = 0, end = 0;
         char perms[5] = {};
         if (std::sscanf(line, "%lx-%lx %4s", &begin, &end, perms) != 3) continue;
