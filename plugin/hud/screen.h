@@ -8,6 +8,11 @@
 
 namespace tarn {
 
+constexpr float kVirtualWidth = 640.0f;   // the virtual screen's width
+constexpr float kVirtualHeight = 448.0f;  // the virtual screen's height
+constexpr float kFourThirds = 1.3333334f; // the single-precision constant nearest 4 / 3
+constexpr float kReferenceLines = 1080.0f;  // lines of the screen 1080-line units are measured on
+
 // Screen width and height in pixels as floats, read afresh.
 inline float screenW() { return static_cast<float>(platform::host().screen_width()); }
 inline float screenH() { return static_cast<float>(platform::host().screen_height()); }
@@ -16,13 +21,13 @@ inline float screenH() { return static_cast<float>(platform::host().screen_heigh
 inline float sx(float v) {
     const float w = screenW();
     const float h = screenH();
-    return ((w * v) / 640.0f * 1.3333334f) / (w / h);
+    return ((w * v) / kVirtualWidth * kFourThirds) / (w / h);
 }
 
 // 640 x 448 virtual units down to pixels: (H * v) / 448.
 inline float sy(float v) {
     const float h = screenH();
-    return (h * v) / 448.0f;
+    return (h * v) / kVirtualHeight;
 }
 
 // 1080-line units to whole pixels: trunc(M * v / 1080), M the shorter side
@@ -31,7 +36,14 @@ inline float sMin(float v) {
     const std::int32_t w = platform::host().screen_width();
     const std::int32_t h = platform::host().screen_height();
     const float m = static_cast<float>(w > h ? h : w);
-    return static_cast<float>(truncToInt32(m * v / 1080.0f));
+    return static_cast<float>(truncToInt32(m * v / kReferenceLines));
+}
+
+// Pixels: the full virtual width converted like sx(640), but divided by the
+// host's aspect ratio A instead of W / H: ((W * 640) / 640 * 1.3333334) / A.
+inline float aspectCentreWidth() {
+    const float w = screenW();
+    return ((w * kVirtualWidth) / kVirtualWidth * kFourThirds) / platform::host().host_aspect_ratio();
 }
 
 }  // namespace tarn

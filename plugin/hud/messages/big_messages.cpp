@@ -8,6 +8,7 @@
 #include "plugin/core/numeric.h"
 #include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
+#include "plugin/hud/frame_time.h"
 #include "plugin/hud/host_text.h"
 #include "plugin/hud/messages/placed_text_lines.h"
 #include "plugin/hud/screen.h"
@@ -64,7 +65,6 @@ constexpr std::int32_t kBigMessageFont = 2;
 constexpr std::int32_t kOddjobFont = 1;
 constexpr std::int32_t kTitleFont = 0;
 
-float frameMs(HostGame& host) { return host.frame_step() / 50.0f * 1000.0f; }
 
 void setBigTextScale(HostGame& host) {
     host.set_text_scale(sx(g_layout.BIGTEXT_SCALE.x), sy(g_layout.BIGTEXT_SCALE.y));

@@ -37,8 +37,6 @@ constexpr std::size_t kTextChars = 100;
 static_assert(kTextAt + kTextChars * sizeof(char16_t) == kPlacedTextRecordBytes);
 
 constexpr float kWrapX = 400.0f;          // wrap x of every line, virtual units
-constexpr float kVirtualWidth = 640.0f;   // X counts back from here
-constexpr float kVirtualHeight = 448.0f;  // Y counts back from here
 constexpr float kScaleYFactor = 0.5f;     // the line's y scale is halved
 
 using Record = std::span<const std::byte, kPlacedTextRecordBytes>;

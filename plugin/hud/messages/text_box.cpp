@@ -7,6 +7,7 @@
 
 #include "plugin/core/numeric.h"
 #include "plugin/hud/elements.h"
+#include "plugin/hud/frame_time.h"
 #include "plugin/hud/host_text.h"
 #include "plugin/hud/screen.h"
 #include "plugin/settings/hud_layout.h"
@@ -30,7 +31,6 @@ constexpr std::int32_t kReplacedElapsedMs = 5; // elapsed time set when a messag
 constexpr std::int32_t kShortStayMs = 1500;    // stay of a message with the short flag
 constexpr float kSecondsPerChar = 0.05f;       // duration: characters * 0.05 + 3 seconds
 constexpr float kBaseSeconds = 3.0f;
-constexpr float kMsPerSecond = 1000.0f;
 constexpr std::int32_t kCueEvent = 179;        // audio event of a message on an empty box
 constexpr std::int32_t kCueValue = 0;
 constexpr float kSmallScale = 0.85f;           // scale factor with the small flag
@@ -83,8 +83,8 @@ void drawTextBox() {
     if (state == kHidden) return;
 
     const float ts = host.frame_step();
-    const float ms = ts / 50.0f * 1000.0f;
-    const float twoMs = (ts + ts) / 50.0f * 1000.0f;
+    const float ms = msOfStep(ts);
+    const float twoMs = msOfStep(ts + ts);
     std::int32_t& fade = host.text_box_fade();
     std::int32_t& elapsed = host.text_box_elapsed();
 

@@ -9,8 +9,6 @@ namespace tarn {
 
 namespace {
 
-constexpr float kVirtualWidth = 640.0f;       // the virtual screen's width
-constexpr float kFourThirds = 1.3333334f;     // the single-precision 4 / 3
 constexpr std::int32_t kMoneyEdge = 1;        // outline pixels
 constexpr std::int32_t kMoneyFont = 2;
 constexpr Rgba kOpaqueBlack = make_colour(0, 0, 0, 255);
@@ -26,13 +24,12 @@ void drawMoney() {
 
     const WideText text = formatWide("$%d", money);
     const std::uint8_t alpha = low8(g_frame.moneyAlpha);
-    const float w = screenW();
 
     host.set_text_edge(kMoneyEdge);
     host.set_text_edge_colour(kOpaqueBlack);
     host.set_text_background(false);
     host.set_text_scale(sx(g_layout.HUD_SCALE.x), sy(g_layout.HUD_SCALE.y));
-    host.set_text_centre_width(((w * kVirtualWidth) / kVirtualWidth * kFourThirds) / host.host_aspect_ratio());
+    host.set_text_centre_width(aspectCentreWidth());
     host.set_text_right_align(true);
     host.set_text_right_wrap(0.0f);
     host.set_text_font(kMoneyFont);

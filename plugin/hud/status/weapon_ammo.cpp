@@ -13,8 +13,6 @@ namespace tarn {
 
 namespace {
 
-constexpr float kVirtualWidth = 640.0f;    // the virtual screen's width
-constexpr float kFourThirds = 1.3333334f;  // the single-precision 4 / 3
 constexpr std::int32_t kAmmoEdge = 1;      // outline pixels
 constexpr std::int32_t kAmmoFont = 2;
 
@@ -73,11 +71,10 @@ void drawWeaponAndAmmo(float gap) {
     }
 
     const std::uint8_t alpha = low8(g_frame.weaponAlpha);
-    const float w = screenW();
     host.set_text_edge(kAmmoEdge);
     host.set_text_edge_colour(make_colour(0, 0, 0, alpha));
     host.set_text_background(false);
-    host.set_text_centre_width(((w * kVirtualWidth) / kVirtualWidth * kFourThirds) / host.host_aspect_ratio());
+    host.set_text_centre_width(aspectCentreWidth());
     host.set_text_font(kAmmoFont);
     const Rgba ammo = g_layout.colours.AMMO_COLOR;
     host.set_text_colour(make_colour(ammo.r, ammo.g, ammo.b, alpha));

@@ -1,5 +1,6 @@
 // The zone and vehicle names in the lower right corner, faded in and out on the host's name states.
 #include "plugin/hud/elements.h"
+#include "plugin/hud/frame_time.h"
 #include "plugin/hud/host_text.h"
 #include "plugin/hud/screen.h"
 #include "plugin/settings/hud_layout.h"
@@ -21,8 +22,6 @@ constexpr std::int32_t kZoneReplaceMs = 5;    // a replacing zone name's counter
 constexpr float kFadeToAlpha = 0.001f;        // fade level to a fraction of opaque
 constexpr float kOpaqueAlpha = 255.0f;
 
-constexpr float kFramesPerSecondUnit = 50.0f;  // frame_step 1.0 is 1/50 s
-constexpr float kMsPerSecond = 1000.0f;
 
 constexpr std::int32_t kNameEdge = 2;  // outline pixels
 constexpr std::int32_t kNameFont = 0;
@@ -31,8 +30,6 @@ constexpr std::int32_t kVehicleNarrowMode = 3;     // host mode: vehicle name na
 constexpr FloatPair kZoneModeScale{1.36f, 1.8f};   // zone name scale in the narrow-both mode
 constexpr float kVehicleNarrowing = 0.85f;
 
-// The frame's milliseconds: ts / 50 * 1000, in that order.
-float frameMs(HostGame& host) { return host.frame_step() / kFramesPerSecondUnit * kMsPerSecond; }
 
 float alphaOf(std::int32_t fade) { return static_cast<float>(fade) * kFadeToAlpha * kOpaqueAlpha; }
 
