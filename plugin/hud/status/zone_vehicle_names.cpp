@@ -33,6 +33,24 @@ constexpr float kVehicleNarrowing = 0.85f;
 
 float alphaOf(std::int32_t fade) { return static_cast<float>(fade) * kFadeToAlpha * kOpaqueAlpha; }
 
+// Fading in: the level rises by the frame's whole milliseconds; true once it
+// has passed opaque, where it stops.
+bool fadeUp(HostGame& host, std::int32_t& fade) {
+    fade = truncToInt32(frameMs(host) + static_cast<float>(fade));
+    if (fade <= kOpaqueFade) return false;
+    fade = kOpaqueFade;
+    return true;
+}
+
+// Fading out: the level falls by the frame's whole milliseconds; true once it
+// has passed 0, where it stops.
+bool fadeDown(HostGame& host, std::int32_t& fade) {
+    fade = truncToInt32(static_cast<float>(fade) - frameMs(host));
+    if (fade >= 0) return false;
+    fade = 0;
+    return true;
+}
+
 bool onScreenTwin(std::int32_t state) { return state == kShown || state == kFadingIn; }
 
 bool subtitleShowing(HostGame& host) { return !hostTextEmpty(host.subtitle_text()); }
@@ -79,27 +97,15 @@ void drawZoneName() {
         }
         break;
     case kFadingIn:
-        fade = truncToInt32(frameMs(host) + static_cast<float>(fade));
-        if (fade > kOpaqueFade) {
-            state = kShown;
-            fade = kOpaqueFade;
-        }
+        if (fadeUp(host, fade)) state = kShown;
         alpha = alphaOf(fade);
         break;
     case kFadingOut:
-        fade = truncToInt32(static_cast<float>(fade) - frameMs(host));
-        if (fade < 0) {
-            state = kIdle;
-            fade = 0;
-        }
+        if (fadeDown(host, fade)) state = kIdle;
         alpha = alphaOf(fade);
         break;
     case kReplacing:
-        fade = truncToInt32(static_cast<float>(fade) - frameMs(host));
-        if (fade < 0) {
-            fade = 0;
-            state = kFadingIn;
-        }
+        if (fadeDown(host, fade)) state = kFadingIn;
         alpha = alphaOf(fade);
         break;
     default:
@@ -179,26 +185,16 @@ void drawVehicleName() {
         alpha = kOpaqueAlpha;
         break;
     case kFadingIn:
-        fade = truncToInt32(frameMs(host) + static_cast<float>(fade));
-        if (fade > kOpaqueFade) {
-            state = kShown;
-            fade = kOpaqueFade;
-        }
+        if (fadeUp(host, fade)) state = kShown;
         alpha = alphaOf(fade);
         break;
     case kFadingOut:
-        fade = truncToInt32(static_cast<float>(fade) - frameMs(host));
-        if (fade < 0) {
-            state = kIdle;
-            fade = 0;
-        }
+        if (fadeDown(host, fade)) state = kIdle;
         alpha = alphaOf(fade);
         break;
     case kReplacing:
-        fade = truncToInt32(static_cast<float>(fade) - frameMs(host));
-        if (fade < 0) {
+        if (fadeDown(host, fade)) {
             // The old name is out: the new one starts fading in.
-            fade = 0;
             shown = previous;
             shownMs = 0;
             state = kFadingIn;
