@@ -3,11 +3,31 @@
 
 #include <algorithm>
 
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
 #include "tests/host_fixture.h"
 
 using tarnhost::TraceEvent;
 
 namespace {
+
+// The protection of the mapping holding `address`, as the process's map shows it ("r-xp").
+std::string protectionAt(const void* address) {
+    const auto a = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream in(line);
+        std::uintptr_t begin = 0, end = 0;
+        char dash = 0;
+        std::string perms;
+        in >> std::hex >> begin >> dash >> end >> perms;
+        if (a >= begin && a < end) return perms;
+    }
+    return "";
+}
 
 long countOps(const std::vector<std::string>& ops, const std::string& op) {
     return std::count(ops.begin(), ops.end(), op);
@@ -34,6 +54,13 @@ TEST(Module, HostHudRoutinesStopFromTheSecondFrame) {
     const auto second = h.frameOps(2, TraceEvent::hudDraw);
     EXPECT_EQ(countOps(second, "host_hud_routine_1"), 0);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(h.host().hudRoutineRuns(i));
+    // The entry holds the return instruction and three zero bytes, and its
+    // page has its read-and-execute protection back.
+    const std::uint8_t* entry = h.host().host_hud_routine_1();
+    EXPECT_EQ(entry[0], 0xC3);
+    EXPECT_EQ(entry[1] | entry[2] | entry[3], 0);
+    EXPECT_EQ(entry[4], 0xEC);
+    EXPECT_EQ(protectionAt(entry), "r-xp");
 }
 
 TEST(Module, LockedRoutinesKeepRunningAndTheFrameGoesOn) {
@@ -43,6 +70,7 @@ TEST(Module, LockedRoutinesKeepRunningAndTheFrameGoesOn) {
     h.host().runFrame();
     h.host().runFrame();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(h.host().hudRoutineRuns(i));
+    EXPECT_EQ(h.host().host_hud_routine_2()[0], 0x55);  // the entry as the host shipped it
     const auto second = h.frameOps(2, TraceEvent::hudDraw);
     EXPECT_EQ(countOps(second, "host_hud_routine_1"), 1);
     EXPECT_EQ(countOps(second, "set_text_rotation"), 1);
