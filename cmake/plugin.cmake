@@ -25,3 +25,12 @@ set_target_properties(tarnhud_plugin PROPERTIES
 target_compile_options(tarnhud_plugin PRIVATE -fno-gnu-unique)
 # No symbol of the plugin's own is exported; tarnhost_link comes from the host.
 target_link_options(tarnhud_plugin PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin.exports)
+
+# The plugin's code compiled for a 32-bit target too (objects only, never
+# linked), so that nothing in it comes to rely on 64-bit pointers or sizes.
+if(NOT TARNHUD_SANITIZE)
+  add_library(tarnhud_plugin_code_32bit OBJECT ${TARNHUD_PLUGIN_SOURCES}
+    ${CMAKE_SOURCE_DIR}/plugin/core/module.cpp)
+  target_include_directories(tarnhud_plugin_code_32bit PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(tarnhud_plugin_code_32bit PRIVATE -m32 -Wconversion -Wsign-conversion)
+endif()
