@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "simhost/scenario.h"
+
 namespace tarntest {
 
 namespace fs = std::filesystem;
@@ -64,6 +66,29 @@ std::vector<std::string> PluginHost::frameOps(std::int32_t frame, tarnhost::Trac
     std::vector<std::string> ops;
     for (const auto& e : frameEntries(frame, event)) ops.push_back(e.op);
     return ops;
+}
+
+tarnhost::Trace runExample(const std::string& name, const std::function<void(const tarnhost::SimHost&)>& afterFrame) {
+    tarnhost::Scenario scenario;
+    std::string error;
+    const std::string file = std::string(TARNHUD_SOURCE_DIR) + "/docs/examples/" + name;
+    if (!tarnhost::loadScenario(file, scenario, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    tarnhost::ScenarioRunner runner;
+    if (!runner.prepare(scenario, tarnhost::RunOptions{TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR}, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    if (afterFrame) afterFrame(runner.host());
+    while (runner.runNextFrame()) {
+        if (afterFrame) afterFrame(runner.host());
+    }
+    EXPECT_EQ(runner.error(), "");
+    tarnhost::Trace trace = runner.host().trace;
+    runner.finish();
+    return trace;
 }
 
 }  // namespace tarntest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,11 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<tarnhost::SimHost> host_;
 };
+
+// Runs the scenario docs/examples/NAME on the built plugin to its end and
+// returns its whole trace. `afterFrame`, when given, sees the host once the
+// run is prepared and again after every frame.
+tarnhost::Trace runExample(const std::string& name,
+                           const std::function<void(const tarnhost::SimHost&)>& afterFrame = {});
 
 }  // namespace tarntest

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/scenario.h"
+#include "tests/host_fixture.h"
 #include "tests/messages_support.h"
 
 namespace {
@@ -18,24 +18,9 @@ using tarnhost::TraceEvent;
 // Runs an example and gives the plugin's own HUD-phase calls by frame.
 std::map<std::int32_t, std::vector<TraceEntry>> runExample(const std::string& name) {
     std::map<std::int32_t, std::vector<TraceEntry>> frames;
-    tarnhost::Scenario scenario;
-    std::string error;
-    const std::string file = std::string(TARNHUD_SOURCE_DIR) + "/docs/examples/" + name;
-    if (!tarnhost::loadScenario(file, scenario, error)) {
-        ADD_FAILURE() << error;
-        return frames;
-    }
-    tarnhost::ScenarioRunner runner;
-    if (!runner.prepare(scenario, tarnhost::RunOptions{TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR}, error)) {
-        ADD_FAILURE() << error;
-        return frames;
-    }
-    while (runner.runNextFrame()) {
-    }
-    for (const TraceEntry& e : runner.host().trace) {
+    for (const TraceEntry& e : tarntest::runExample(name)) {
         if (e.event == TraceEvent::hudDraw && !e.by_host && e.op != "set_text_rotation") frames[e.frame].push_back(e);
     }
-    runner.finish();
     return frames;
 }
 

@@ -4,29 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "simhost/scenario.h"
+#include "tests/host_fixture.h"
 #include "tests/overlays_support.h"
 
 namespace {
 
 using namespace overlays_test;
 
-// Runs a scenario of docs/examples to its end; its whole trace.
-tarnhost::Trace runExample(const std::string& name) {
-    tarnhost::Scenario scenario;
-    std::string error;
-    const std::string file = std::string(TARNHUD_SOURCE_DIR) + "/docs/examples/" + name;
-    EXPECT_TRUE(tarnhost::loadScenario(file, scenario, error)) << error;
-    tarnhost::ScenarioRunner runner;
-    EXPECT_TRUE(runner.prepare(scenario, tarnhost::RunOptions{TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR}, error))
-        << error;
-    while (runner.runNextFrame()) {
-    }
-    EXPECT_EQ(runner.error(), "");
-    tarnhost::Trace trace = runner.host().trace;
-    runner.finish();
-    return trace;
-}
+tarnhost::Trace runExample(const std::string& name) { return tarntest::runExample(name); }
 
 Entries frameOf(const tarnhost::Trace& trace, std::int32_t frame, TraceEvent event) {
     Entries out;

@@ -1,29 +1,18 @@
 // The status readouts' example scenarios produce the traces their documentation describes.
 #include <gtest/gtest.h>
 
-#include "simhost/scenario.h"
+#include "tests/host_fixture.h"
 #include "tests/status_support.h"
 
 namespace {
 
 using namespace statustest;
 
-// Runs an example scenario to its end and returns its trace.
+// Runs an example scenario to its end and returns its trace; `states` gets
+// the host's variables once prepared and after every frame.
 tarnhost::Trace runExample(const std::string& name, std::vector<tarnhost::SimState>& states) {
-    tarnhost::Scenario scenario;
-    std::string error;
-    const std::string file = std::string(TARNHUD_SOURCE_DIR) + "/docs/examples/" + name;
-    EXPECT_TRUE(tarnhost::loadScenario(file, scenario, error)) << error;
-    tarnhost::ScenarioRunner runner;
-    EXPECT_TRUE(runner.prepare(scenario, tarnhost::RunOptions{TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR}, error))
-        << error;
     states.clear();
-    states.push_back(runner.host().state);
-    while (runner.runNextFrame()) states.push_back(runner.host().state);
-    EXPECT_EQ(runner.error(), "");
-    tarnhost::Trace trace = runner.host().trace;
-    runner.finish();
-    return trace;
+    return tarntest::runExample(name, [&](const tarnhost::SimHost& host) { states.push_back(host.state); });
 }
 
 std::vector<std::string> frameOps(const tarnhost::Trace& trace, std::int32_t frame, const std::string& op) {
