@@ -14,7 +14,10 @@ add_library(tarnhud_plugin_code STATIC ${TARNHUD_PLUGIN_SOURCES} ${TARNHUD_PLATF
 target_include_directories(tarnhud_plugin_code PUBLIC ${CMAKE_SOURCE_DIR})
 set_target_properties(tarnhud_plugin_code PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-target_compile_options(tarnhud_plugin_code PRIVATE -fno-gnu-unique)
+# GCC marks some inline statics STB_GNU_UNIQUE, which would keep the module
+# mapped after dlclose; clang never does, and knows no such flag.
+set(TARNHUD_NO_GNU_UNIQUE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+target_compile_options(tarnhud_plugin_code PRIVATE ${TARNHUD_NO_GNU_UNIQUE})
 
 add_library(tarnhud_plugin MODULE ${CMAKE_SOURCE_DIR}/plugin/core/module.cpp)
 target_link_libraries(tarnhud_plugin PRIVATE tarnhud_plugin_code)
@@ -22,7 +25,7 @@ set_target_properties(tarnhud_plugin PROPERTIES
   PREFIX "" OUTPUT_NAME "tarnhud-plugin"
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
   LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/plugin.exports)
-target_compile_options(tarnhud_plugin PRIVATE -fno-gnu-unique)
+target_compile_options(tarnhud_plugin PRIVATE ${TARNHUD_NO_GNU_UNIQUE})
 # No symbol of the plugin's own is exported; tarnhost_link comes from the host.
 target_link_options(tarnhud_plugin PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin.exports)
 

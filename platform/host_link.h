@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "plugin/core/host_game.h"
+#include "boundary/host_game.h"
 
 extern "C" {
 

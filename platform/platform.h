@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/core/host_game.h"
+#include "boundary/host_game.h"
 
 namespace tarn::platform {
 
@@ -30,6 +30,7 @@ public:
     void after(Handler handler);
     void run(Timing timing);
     std::size_t handlerCount() const { return before_.size() + after_.size(); }
+    EventId id() const { return id_; }
 
 private:
     EventId id_;

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder: scripts/build.sh [normal|sanitize]
+# Configures and builds one build folder from its preset in CMakePresets.json:
+#   scripts/build.sh [normal|sanitize|clang]
+# normal: build/ (Release, g++); sanitize: build-sanitize/ (g++, ASan+UBSan);
+# clang: build-clang/ (clang 14, ASan+UBSan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-normal}
 case "$kind" in
-  normal) dir=build; extra=() ;;
-  sanitize) dir=build-sanitize; extra=(-DTARNHUD_SANITIZE=ON -DTARNHUD_BENCHMARKS=OFF) ;;
-  *) echo "build: unknown kind '$kind' (normal or sanitize)" >&2; exit 2 ;;
+  normal) dir=build ;;
+  sanitize) dir=build-sanitize ;;
+  clang) dir=build-clang ;;
+  *) echo "build: unknown kind '$kind' (normal, sanitize or clang)" >&2; exit 2 ;;
 esac
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
+cmake --preset "$kind" >/dev/null
 cmake --build "$dir"

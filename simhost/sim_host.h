@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "plugin/core/host_game.h"
+#include "boundary/host_game.h"
 #include "platform/host_link.h"
 #include "simhost/sim_state.h"
 #include "simhost/textures.h"

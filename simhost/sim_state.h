@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/core/host_game.h"
+#include "boundary/host_game.h"
 
 namespace tarnhost {
 

@@ -17,7 +17,6 @@ using tarnhost::TraceValue;
 
 constexpr std::int32_t kEscape = 0x1B;
 constexpr std::int32_t kLeftControl = 0xA2;
-constexpr std::int32_t kF5 = 116;
 
 
 bool isRenderState(const TraceEntry& e, std::int64_t state, std::int64_t value) {

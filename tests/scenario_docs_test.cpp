@@ -92,7 +92,7 @@ TEST(HostVarRegistry, CoversEveryVariableOfTheHostBoundary) {
     std::set<std::string> registry;
     for (const tarnhost::VarDoc& var : tarnhost::host_vars::describe()) registry.insert(var.name);
 
-    std::ifstream in(fs::path(TARNHUD_SOURCE_DIR) / "plugin" / "core" / "host_game.h", std::ios::binary);
+    std::ifstream in(fs::path(TARNHUD_SOURCE_DIR) / "boundary" / "host_game.h", std::ios::binary);
     const std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int getters = 0;
     std::istringstream lines(header);

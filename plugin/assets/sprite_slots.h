@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "plugin/core/host_game.h"
+#include "boundary/host_game.h"
 
 namespace tarn {
 

@@ -1,7 +1,7 @@
 // The host's frame time step in milliseconds, as every timed element takes it.
 #pragma once
 
-#include "plugin/core/host_game.h"
+#include "boundary/host_game.h"
 
 namespace tarn {
 

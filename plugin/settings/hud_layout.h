@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/core/host_game.h"
+#include "boundary/host_game.h"
 #include "plugin/settings/settings_file.h"
 
 namespace tarn {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/core/host_game.h"
+#include "boundary/host_game.h"
 
 namespace tarn {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "plugin/core/host_game.h"
+#include "boundary/host_game.h"
 #include "plugin/hud/overlays/overlays.h"
 #include "plugin/hud/screen.h"
 #include "plugin/settings/hud_layout.h"
