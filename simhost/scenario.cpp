@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "boundary/host_game.h"
 #include "simhost/system.h"
 #include "simhost/temp_folder.h"
 #include "simhost/utf8_path.h"
@@ -341,8 +342,8 @@ bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options
         error = options.game_dir.string() + ": default game folder not found (build it, or give --game-dir DIR)";
         return false;
     }
-    if (!fs::is_directory(options.game_dir / "tarn_hud_zarvel", ec)) {
-        error = options.game_dir.string() + ": the game folder has no asset folder tarn_hud_zarvel";
+    if (!fs::is_directory(options.game_dir / tarn::asset_path::kFolder, ec)) {
+        error = options.game_dir.string() + ": the game folder has no asset folder " + tarn::asset_path::kFolder;
         return false;
     }
     folder_ = makeTempFolder("tarnhud-scenario-", error);

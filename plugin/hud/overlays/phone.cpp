@@ -16,8 +16,6 @@ namespace tarn {
 
 namespace {
 
-constexpr std::int32_t kKeyP = 80;                // calls the phone up
-constexpr std::int32_t kKeyO = 79;                // puts it away
 
 constexpr std::int32_t kSlideMs = 512;            // slide up or down
 constexpr std::int32_t kShowMs = 100512;          // slide up, then 100 000 ms out
@@ -93,10 +91,10 @@ void drawPhone() {
     HostGame& host = platform::host();
     const std::int32_t now = asSigned(host.host_clock_ms());
 
-    if (platform::isKeyDown(kKeyP) && g_state.phoneShowUntil <= now) {
+    if (platform::isKeyDown(virtual_key::kP) && g_state.phoneShowUntil <= now) {
         g_state.phoneShowUntil = wrapAdd(now, kShowMs);
     }
-    if (platform::isKeyDown(kKeyO)) {
+    if (platform::isKeyDown(virtual_key::kO)) {
         g_state.phoneShowUntil = now;
         g_state.phoneCloseUntil = wrapAdd(now, kSlideMs);
     }
