@@ -148,10 +148,10 @@ bool switchedOn(std::string_view value) {
 
 // Paths of the preset files, by RADAR_TYPE 1, 2, 3 and then any other.
 constexpr std::array<const char*, kPresetFileCount> kPresetFiles = {
-    "tarn_hud_zarvel\\color_configs\\TarnColors.ini",
-    "tarn_hud_zarvel\\color_configs\\SorvColors.ini",
-    "tarn_hud_zarvel\\color_configs\\PraloColors.ini",
-    "tarn_hud_zarvel\\color_configs\\DovraColors.ini",
+    asset_path::kTarnPreset.text,
+    asset_path::kSorvPreset.text,
+    asset_path::kPraloPreset.text,
+    asset_path::kDovraPreset.text,
 };
 
 }  // namespace

@@ -78,7 +78,7 @@ struct HudLayout {
 };
 
 // Settings relative to the host game's folder.
-constexpr const char* kLayoutFile = "tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini";
+constexpr const char* kLayoutFile = asset_path::kLayout.text;
 
 // The colour preset files, one for each of RADAR_TYPE 1, 2 and 3 and one
 // for any other value.
