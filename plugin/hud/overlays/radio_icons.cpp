@@ -66,9 +66,9 @@ void drawRadioIcons() {
     if (platform::isKeyDown(kKeyX)) {
         host.audio_radio_request(kRadioRequest);
     } else if (platform::isKeyDown(kKeyR) || padShowsRadio(host)) {
-        g_state.radioShowUntil = wrapAdd(now, kShowMs);
+        g_state.radioShown.setTo(wrapAdd(now, kShowMs));
     }
-    if (now > g_state.radioShowUntil) return;
+    if (!g_state.radioShown.notPassed(now)) return;
 
     host.set_render_state(render_state::kShading, kShadingFlat);
     host.set_render_state(render_state::kFilter, kFilterLinear);
