@@ -129,10 +129,10 @@ TEST(BigMessages, MissionTitleMakesExactlyItsTextSetupAndPicksItsScale) {
 
 TEST(BigMessages, LayoutAndPaletteReachEachMember) {
     tarntest::PluginHost h;
-    h.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini",
+    h.writeFile(tarn::asset_path::kLayout.text,
                 "RADAR_TYPE = 4\nBIGTEXT_SCALE = 0.5 1.2\nMISSION_RIGHT = 30\nMISSION_BOTTOM = 50\n"
                 "ODDJOB_CENTRE = 40\nODDJOB_RESULT_CENTRE = 20\n");
-    h.writeFile("tarn_hud_zarvel\\color_configs\\DovraColors.ini",
+    h.writeFile(tarn::asset_path::kDovraPreset.text,
                 "BIGMESSAGE_COLOR = 1 2 3 77\nMISSIONTITLE_COLOR = 4 5 6 77\n"
                 "ODDJOB_COLOR = 7 8 9 77\nODDJOB2_COLOR = 10 11 12 77\n");
     startMessagePass(h);

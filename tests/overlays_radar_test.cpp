@@ -220,7 +220,7 @@ TEST(RadarFrame, FrameTexturesFollowRadarType) {
 TEST(RadarFrame, RingsUseTheirPresetColoursWithAlpha) {
     tarntest::PluginHost h;
     writeLayout(h, "RADAR_TYPE = 2\n");
-    h.writeFile("tarn_hud_zarvel\\color_configs\\SorvColors.ini",
+    h.writeFile(tarn::asset_path::kSorvPreset.text,
                 "RADAR_HEALTH_COLOR = 1 2 3 4\nRADAR_ARMOR_COLOR = 5 6 7 8\n");
     h.state().player_records[0].character->record.armour = 30.0f;
     h.start();
@@ -235,7 +235,7 @@ TEST(RadarFrame, RingsUseTheirPresetColoursWithAlpha) {
 // the dictionary shows from the next frame on.
 TEST(RadarFrame, LooksItsTexturesUpEveryFrame) {
     tarntest::PluginHost h;
-    h.removeFile("tarn_hud_zarvel\\tarnhud.txd");
+    h.removeFile(tarn::asset_path::kMainDictionary.text);
     h.start();
     h.host().runFrame();
     addHostTextures(h.host(), {"blring", "blfront", "200"});

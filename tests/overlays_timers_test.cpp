@@ -11,7 +11,7 @@ namespace {
 
 using namespace overlays_test;
 
-constexpr std::int32_t kKeyP = 80;
+constexpr std::int32_t kKeyP = tarn::virtual_key::kP;
 constexpr std::uint32_t kStart = 300000;
 
 // A host whose phone is out and resting from the second frame on; the clock

@@ -16,8 +16,6 @@ namespace tarn {
 
 namespace {
 
-constexpr std::int32_t kKeyP = 80;                // calls the phone up
-constexpr std::int32_t kKeyO = 79;                // puts it away
 
 constexpr std::int32_t kSlideMs = 512;            // slide up or down
 constexpr std::int32_t kShowMs = 100512;          // slide up, then 100 000 ms out
@@ -94,8 +92,8 @@ void drawPhone() {
 
     ShowUntil& out = g_state.phoneOut;
     ShowUntil& closing = g_state.phoneClosing;
-    if (platform::isKeyDown(kKeyP) && out.reached(now)) out.setTo(wrapAdd(now, kShowMs));
-    if (platform::isKeyDown(kKeyO)) {
+    if (platform::isKeyDown(virtual_key::kP) && out.reached(now)) out.setTo(wrapAdd(now, kShowMs));
+    if (platform::isKeyDown(virtual_key::kO)) {
         out.setTo(now);
         closing.setTo(wrapAdd(now, kSlideMs));
     }

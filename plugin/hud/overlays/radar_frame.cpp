@@ -31,7 +31,6 @@ constexpr float kRadarHeight = 86.0f;            // virtual units
 constexpr float kPercent = 100.0f;               // the fraction goes through per cent and back
 
 constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr std::uintptr_t kBlendInverseSourceAlpha = 6;  // render state value
 
 // Upper bounds of the ring fill steps 10, 20, ... 180; step 190 reaches to
 // kNearlyFull, step 200 covers everything above it.
@@ -105,7 +104,7 @@ void drawRadarFrame() {
     const bool blinkedOff = host.radar_mode() == kBlinkRadarMode && (host.frame_counter() & kBlinkFrameBit) == 0;
     if (!blinkedOff) {
         const Rect rect = frameRect();
-        host.set_render_state(render_state::kDestBlend, kBlendInverseSourceAlpha);
+        host.set_render_state(render_state::kDestBlend, render_value::kBlendInverseSourceAlpha);
         host.draw_sprite_rect(g_sprites.radar_back_sprite, rect, kWhite);
         host.draw_radar_content();
 
@@ -126,8 +125,8 @@ void drawRadarFrame() {
         host.draw_radar_overlay();
     }
 
-    if (host.radar_extra_enabled() != 0 && host.hud_blocked() == 0 && slotEmpty(host.big_message_text(0)) &&
-        slotEmpty(host.big_message_text(2))) {
+    if (host.radar_extra_enabled() != 0 && host.hud_blocked() == 0 && slotEmpty(host.big_message_text(message_slot::kBigMessage)) &&
+        slotEmpty(host.big_message_text(message_slot::kHostHeld))) {
         host.draw_radar_extra();
     }
 }
