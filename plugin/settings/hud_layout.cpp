@@ -10,15 +10,6 @@ HudLayout g_layout{};
 
 namespace {
 
-// One float or pair key of the layout file: exactly one of the two fields
-// is set; a float key uses only the first default.
-struct LayoutRow {
-    std::string_view key;
-    float HudLayout::*single;
-    FloatPair HudLayout::*pair;
-    FloatPair fallback;
-};
-
 constexpr LayoutRow floatKey(std::string_view key, float HudLayout::*field, float fallback) {
     return {key, field, nullptr, {fallback, 0.0f}};
 }
@@ -69,13 +60,6 @@ constexpr std::int32_t kDefaultRadarType = 4;
 // every frameProcess.
 constexpr std::int32_t kReloadEveryFrame = -1;
 
-// One colour key of a preset file with its default.
-struct PaletteRow {
-    std::string_view key;
-    Rgba HudPalette::*field;
-    Rgba fallback;
-};
-
 // Colour keys in file-reading order, with their defaults.
 constexpr PaletteRow kPaletteRows[] = {
     {"MONEY_COLOR", &HudPalette::MONEY_COLOR, make_colour(89, 115, 150, 255)},
@@ -102,6 +86,9 @@ HudPalette readPalette(SettingsFile& preset) {
 }
 
 }  // namespace
+
+std::span<const LayoutRow> layoutRows() { return kLayoutRows; }
+std::span<const PaletteRow> paletteRows() { return kPaletteRows; }
 
 const char* presetFileFor(std::int32_t radarType) {
     switch (radarType) {
