@@ -219,9 +219,7 @@ std::string rewriteValue(std::string_view text, std::string_view key, std::strin
             while (valueEnd < line.size() && !isComment(line[valueEnd])) ++valueEnd;
             while (valueEnd > v && isSpace(line[valueEnd - 1])) --valueEnd;
             std::string prefix(line.substr(0, v));
-            if (line.substr(keyEnd, v - keyEnd).find('=') == std::string_view::npos) {
-                prefix = std::string(line.substr(0, keyEnd)) + " = ";
-            }
+            if (v == keyEnd) prefix += " = ";
             std::string rest(line.substr(valueEnd));
             if (!rest.empty() && !isSpace(rest.front())) rest.insert(0, " ");
             std::string out(text.substr(0, start));
