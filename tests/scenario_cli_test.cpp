@@ -197,8 +197,8 @@ TEST(ScenarioRunner, GameFolderFilesFollowTheTimeline) {
     tarnhost::ScenarioRunner runner;
     ASSERT_TRUE(runner.prepare(scenario, tarnhost::defaultRunOptions(), error)) << error;
     const fs::path folder = runner.gameFolder();
-    EXPECT_TRUE(fs::is_regular_file(folder / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini"));
-    EXPECT_FALSE(fs::exists(folder / "tarn_hud_zarvel" / "color_configs" / "TarnColors.ini"));
+    EXPECT_TRUE(fs::is_regular_file(folder / tarn::asset_path::kFolder / "TARNWEXOHUD_DOVRA.ini"));
+    EXPECT_FALSE(fs::exists(folder / tarn::asset_path::kFolder / "color_configs" / "TarnColors.ini"));
     EXPECT_EQ(readFile(folder / "notes" / "a.txt"), "first");
     ASSERT_TRUE(runner.runNextFrame());
     EXPECT_EQ(readFile(folder / "notes" / "a.txt"), "first");

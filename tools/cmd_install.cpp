@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/host_game.h"
 #include "simhost/png_file.h"
 #include "tools/commands.h"
 
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBadInput = 2;
-constexpr const char* kAssetFolder = "tarn_hud_zarvel";
+constexpr const char* kAssetFolder = tarn::asset_path::kFolder;
 
 int fail(const fs::path& file, const std::string& problem) {
     std::fprintf(stderr, "tarnhud install: %s: %s\n", file.c_str(), problem.c_str());

@@ -105,10 +105,10 @@ HudPalette readPalette(SettingsFile& preset) {
 
 const char* presetFileFor(std::int32_t radarType) {
     switch (radarType) {
-    case 1: return "tarn_hud_zarvel\\color_configs\\TarnColors.ini";
-    case 2: return "tarn_hud_zarvel\\color_configs\\SorvColors.ini";
-    case 3: return "tarn_hud_zarvel\\color_configs\\PraloColors.ini";
-    default: return "tarn_hud_zarvel\\color_configs\\DovraColors.ini";
+    case 1: return asset_path::kTarnPreset.text;
+    case 2: return asset_path::kSorvPreset.text;
+    case 3: return asset_path::kPraloPreset.text;
+    default: return asset_path::kDovraPreset.text;
     }
 }
 

@@ -77,7 +77,7 @@ struct HudLayout {
 };
 
 // Settings relative to the host game's folder.
-constexpr const char* kLayoutFile = "tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini";
+constexpr const char* kLayoutFile = asset_path::kLayout.text;
 
 // The colour preset file that a RADAR_TYPE selects, relative to the host
 // game's folder.
