@@ -56,16 +56,52 @@ struct Sprite {
 
 // Render state numbers of set_render_state.
 namespace render_state {
-constexpr std::int32_t kTextureRaster = 1;   // value: a HostRaster* as an integer
-constexpr std::int32_t kAddressing = 2;      // 3 clamp
-constexpr std::int32_t kDepthTest = 6;       // 0 off
-constexpr std::int32_t kShading = 7;         // 1 flat
-constexpr std::int32_t kDepthWrite = 8;      // 0 off
-constexpr std::int32_t kFilter = 9;          // 1 nearest, 2 linear
-constexpr std::int32_t kSourceBlend = 10;    // 2 one, 5 source alpha, 6 inverse source alpha
+constexpr std::int32_t kTextureRaster = 1;   // value: a HostRaster* as an integer; 0 (null): no raster
+constexpr std::int32_t kAddressing = 2;      // value: render_value::kAddress*
+constexpr std::int32_t kDepthTest = 6;       // value: kOff or kOn
+constexpr std::int32_t kShading = 7;         // value: render_value::kShading*
+constexpr std::int32_t kDepthWrite = 8;      // value: kOff or kOn
+constexpr std::int32_t kFilter = 9;          // value: render_value::kFilter*
+constexpr std::int32_t kSourceBlend = 10;    // value: render_value::kBlend*
 constexpr std::int32_t kDestBlend = 11;      // as kSourceBlend
-constexpr std::int32_t kVertexAlpha = 12;    // 0 off, 1 on
+constexpr std::int32_t kVertexAlpha = 12;    // value: kOff or kOn
 }  // namespace render_state
+
+// Values of set_render_state, in the parameter's type.
+namespace render_value {
+constexpr std::uintptr_t kOff = 0;                   // depth test, depth write, vertex alpha
+constexpr std::uintptr_t kOn = 1;
+constexpr std::uintptr_t kShadingFlat = 1;
+constexpr std::uintptr_t kShadingGouraud = 2;        // the host's start value
+constexpr std::uintptr_t kFilterNearest = 1;
+constexpr std::uintptr_t kFilterLinear = 2;
+constexpr std::uintptr_t kAddressWrap = 1;
+constexpr std::uintptr_t kAddressMirror = 2;
+constexpr std::uintptr_t kAddressClamp = 3;
+constexpr std::uintptr_t kBlendZero = 1;             // blend factors: the host knows these ten
+constexpr std::uintptr_t kBlendOne = 2;
+constexpr std::uintptr_t kBlendSourceColour = 3;
+constexpr std::uintptr_t kBlendInverseSourceColour = 4;
+constexpr std::uintptr_t kBlendSourceAlpha = 5;
+constexpr std::uintptr_t kBlendInverseSourceAlpha = 6;
+constexpr std::uintptr_t kBlendDestAlpha = 7;
+constexpr std::uintptr_t kBlendInverseDestAlpha = 8;
+constexpr std::uintptr_t kBlendDestColour = 9;
+constexpr std::uintptr_t kBlendInverseDestColour = 10;
+}  // namespace render_value
+
+// The operating system's virtual-key codes the plugin asks about
+// (platform::isKeyDown).
+namespace virtual_key {
+constexpr std::int32_t kLeftMouse = 0x01;
+constexpr std::int32_t kRightMouse = 0x02;
+constexpr std::int32_t kEscape = 0x1B;
+constexpr std::int32_t kO = 0x4F;
+constexpr std::int32_t kP = 0x50;
+constexpr std::int32_t kR = 0x52;
+constexpr std::int32_t kX = 0x58;
+constexpr std::int32_t kLeftControl = 0xA2;
+}  // namespace virtual_key
 
 // ---------------------------------------------------------------------------
 // Host records
@@ -150,10 +186,87 @@ struct HostTextRef {
 constexpr std::size_t kPlacedTextRecordCount = 48;
 constexpr std::size_t kPlacedTextRecordBytes = 244;
 
+// Byte offsets of the fields of one placed text record; scales, sizes and
+// positions in virtual units, flags one byte (non-zero: on).
+namespace placed_text {
+constexpr std::size_t kScaleXAt = 0;             // float: x text scale
+constexpr std::size_t kScaleYAt = 4;             // float: y text scale
+constexpr std::size_t kColourAt = 8;             // r, g, b, a
+constexpr std::size_t kOptionAAt = 12;           // flag
+constexpr std::size_t kCentreAt = 13;            // flag
+constexpr std::size_t kBackgroundAt = 14;        // flag
+constexpr std::size_t kOptionBAt = 15;           // flag
+constexpr std::size_t kCentreWidthAt = 20;       // float
+constexpr std::size_t kBackgroundColourAt = 24;  // r, g, b, a
+constexpr std::size_t kProportionalAt = 28;      // flag
+constexpr std::size_t kRightAlignAt = 30;        // flag
+constexpr std::size_t kFontAt = 32;              // 16-bit unsigned
+constexpr std::size_t kXAt = 36;                 // float: printed at sx(640 - X)
+constexpr std::size_t kYAt = 40;                 // float: printed at sy(448 - Y)
+constexpr std::size_t kTextAt = 44;              // 16-bit characters to the end of the record
+constexpr std::size_t kTextChars = 100;          // an empty line when the first is 0
+static_assert(kTextAt + kTextChars * sizeof(char16_t) == kPlacedTextRecordBytes);
+}  // namespace placed_text
+
 constexpr std::size_t kBigMessageSlotCount = 6;
 constexpr std::size_t kBigMessageChars = 128;
+
+// Slots of big_message_text, message_slide_values and message_in_use_times.
+namespace message_slot {
+constexpr std::size_t kBigMessage = 0;
+constexpr std::size_t kMissionTitle = 1;
+constexpr std::size_t kHostHeld = 2;      // the host's own; the plugin only tests it for being empty
+constexpr std::size_t kOddjobA = 3;
+constexpr std::size_t kOddjobB = 4;
+constexpr std::size_t kOddjobResult = 5;
+}  // namespace message_slot
 constexpr std::size_t kTextBoxChars = 256;
 constexpr std::size_t kSubtitleChars = 256;
+
+// ---------------------------------------------------------------------------
+// The plugin's asset folder in the host's folder
+// ---------------------------------------------------------------------------
+
+// Paths relative to the host executable's folder, written with `\` as the
+// host writes them (platform::gameFolderPath turns them into real paths).
+namespace asset_path {
+
+// A path joined at compile time: `text` is NUL-terminated.
+template <std::size_t N>
+struct Joined {
+    char text[N];
+};
+
+template <std::size_t A, std::size_t B>
+constexpr Joined<A + B> join(const char (&folder)[A], const char (&name)[B]) {
+    Joined<A + B> out{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 1 < A; ++i) out.text[n++] = folder[i];
+    out.text[n++] = '\\';
+    for (std::size_t i = 0; i < B; ++i) out.text[n++] = name[i];
+    return out;
+}
+
+inline constexpr char kFolder[] = "tarn_hud_zarvel";  // the asset folder itself
+inline constexpr char kMainDictionaryName[] = "tarnhud.txd";
+inline constexpr char kWeaponDictionaryName[] = "weaps.txd";
+inline constexpr char kRadioDictionaryName[] = "radio.txd";
+inline constexpr char kPhoneDictionaryName[] = "phone.txd";
+inline constexpr char kLayoutName[] = "TARNWEXOHUD_DOVRA.ini";
+
+inline constexpr auto kPresetFolder = join(kFolder, "color_configs");  // the colour presets
+
+inline constexpr auto kMainDictionary = join(kFolder, kMainDictionaryName);
+inline constexpr auto kWeaponDictionary = join(kFolder, kWeaponDictionaryName);
+inline constexpr auto kRadioDictionary = join(kFolder, kRadioDictionaryName);
+inline constexpr auto kPhoneDictionary = join(kFolder, kPhoneDictionaryName);
+inline constexpr auto kLayout = join(kFolder, kLayoutName);               // the layout file
+inline constexpr auto kTarnPreset = join(kPresetFolder.text, "TarnColors.ini");    // RADAR_TYPE 1
+inline constexpr auto kSorvPreset = join(kPresetFolder.text, "SorvColors.ini");    // RADAR_TYPE 2
+inline constexpr auto kPraloPreset = join(kPresetFolder.text, "PraloColors.ini");  // RADAR_TYPE 3
+inline constexpr auto kDovraPreset = join(kPresetFolder.text, "DovraColors.ini");  // any other
+
+}  // namespace asset_path
 
 // ---------------------------------------------------------------------------
 // HostGame

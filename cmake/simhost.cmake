@@ -4,6 +4,10 @@ find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)
 
 file(GLOB_RECURSE TARNHOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhost/*.cpp)
+# The host's pieces that talk to the operating system: this build's system only.
+list(FILTER TARNHOST_SOURCES EXCLUDE REGEX "/simhost/(posix|windows)/")
+file(GLOB TARNHOST_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhost/${TARNHUD_SYSTEM}/*.cpp)
+list(APPEND TARNHOST_SOURCES ${TARNHOST_SYSTEM_SOURCES})
 add_library(tarnhost STATIC ${TARNHOST_SOURCES})
 target_include_directories(tarnhost PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarnhost PUBLIC nlohmann_json::nlohmann_json PNG::PNG Freetype::Freetype ${CMAKE_DL_LIBS})

@@ -514,27 +514,12 @@ struct PlacedText {
     std::uint16_t font = 0;
     float x = 0.0f;
     float y = 0.0f;
-    std::array<char16_t, 100> text{};
+    std::array<char16_t, tarn::placed_text::kTextChars> text{};
 };
 
-// Byte offsets of the fields in a record.
-namespace placed {
-constexpr std::size_t kScale = 0;            // two floats
-constexpr std::size_t kTextColour = 8;       // Rgba
-constexpr std::size_t kOptionA = 12;
-constexpr std::size_t kCentre = 13;
-constexpr std::size_t kBackground = 14;
-constexpr std::size_t kOptionB = 15;
-constexpr std::size_t kCentreWidth = 20;     // float
-constexpr std::size_t kBackgroundColour = 24;
-constexpr std::size_t kProportional = 28;
-constexpr std::size_t kRightAlign = 30;
-constexpr std::size_t kFont = 32;            // 16-bit
-constexpr std::size_t kX = 36;               // float
-constexpr std::size_t kY = 40;               // float
-constexpr std::size_t kText = 44;            // 100 16-bit characters
-static_assert(kText + sizeof(PlacedText::text) == tarn::kPlacedTextRecordBytes);
-}  // namespace placed
+namespace placed = tarn::placed_text;  // the byte offsets of the fields
+static_assert(sizeof(PlacedText::text) == placed::kTextChars * sizeof(char16_t));
+static_assert(placed::kScaleYAt == placed::kScaleXAt + sizeof(float));  // text_scale: both at once
 
 template <class T>
 void getAt(const std::byte* record, std::size_t offset, T& value) {
@@ -548,38 +533,38 @@ void putAt(std::byte* record, std::size_t offset, const T& value) {
 
 PlacedText decodePlaced(const std::byte* r) {
     PlacedText p;
-    getAt(r, placed::kScale, p.text_scale);
-    getAt(r, placed::kTextColour, p.text_colour);
-    getAt(r, placed::kOptionA, p.option_a);
-    getAt(r, placed::kCentre, p.centre);
-    getAt(r, placed::kBackground, p.background);
-    getAt(r, placed::kOptionB, p.option_b);
-    getAt(r, placed::kCentreWidth, p.centre_width);
-    getAt(r, placed::kBackgroundColour, p.background_colour);
-    getAt(r, placed::kProportional, p.proportional);
-    getAt(r, placed::kRightAlign, p.right_align);
-    getAt(r, placed::kFont, p.font);
-    getAt(r, placed::kX, p.x);
-    getAt(r, placed::kY, p.y);
-    getAt(r, placed::kText, p.text);
+    getAt(r, placed::kScaleXAt, p.text_scale);
+    getAt(r, placed::kColourAt, p.text_colour);
+    getAt(r, placed::kOptionAAt, p.option_a);
+    getAt(r, placed::kCentreAt, p.centre);
+    getAt(r, placed::kBackgroundAt, p.background);
+    getAt(r, placed::kOptionBAt, p.option_b);
+    getAt(r, placed::kCentreWidthAt, p.centre_width);
+    getAt(r, placed::kBackgroundColourAt, p.background_colour);
+    getAt(r, placed::kProportionalAt, p.proportional);
+    getAt(r, placed::kRightAlignAt, p.right_align);
+    getAt(r, placed::kFontAt, p.font);
+    getAt(r, placed::kXAt, p.x);
+    getAt(r, placed::kYAt, p.y);
+    getAt(r, placed::kTextAt, p.text);
     return p;
 }
 
 void encodePlaced(const PlacedText& p, std::byte* r) {
-    putAt(r, placed::kScale, p.text_scale);
-    putAt(r, placed::kTextColour, p.text_colour);
-    putAt(r, placed::kOptionA, p.option_a);
-    putAt(r, placed::kCentre, p.centre);
-    putAt(r, placed::kBackground, p.background);
-    putAt(r, placed::kOptionB, p.option_b);
-    putAt(r, placed::kCentreWidth, p.centre_width);
-    putAt(r, placed::kBackgroundColour, p.background_colour);
-    putAt(r, placed::kProportional, p.proportional);
-    putAt(r, placed::kRightAlign, p.right_align);
-    putAt(r, placed::kFont, p.font);
-    putAt(r, placed::kX, p.x);
-    putAt(r, placed::kY, p.y);
-    putAt(r, placed::kText, p.text);
+    putAt(r, placed::kScaleXAt, p.text_scale);
+    putAt(r, placed::kColourAt, p.text_colour);
+    putAt(r, placed::kOptionAAt, p.option_a);
+    putAt(r, placed::kCentreAt, p.centre);
+    putAt(r, placed::kBackgroundAt, p.background);
+    putAt(r, placed::kOptionBAt, p.option_b);
+    putAt(r, placed::kCentreWidthAt, p.centre_width);
+    putAt(r, placed::kBackgroundColourAt, p.background_colour);
+    putAt(r, placed::kProportionalAt, p.proportional);
+    putAt(r, placed::kRightAlignAt, p.right_align);
+    putAt(r, placed::kFontAt, p.font);
+    putAt(r, placed::kXAt, p.x);
+    putAt(r, placed::kYAt, p.y);
+    putAt(r, placed::kTextAt, p.text);
 }
 
 using PlacedTable = decltype(SimState::placed_text_records);
@@ -600,7 +585,7 @@ Codec<PlacedTable> placedTextRecords() {
         field("font", &P::font, integer<std::uint16_t>()),
         field("x", &P::x, real()),
         field("y", &P::y, real()),
-        field("text", &P::text, text16<100>()),
+        field("text", &P::text, text16<tarn::placed_text::kTextChars>()),
     });
     constexpr std::size_t count = tarn::kPlacedTextRecordCount;
     constexpr std::size_t bytes = tarn::kPlacedTextRecordBytes;

@@ -1,19 +1,16 @@
 // The simulated host game.
 #include "simhost/sim_host.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "simhost/system.h"
 #include "simhost/text_utf.h"
 #include "simhost/txd_format.h"
+#include "simhost/utf8_path.h"
 
 namespace tarnhost {
 
@@ -91,7 +88,7 @@ SimHost* currentHost() { return g_current; }
 
 SimHost::SimHost(std::filesystem::path gameFolder) : game_folder_(std::move(gameFolder)) {
     // The host's executable stands in the game folder, under a Windows-like name.
-    executable_path_ = (game_folder_ / "tarngame.exe").string();
+    executable_path_ = utf8Path(game_folder_ / "tarngame.exe");
     host_dictionary_ = std::make_unique<SimDictionary>();
     host_dictionary_->host_own = true;
     // The host's own textures: none carries a name the plugin looks up.
@@ -124,22 +121,16 @@ bool SimHost::loadPlugin(const std::filesystem::path& module, std::string& error
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(module, ec)) {
-        error = module.string() + ": plugin module not found";
+        error = utf8Path(module) + ": plugin module not found";
         return false;
     }
     // A copy per host: the loader maps a module file once per process, and
     // each host wants the plugin's global objects constructed afresh.
-    char pattern[] = "/tmp/tarnhud-module-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) {
-        error = "cannot make a copy of the plugin module in /tmp";
-        return false;
-    }
-    close(fd);
-    module_copy_ = pattern;
+    if (temp_.path().empty() && !temp_.make("tarnhud-host-", error)) return false;
+    module_copy_ = temp_.path() / module.filename();
     std::filesystem::copy_file(module, module_copy_, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
-        error = module.string() + ": cannot copy the plugin module: " + ec.message();
+        error = utf8Path(module) + ": cannot copy the plugin module: " + ec.message();
         std::filesystem::remove(module_copy_, ec);
         return false;
     }
@@ -156,11 +147,11 @@ bool SimHost::loadPlugin(const std::filesystem::path& module, std::string& error
         g_current->record("attach_events");
     };
     current_event_ = TraceEvent::load;
-    module_ = dlopen(module_copy_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    module_ = sys::loadModule(module_copy_, why);
     current_event_ = TraceEvent::none;
     if (module_ == nullptr) {
-        const char* why = dlerror();
-        error = module.string() + ": cannot load the plugin module: " + (why != nullptr ? why : "unknown error");
+        error = utf8Path(module) + ": cannot load the plugin module: " + why;
         g_current = nullptr;
         std::filesystem::remove(module_copy_, ec);
         return false;
@@ -172,7 +163,7 @@ void SimHost::unloadPlugin() {
     if (module_ == nullptr) return;
     dispatch_ = nullptr;
     current_event_ = TraceEvent::unload;
-    dlclose(module_);
+    sys::unloadModule(module_);
     current_event_ = TraceEvent::none;
     module_ = nullptr;
     if (g_current == this) {
@@ -234,44 +225,19 @@ std::int16_t SimHost::keyState(std::int32_t virtualKey) {
 // --- The host's own HUD routines -------------------------------------------------
 
 void SimHost::mapRoutines() {
-    if (routines_ != nullptr) return;
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    std::vector<std::uint8_t> image(page, 0xCC);
+    if (routines_.bytes != nullptr) return;
+    std::vector<std::uint8_t> image(sys::pageSize(), 0xCC);
     for (int i = 0; i < 3; ++i) {
         std::memcpy(image.data() + i * kRoutineStride, kRoutinePrologue, sizeof kRoutinePrologue);
     }
     routines_locked_ = state.hud_routines_locked;
-    if (routines_locked_) {
-        // Pages mapped from a file opened for reading only: their protection
-        // can never be switched to writable.
-        char pattern[] = "/tmp/tarnhud-routines-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd >= 0) {
-            const ssize_t written = write(fd, image.data(), image.size());
-            close(fd);
-            routines_fd_ = written == static_cast<ssize_t>(image.size()) ? open(pattern, O_RDONLY) : -1;
-            unlink(pattern);
-        }
-        void* p = routines_fd_ >= 0 ? mmap(nullptr, page, PROT_READ, MAP_SHARED, routines_fd_, 0) : MAP_FAILED;
-        routines_ = p == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(p);
-        return;
-    }
-    void* p = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return;
-    std::memcpy(p, image.data(), image.size());
-    mprotect(p, page, PROT_READ | PROT_EXEC);
-    routines_ = static_cast<std::uint8_t*>(p);
+    routines_ = sys::mapCodePage(image, routines_locked_, temp_.path());
 }
 
-void SimHost::unmapRoutines() {
-    if (routines_ != nullptr) munmap(routines_, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
-    routines_ = nullptr;
-    if (routines_fd_ >= 0) close(routines_fd_);
-    routines_fd_ = -1;
-}
+void SimHost::unmapRoutines() { sys::unmapCodePage(routines_); }
 
 std::uint8_t* SimHost::routineEntry(int which) const {
-    return routines_ != nullptr ? routines_ + static_cast<std::size_t>(which) * kRoutineStride : nullptr;
+    return routines_.bytes != nullptr ? routines_.bytes + static_cast<std::size_t>(which) * kRoutineStride : nullptr;
 }
 
 bool SimHost::hudRoutineRuns(int which) const {

@@ -16,6 +16,8 @@
 #include "boundary/host_game.h"
 #include "platform/host_link.h"
 #include "simhost/sim_state.h"
+#include "simhost/system.h"
+#include "simhost/temp_folder.h"
 #include "simhost/textures.h"
 #include "simhost/trace.h"
 
@@ -235,6 +237,7 @@ private:
     void runHostHudRoutines();
     TraceValue spriteValue(const tarn::Sprite& sprite) const;
 
+    TempFolder temp_;  // the module's copy and the locked routines' file
     std::filesystem::path game_folder_;
     std::string executable_path_;
     std::filesystem::path module_copy_;
@@ -253,9 +256,8 @@ private:
     tarn::VehicleRecord vehicle_view_{};
     tarn::WeaponInfo weapon_info_view_{};
 
-    std::uint8_t* routines_ = nullptr;  // one page holding the three routines
+    sys::CodePage routines_;  // one page holding the three routines
     bool routines_locked_ = false;
-    int routines_fd_ = -1;
 
     std::unique_ptr<SimDictionary> host_dictionary_;
     std::unordered_map<const void*, std::unique_ptr<SimDictionary>> dictionaries_;

@@ -184,7 +184,7 @@ TEST(AssetsCli, BuiltDictionariesHoldEveryNameInPowerOfTwoSizes) {
         std::vector<std::string> names;
     } dictionaries[] = {{"tarnhud.txd", main}, {"weaps.txd", weapons}, {"radio.txd", stations}, {"phone.txd", {"phone"}}};
 
-    const fs::path folder = fs::path(TARNHUD_GAMEFILES_DIR) / "tarn_hud_zarvel";
+    const fs::path folder = fs::path(TARNHUD_GAMEFILES_DIR) / tarn::asset_path::kFolder;
     for (const auto& d : dictionaries) {
         const CliRun r = tarnhud("txd list " + quoted(folder / d.file));
         ASSERT_EQ(r.exit_code, 0) << d.file << ": " << r.output;
@@ -205,14 +205,14 @@ TEST(AssetsCli, GeneratorDrawsTheSameBytesEveryRun) {
     TempDir t;
     const fs::path generator = fs::path(TARNHUD_CLI_PATH).parent_path() / "tarnhud_assetgen";
     ASSERT_EQ(std::system((quoted(generator) + " " + quoted(t.path())).c_str()), 0);
-    const fs::path built = fs::path(TARNHUD_GAMEFILES_DIR) / "tarn_hud_zarvel";
+    const fs::path built = fs::path(TARNHUD_GAMEFILES_DIR) / tarn::asset_path::kFolder;
     for (const char* file : {"tarnhud.txd", "weaps.txd", "radio.txd", "phone.txd"}) {
         EXPECT_TRUE(readText(t.path() / file) == readText(built / file)) << file;
     }
 }
 
 TEST(AssetsCli, GeneratedTexturesAreDistinctAndNotBlank) {
-    const fs::path folder = fs::path(TARNHUD_GAMEFILES_DIR) / "tarn_hud_zarvel";
+    const fs::path folder = fs::path(TARNHUD_GAMEFILES_DIR) / tarn::asset_path::kFolder;
     for (const char* file : {"tarnhud.txd", "weaps.txd", "radio.txd", "phone.txd"}) {
         const std::string text = readText(folder / file);
         std::string problem;
@@ -236,11 +236,11 @@ TEST(AssetsCli, GeneratedTexturesAreDistinctAndNotBlank) {
 TEST(AssetsCli, InstallKeepsTheUsersSettingsUnlessForced) {
     TempDir t;
     const fs::path game = t.path() / "game";
-    const fs::path assets = game / "tarn_hud_zarvel";
+    const fs::path assets = game / tarn::asset_path::kFolder;
     const fs::path layout = assets / "TARNWEXOHUD_DOVRA.ini";
     const fs::path preset = assets / "color_configs" / "SorvColors.ini";
     const fs::path weapons = assets / "weaps.txd";
-    const fs::path shipped = fs::path(TARNHUD_GAMEFILES_DIR) / "tarn_hud_zarvel";
+    const fs::path shipped = fs::path(TARNHUD_GAMEFILES_DIR) / tarn::asset_path::kFolder;
     fs::create_directories(game);
 
     CliRun r = tarnhud("install " + quoted(game));

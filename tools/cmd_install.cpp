@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/host_game.h"
 #include "simhost/png_file.h"
 #include "tools/cli.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kAssetFolder = "tarn_hud_zarvel";
+constexpr const char* kAssetFolder = tarn::asset_path::kFolder;
 constexpr const char* kLayoutFileName = "TARNWEXOHUD_DOVRA.ini";
 constexpr const char* kModuleName = "tarnhud-plugin.dll";
 // Where a build for the game leaves the module, from the folder of tarnhud

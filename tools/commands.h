@@ -15,5 +15,6 @@ int runPreview(const Args& args);  // tarnhud preview [SCENARIO.json] [-o FILE.p
 int runTxd(const Args& args);      // tarnhud txd list | pack | unpack | check
 int runInstall(const Args& args);  // tarnhud install GAME_DIR [--force]
 int runCheck(const Args& args);    // tarnhud check [GAME_DIR] [--json]
+int runServe(const Args& args);    // tarnhud serve [GAME_DIR] [--port N] ...
 
 }  // namespace tarncli

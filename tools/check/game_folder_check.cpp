@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAssetFolder = "tarn_hud_zarvel";
+constexpr const char* kAssetFolder = tarn::asset_path::kFolder;
 
 // A path the plugin writes with '\', as the check names it: with '/'.
 std::string shown(std::string_view relative) {
@@ -28,7 +28,7 @@ void append(std::vector<Finding>& to, std::vector<Finding> from) {
 
 int lineOf(const IniFile& file, std::string_view key) {
     for (const IniLine& line : file.lines) {
-        if (line.has_entry && line.entry.key == key) return line.number;
+        if (line.has_entry && line.key == key) return line.number;
     }
     return 0;
 }

@@ -1,10 +1,11 @@
 // Reading a settings file line by line with the plugin's reader.
 #include "tools/check/ini_reading.h"
 
-#include <charconv>
+#include "plugin/settings/settings_scan.h"
+#include "plugin/settings/value_read.h"
+
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace tarncheck {
 
@@ -12,70 +13,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sentinel defaults: a channel or number that comes out the same under two
-// different defaults was read from the value, not defaulted.
-constexpr float kSentinelA = -1.5f, kSentinelB = -2.5f;
-constexpr std::int32_t kIntSentinelA = -7, kIntSentinelB = -9;
-constexpr tarn::Rgba kColourSentinelA{1, 2, 3, 4}, kColourSentinelB{5, 6, 7, 8};
-
-// How many numbers the plugin's conversion read, in order.
-int numbersRead(const tarn::SettingsEntry& e, Kind kind) {
-    switch (kind) {
-    case Kind::number: return e.asFloat(kSentinelA) == e.asFloat(kSentinelB) ? 1 : 0;
-    case Kind::integer: return e.asInt(kIntSentinelA) == e.asInt(kIntSentinelB) ? 1 : 0;
-    case Kind::pair: {
-        const tarn::FloatPair a = e.asFloatPair(kSentinelA, kSentinelA), b = e.asFloatPair(kSentinelB, kSentinelB);
-        return (a.x == b.x ? 1 : 0) + (a.y == b.y ? 1 : 0);
+// The line texts of a file's bytes, split as the reader splits them.
+std::vector<IniLine> splitLines(const std::string& bytes) {
+    std::vector<IniLine> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t lf = bytes.find('\n', start);
+        const bool last = lf == std::string::npos;
+        if (last) lf = bytes.size();
+        IniLine line;
+        line.number = static_cast<int>(lines.size()) + 1;
+        line.text = bytes.substr(start, lf - start);
+        if (!last && !line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+        lines.push_back(std::move(line));
+        start = lf + 1;
     }
-    case Kind::colour: {
-        const tarn::Rgba a = e.asColour(kColourSentinelA), b = e.asColour(kColourSentinelB);
-        return (a.r == b.r) + (a.g == b.g) + (a.b == b.b) + (a.a == b.a);
-    }
-    case Kind::boolean: return 0;
-    }
-    return 0;
+    return lines;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// Moves past one number at `at` as the stream reading took it, giving its value.
-bool stepOverNumber(const std::string& v, std::size_t& at, bool integer, long double& out) {
-    while (at < v.size() && isSpace(v[at])) ++at;
-    std::size_t p = at;
-    const bool plus = p < v.size() && v[p] == '+';
-    if (plus) ++p;
-    const char* first = v.data() + p;
-    const char* last = v.data() + v.size();
-    if (integer) {
-        long long n = 0;
-        const auto [end, ec] = std::from_chars(first, last, n);
-        if (ec != std::errc() || (plus && n < 0)) return false;
-        out = static_cast<long double>(n);
-        at = static_cast<std::size_t>(end - v.data());
-        return true;
+// A float or a 32-bit integer, read as the conversions read them.
+tarn::Extracted<double> extract(const std::string& value, std::size_t at, bool integer) {
+    if (!integer) {
+        const tarn::Extracted<float> f = tarn::extractFloat(value, at);
+        return {f.ok, f.value, f.end};
     }
-    double d = 0.0;
-    const auto [end, ec] = std::from_chars(first, last, d);
-    if (ec != std::errc()) return false;
-    out = d;
-    at = static_cast<std::size_t>(end - v.data());
-    return true;
+    const tarn::Extracted<std::int32_t> i = tarn::extractInt32(value, at);
+    return {i.ok, static_cast<double>(i.value), i.end};
 }
 
-void addLine(IniFile& file, std::string text, bool endedByLineFeed) {
-    IniLine line;
-    line.number = static_cast<int>(file.lines.size()) + 1;
-    // The plugin's reader parses the line; fed alone, it makes the one entry
-    // the line gives, or none.
-    std::istringstream in(endedByLineFeed ? text + "\n" : text);
-    tarn::SettingsFile one(in);
-    if (!one.entries().empty()) {
-        line.has_entry = true;
-        line.entry = one.entries().front();
+// Whether the characters a failed reading took were digits: a number the
+// reader took whole but refused for its size.
+bool tookDigits(const std::string& value, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to && i < value.size(); ++i) {
+        if (value[i] >= '0' && value[i] <= '9') return true;
     }
-    if (endedByLineFeed && !text.empty() && text.back() == '\r') text.pop_back();
-    line.text = std::move(text);
-    file.lines.push_back(std::move(line));
+    return false;
 }
 
 }  // namespace
@@ -101,27 +73,30 @@ IniFile readIni(const fs::path& path) {
     file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) return file;
     file.readable = true;
-    std::size_t start = 0;
-    while (start < file.bytes.size()) {
-        const std::size_t lf = file.bytes.find('\n', start);
-        if (lf == std::string::npos) {
-            addLine(file, file.bytes.substr(start), false);
-            break;
-        }
-        addLine(file, file.bytes.substr(start, lf - start), true);
-        start = lf + 1;
+    file.lines = splitLines(file.bytes);
+    tarn::SettingsScanner scanner(file.bytes);
+    for (tarn::SettingsLine entry{}; scanner.next(entry);) {
+        if (entry.line == 0 || entry.line > file.lines.size()) continue;
+        IniLine& line = file.lines[entry.line - 1];
+        line.has_entry = true;
+        line.key = entry.key;
+        line.value = entry.value;
     }
     return file;
 }
 
-ValueUse valueUse(const tarn::SettingsEntry& entry, Kind kind) {
+ValueUse valueUse(const std::string& value, Kind kind) {
     ValueUse use;
-    const int read = numbersRead(entry, kind);
+    const bool integer = kind == Kind::integer || kind == Kind::colour;
     std::size_t at = 0;
-    for (int i = 0; i < read; ++i) {
-        long double n = 0;
-        if (!stepOverNumber(entry.value, at, kind == Kind::integer || kind == Kind::colour, n)) break;
-        use.numbers.push_back(n);
+    for (int i = 0; i < numbersTaken(kind); ++i) {
+        const tarn::Extracted<double> n = extract(value, at, integer);
+        if (!n.ok) {
+            use.out_of_range = tookDigits(value, at, n.end);
+            break;
+        }
+        use.numbers.push_back(n.value);
+        at = n.end;
     }
     use.consumed = at;
     return use;

@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "plugin/settings/settings_file.h"
 #include "tools/check/settings_keys.h"
 
 namespace tarncheck {
 
 struct IniLine {
-    int number = 0;              // from 1
-    std::string text;            // the line's bytes, a carriage return before its line feed dropped
-    bool has_entry = false;      // false for empty and comment lines
-    tarn::SettingsEntry entry;   // the entry the plugin's reader makes of the line
+    int number = 0;          // from 1
+    std::string text;        // the line's bytes, a carriage return before its line feed dropped
+    bool has_entry = false;  // false for empty and comment lines
+    std::string key, value;  // the key and value the plugin's reader makes of the line
 };
 
 struct IniFile {
@@ -32,12 +31,13 @@ IniFile readIni(const std::filesystem::path& path);
 // What a conversion took from a value: the numbers it read, in order, and
 // the bytes of the value they (and the spaces before them) took.
 struct ValueUse {
-    std::vector<long double> numbers;
+    std::vector<double> numbers;
     std::size_t consumed = 0;
+    bool out_of_range = false;  // a number the reading took whole but refused for its size
 };
 
-// The numbers the plugin's conversion of `kind` reads from `entry`.
-ValueUse valueUse(const tarn::SettingsEntry& entry, Kind kind);
+// The numbers the plugin's conversion of `kind` reads from `value`.
+ValueUse valueUse(const std::string& value, Kind kind);
 
 // The most numbers a conversion of `kind` takes: 1, 2 or 4 (0 for a boolean).
 int numbersTaken(Kind kind);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -83,7 +82,7 @@ void unknownKey(const Context& c, const IniLine& line, const std::string& key) {
     if (stripped != key && findKey(stripped)) {
         c.add(&line, Level::warning, "unknown-key", key,
               "unknown key " + inQuotes(key) + ": the key ends at a space, a tab or '=', so the '" +
-                  key.substr(stripped.size()) + "' is part of it; write " + stripped + " = " + line.entry.value);
+                  key.substr(stripped.size()) + "' is part of it; write " + stripped + " = " + line.value);
         return;
     }
     std::string message = "unknown key " + inQuotes(key) + ", ignored";
@@ -102,18 +101,8 @@ bool looksLikeHexColour(std::string_view text) {
     return digits == 6 || digits == 8;
 }
 
-// A number the conversions refuse for its size (beyond a float, or a
-// 32-bit integer), which they read as no number at all.
-bool outOfRange(const std::string& value) {
-    const std::size_t at = value.find_first_not_of("+ \t");
-    if (at == std::string::npos) return false;
-    double d = 0.0;
-    const auto [end, ec] = std::from_chars(value.data() + at, value.data() + value.size(), d);
-    return ec == std::errc::result_out_of_range || (ec == std::errc() && std::fabs(d) > 2147483647.0);
-}
-
 // What the value's writer probably meant, for the end of a message.
-std::string hints(const KeyInfo& info, const std::string& value) {
+std::string hints(const KeyInfo& info, const std::string& value, bool outOfRange) {
     std::string h;
     auto add = [&](const std::string& s) { h += "; " + s; };
     if (!value.empty() && (value.front() == '"' || value.front() == '\'')) {
@@ -134,7 +123,7 @@ std::string hints(const KeyInfo& info, const std::string& value) {
     const std::string low = lowered(value);
     if (low.starts_with("nan") || low.starts_with("inf") || low.starts_with("-inf")) {
         add("'nan' and 'inf' are not numbers the reader takes");
-    } else if (outOfRange(value)) {
+    } else if (outOfRange) {
         add("the number is too large for the reader");
     }
     return h;
@@ -146,9 +135,9 @@ std::string ignoredPart(const std::string& value, std::size_t consumed) {
     return at == std::string::npos ? std::string() : value.substr(at);
 }
 
-std::string numbersText(const std::vector<long double>& numbers) {
+std::string numbersText(const std::vector<double>& numbers) {
     std::string s;
-    for (long double n : numbers) {
+    for (double n : numbers) {
         if (!s.empty()) s += " ";
         s += numberText(static_cast<float>(n));
     }
@@ -159,7 +148,7 @@ void wrappedChannels(const Context& c, const IniLine& line, const KeyInfo& info,
     static constexpr const char* kChannel[] = {"red", "green", "blue", "alpha"};
     std::string wraps;
     for (std::size_t i = 0; i < use.numbers.size(); ++i) {
-        const long double n = use.numbers[i];
+        const double n = use.numbers[i];
         if (n >= 0 && n <= 255) continue;
         const auto wrapped = static_cast<std::uint8_t>(static_cast<std::int64_t>(n) & 0xFF);
         wraps += std::string(wraps.empty() ? "" : ", ") + kChannel[i] + " " + numberText(static_cast<float>(n)) +
@@ -191,7 +180,7 @@ bool readsTrueButLooksFalse(const std::string& value) {
 }
 
 void booleanValue(const Context& c, const IniLine& line, const KeyInfo& info) {
-    const std::string& value = line.entry.value;
+    const std::string& value = line.value;
     if (!readsTrueButLooksFalse(value)) return;
     c.add(&line, Level::warning, "reads-true", std::string(info.key),
           std::string(info.key) + " = " + value + " reads as true: only 0, false, FALSE, no and NO are false; in force: " +
@@ -199,9 +188,9 @@ void booleanValue(const Context& c, const IniLine& line, const KeyInfo& info) {
 }
 
 void numberValue(const Context& c, const IniLine& line, const KeyInfo& info) {
-    const std::string& value = line.entry.value;
+    const std::string& value = line.value;
     const std::string key(info.key);
-    const ValueUse use = valueUse(line.entry, info.kind);
+    const ValueUse use = valueUse(line.value, info.kind);
     const std::string rest = ignoredPart(value, use.consumed);
     // RELOAD_SETTINGS written as a word such as true reloads every frame by design.
     const bool wordReload = info.key == "RELOAD_SETTINGS" && use.numbers.empty();
@@ -209,7 +198,7 @@ void numberValue(const Context& c, const IniLine& line, const KeyInfo& info) {
     if (use.numbers.empty()) {
         std::string why = value.empty() ? key + " has no value" : key + " = " + value + ": no number can be read";
         c.add(&line, Level::warning, "no-value", key,
-              why + ", so the default " + defaultText(info) + " is in force" + hints(info, value));
+              why + ", so the default " + defaultText(info) + " is in force" + hints(info, value, use.out_of_range));
         return;
     }
     if (!rest.empty()) {
@@ -217,7 +206,7 @@ void numberValue(const Context& c, const IniLine& line, const KeyInfo& info) {
         c.add(&line, Level::warning, "partial-value", key,
               key + " = " + value + ": only " + numbersText(use.numbers) + (use.numbers.size() == 1 ? " is" : " are") +
                   " read and " + inQuotes(rest) + " is ignored; in force: " + valueText(info, c.inForce) +
-                  (fewer ? " (the rest from the default " + defaultText(info) + ")" : "") + hints(info, value));
+                  (fewer ? " (the rest from the default " + defaultText(info) + ")" : "") + hints(info, value, use.out_of_range));
     } else if (static_cast<int>(use.numbers.size()) < numbersTaken(info.kind)) {
         fewerNumbers(c, line, info, use.numbers.size());
     }
@@ -231,7 +220,7 @@ void hexColour(const Context& c, const IniLine& line, const KeyInfo& info) {
 }
 
 void valueOf(const Context& c, const IniLine& line, const KeyInfo& info) {
-    if (info.kind == Kind::colour && line.entry.value.empty()) {
+    if (info.kind == Kind::colour && line.value.empty()) {
         const std::size_t hash = line.text.find('#');
         if (hash != std::string::npos && looksLikeHexColour(std::string_view(line.text).substr(hash + 1))) {
             return hexColour(c, line, info);
@@ -326,7 +315,7 @@ std::string whereItIsRead(const KeyInfo& info, const tarn::HudLayout& inForce) {
 
 // A NUL byte or the byte-order mark hides the key of a line.
 bool hiddenKey(const Context& c, const IniLine& line) {
-    const std::string& key = line.entry.key;
+    const std::string& key = line.key;
     if (line.number == 1 && key.starts_with(kUtf8Bom)) {
         const std::string plain = key.substr(kUtf8Bom.size());
         const KeyInfo* info = findKey(plain);
@@ -378,9 +367,9 @@ std::vector<Finding> checkSettingsFile(const IniFile& file, Owner owner, const s
     }
     std::map<std::string, int> firstLine;  // key: the line that sets it
     for (const IniLine& line : file.lines) {
-        if (!line.has_entry || line.entry.key.empty()) continue;
+        if (!line.has_entry || line.key.empty()) continue;
         if (hiddenKey(c, line)) continue;
-        const std::string& key = line.entry.key;
+        const std::string& key = line.key;
         const KeyInfo* info = findKey(key);
         if (info == nullptr) {
             unknownKey(c, line, key);

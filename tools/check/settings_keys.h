@@ -1,6 +1,6 @@
 // The keys of the layout file and of the colour presets as the check sees
 // them: kind of value, where the plugin keeps it, and how a position is
-// anchored. The defaults come from the plugin's reader, never from here.
+// anchored. Keys and defaults come from the plugin's own tables.
 #pragma once
 
 #include <cstdint>

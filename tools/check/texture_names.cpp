@@ -3,11 +3,15 @@
 
 #include <array>
 
+#include "boundary/host_game.h"
+
 namespace tarncheck {
 
 namespace {
 
-constexpr const char* kFiles[] = {"tarnhud.txd", "weaps.txd", "radio.txd", "phone.txd"};
+namespace asset_path = tarn::asset_path;
+constexpr const char* kFiles[] = {asset_path::kMainDictionaryName, asset_path::kWeaponDictionaryName,
+                                  asset_path::kRadioDictionaryName, asset_path::kPhoneDictionaryName};
 
 constexpr int kWeaponTypes = 35;     // weapon icons "0" to "34"
 constexpr int kStations = 11;        // radio icons "0" to "10"

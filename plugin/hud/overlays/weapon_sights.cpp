@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kToggleController = 1;   // the controller whose button toggles the HUD
 constexpr std::int32_t kTestedController = 0;  // the controller of the camera-mode-4 test
-constexpr std::int32_t kKeyRightMouse = 0x02;
 
 // Host camera modes.
 constexpr std::uint16_t kCamAimed = 4;             // free aim: crosshair when the weapon fits
@@ -44,6 +43,9 @@ constexpr std::int16_t kZoomFull = 30;
 
 constexpr std::uint32_t kPulseMask = 1023;         // the pulse repeats every 1024 ms
 constexpr float kPulseMsToTurns = 0.0009765625f;   // 1 / 1024
+// Not quite 2 pi, on purpose: 6.28 is the pulse's own factor and the sight's
+// colours follow from it. The sine stops short of a full turn, so the pulse
+// jumps by under 0.01 at the 1024 ms wrap: less than one colour step.
 constexpr float kPulseTwoPi = 6.28f;
 constexpr double kPulseDepth = 0.25;
 constexpr double kPulseBase = 0.75;
@@ -69,14 +71,6 @@ constexpr std::uint8_t kOpaque = 255;
 
 constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kLaserRed{255, 0, 0, 255};
-
-// Render state values.
-constexpr std::uintptr_t kOff = 0;
-constexpr std::uintptr_t kOn = 1;
-constexpr std::uintptr_t kFilterLinear = 2;
-constexpr std::uintptr_t kBlendOne = 2;
-constexpr std::uintptr_t kBlendSourceAlpha = 5;
-constexpr std::uintptr_t kBlendInverseSourceAlpha = 6;
 
 bool isOneOf(std::uint16_t mode, std::initializer_list<std::uint16_t> modes) {
     for (std::uint16_t m : modes) {
@@ -126,11 +120,11 @@ void drawQuarters(HostGame& host, const Sprite& sprite) {
 }
 
 void setAdditiveStates(HostGame& host) {
-    host.set_render_state(render_state::kVertexAlpha, kOn);
-    host.set_render_state(render_state::kSourceBlend, kBlendOne);
-    host.set_render_state(render_state::kDestBlend, kBlendOne);
-    host.set_render_state(render_state::kDepthWrite, kOff);
-    host.set_render_state(render_state::kDepthTest, kOff);
+    host.set_render_state(render_state::kVertexAlpha, render_value::kOn);
+    host.set_render_state(render_state::kSourceBlend, render_value::kBlendOne);
+    host.set_render_state(render_state::kDestBlend, render_value::kBlendOne);
+    host.set_render_state(render_state::kDepthWrite, render_value::kOff);
+    host.set_render_state(render_state::kDepthTest, render_value::kOff);
 }
 
 // A quad of the sprite's raster at the screen centre; skipped when the
@@ -180,9 +174,9 @@ void drawWeaponSights() {
         return;
     }
 
-    host.set_render_state(render_state::kFilter, kFilterLinear);
+    host.set_render_state(render_state::kFilter, render_value::kFilterLinear);
     counter = counter < kZoomAlmostFull ? static_cast<std::int16_t>(counter + 1) : kZoomFull;
-    host.set_render_state(render_state::kDepthWrite, kOff);
+    host.set_render_state(render_state::kDepthWrite, render_value::kOff);
     const float turn = static_cast<float>(host.host_clock_ms() & kPulseMask) * kPulseMsToTurns * kPulseTwoPi;
     const double pulse = std::sin(static_cast<double>(turn));
     const double m = (pulse * kPulseDepth + kPulseBase) * (counter * kZoomStep);
@@ -193,7 +187,7 @@ void drawWeaponSights() {
     if (b && c == kCamAimed) {
         float cx = kCrosshairX * w;
         float cy = kCrosshairY * h;
-        if (g_layout.USING_CLASSIC_AXIS && !platform::isKeyDown(kKeyRightMouse)) {
+        if (g_layout.USING_CLASSIC_AXIS && !platform::isKeyDown(virtual_key::kRightMouse)) {
             cx = kOffScreen * w;
             cy = kOffScreen * h;
         }
@@ -209,7 +203,7 @@ void drawWeaponSights() {
         const std::uint8_t green = low8(truncToInt32(m * kRocketGreen));
         drawRasterQuad(host, g_sprites.weapon_sprites[kSiteRocketSlot], sx(kRocketSight), sy(kRocketSight),
                        Rgba{redBlue, green, redBlue, kOpaque});
-        host.set_render_state(render_state::kVertexAlpha, kOff);
+        host.set_render_state(render_state::kVertexAlpha, render_value::kOff);
     } else if ((c == kCamScope || c == kCamScopeAny) && g == kWeaponLaser) {
         drawQuarters(host, g_sprites.weapon_sprites[kSiteLaserSlot]);
         setAdditiveStates(host);
@@ -220,9 +214,9 @@ void drawWeaponSights() {
         drawQuarters(host, g_sprites.weapon_sprites[kViewfinderSlot]);
     }
 
-    host.set_render_state(render_state::kFilter, kFilterLinear);
-    host.set_render_state(render_state::kSourceBlend, kBlendSourceAlpha);
-    host.set_render_state(render_state::kDestBlend, kBlendInverseSourceAlpha);
+    host.set_render_state(render_state::kFilter, render_value::kFilterLinear);
+    host.set_render_state(render_state::kSourceBlend, render_value::kBlendSourceAlpha);
+    host.set_render_state(render_state::kDestBlend, render_value::kBlendInverseSourceAlpha);
 }
 
 }  // namespace tarn

@@ -1,0 +1,43 @@
+// What the simulated host asks of the operating system: the loader for the
+// plugin module, a page of code of its own, and the folder of the running
+// executable. Each system has its files in simhost/posix/ or
+// simhost/windows/, chosen by the build.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace tarnhost::sys {
+
+// The file name of the plugin module the build makes for this system.
+extern const char* const kPluginFileName;
+
+// Loads a module file with the system's loader; its global objects are
+// constructed before it returns. Null, with the loader's reason in `why`,
+// when it cannot.
+void* loadModule(const std::filesystem::path& file, std::string& why);
+// Unloads it: its global objects are destroyed.
+void unloadModule(void* module);
+
+// A page of host code, executable and readable, not writable.
+struct CodePage {
+    std::uint8_t* bytes = nullptr;  // null: no page could be made
+    std::size_t size = 0;
+    std::intptr_t file = -1;        // the read-only file behind a locked page; -1 none
+};
+
+// The size of one page of memory.
+std::size_t pageSize();
+// A page holding `image` (pageSize() bytes). A locked page is mapped from a
+// file opened for reading only, kept in `folder`, so that its protection can
+// never be switched to writable.
+CodePage mapCodePage(std::span<const std::uint8_t> image, bool locked, const std::filesystem::path& folder);
+void unmapCodePage(CodePage& page);
+
+// The folder the running executable stands in; empty when unknown.
+std::filesystem::path executableFolder();
+
+}  // namespace tarnhost::sys
