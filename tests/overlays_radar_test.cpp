@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RingCase{"full", 100.0f, 100, "200", true}, RingCase{"above_full", 150.0f, 100, "200", true},
                       RingCase{"other_maximum_half", 100.0f, 200, "100", true},
                       RingCase{"negative", -5.0f, 100, "0", false},
+                      // One bit above 0.45 comes back onto it through per cent and back.
+                      RingCase{"bit_above_step_bound", 0.450000018f, 1, "90", true},
                       RingCase{"maximum_zero", 50.0f, 0, "200", true},
                       RingCase{"maximum_zero_and_zero", 0.0f, 0, "0", false}),
     [](const ::testing::TestParamInfo<RingCase>& p) { return std::string(p.param.what); });

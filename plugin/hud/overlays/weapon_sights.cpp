@@ -43,6 +43,9 @@ constexpr std::int16_t kZoomFull = 30;
 
 constexpr std::uint32_t kPulseMask = 1023;         // the pulse repeats every 1024 ms
 constexpr float kPulseMsToTurns = 0.0009765625f;   // 1 / 1024
+// Not quite 2 pi, on purpose: 6.28 is the pulse's own factor and the sight's
+// colours follow from it. The sine stops short of a full turn, so the pulse
+// jumps by under 0.01 at the 1024 ms wrap: less than one colour step.
 constexpr float kPulseTwoPi = 6.28f;
 constexpr double kPulseDepth = 0.25;
 constexpr double kPulseBase = 0.75;
