@@ -8,7 +8,8 @@ list(REMOVE_ITEM TARNHUD_PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/plugin/core/module.c
 set(TARNHUD_PLATFORM_SOURCES
   ${CMAKE_SOURCE_DIR}/platform/events.cpp
   ${CMAKE_SOURCE_DIR}/platform/host_access.cpp
-  ${CMAKE_SOURCE_DIR}/platform/posix/code_patch.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/posix/code_patch.cpp
+  ${CMAKE_SOURCE_DIR}/platform/posix/file_read.cpp)
 
 add_library(tarnhud_plugin_code STATIC ${TARNHUD_PLUGIN_SOURCES} ${TARNHUD_PLATFORM_SOURCES})
 target_include_directories(tarnhud_plugin_code PUBLIC ${CMAKE_SOURCE_DIR})

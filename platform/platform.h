@@ -58,6 +58,16 @@ inline bool isKeyDown(std::int32_t virtualKey) {
 // Returns false, with nothing written, when the protection cannot be switched.
 bool writeCode(std::uint8_t* address, std::span<const std::uint8_t> bytes);
 
+// What reading a whole file gave: not opened, read to its end, or stopped by
+// a read error after the bytes read so far.
+enum class FileRead : std::int32_t { notOpened, whole, cutShort };
+
+// Reads the file at `path` from its start into `storage` with one open and
+// one close, growing `storage` (never shrinking it) until the whole file
+// fits; `size` gets the number of bytes read. The file is opened read-only,
+// denying other programs no access to it.
+FileRead readWholeFile(const char* path, std::vector<char>& storage, std::size_t& size);
+
 // The folder of the host's executable, up to and including its last separator.
 std::string hostExecutableFolder();
 

@@ -155,6 +155,12 @@ void parseInto(const Json& root, Scenario& s) {
     }
 }
 
+// "[json.exception.type_error.302] type must be ..." -> "type must be ...".
+std::string jsonLibraryProblem(const std::string& what) {
+    const std::size_t bracket = what.find("] ");
+    return bracket != std::string::npos ? what.substr(bracket + 2) : what;
+}
+
 // "... parse error at line 3, column 5: syntax error ..." -> place and problem.
 std::string jsonSyntaxMessage(const std::string& file, const std::string& what) {
     const std::size_t at = what.find("at line ");
@@ -164,8 +170,7 @@ std::string jsonSyntaxMessage(const std::string& file, const std::string& what) 
             return file + ": " + what.substr(at, colon - at) + ": invalid JSON: " + what.substr(colon + 2);
         }
     }
-    const std::size_t bracket = what.find("] ");
-    return file + ": invalid JSON: " + (bracket != std::string::npos ? what.substr(bracket + 2) : what);
+    return file + ": invalid JSON: " + jsonLibraryProblem(what);
 }
 
 bool applyFiles(const fs::path& folder, const std::vector<FileEdit>& files, std::string& error) {
@@ -247,11 +252,12 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
             if (event == Json::parse_event_t::key) duplicates.key(parsed.get<std::string>());
             return duplicates(depth, event, parsed);
         });
-    } catch (const Json::parse_error& e) {
-        error = jsonSyntaxMessage(fileName, e.what());
-        return false;
     } catch (const ValueError& e) {
         error = fileName + ": at " + e.path() + ": " + e.problem();
+        return false;
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers beyond what the library holds (1e400).
+        error = jsonSyntaxMessage(fileName, e.what());
         return false;
     }
     Scenario s;
@@ -260,6 +266,9 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
         parseInto(root, s);
     } catch (const ValueError& e) {
         error = fileName + ": at " + e.path() + ": " + e.problem();
+        return false;
+    } catch (const Json::exception& e) {
+        error = fileName + ": " + jsonLibraryProblem(e.what());
         return false;
     }
     out = std::move(s);

@@ -1,6 +1,7 @@
 // The frame driver: switches the host's HUD off, re-reads the settings and
 // calls the elements in their order as the host's flags allow.
 #include <array>
+#include <cstring>
 
 #include "plugin/core/hud_plugin.h"
 #include "plugin/core/plugin_state.h"
@@ -24,8 +25,13 @@ constexpr std::int32_t kWeaponShowMs = 7000;   // weapon readout stays after its
 constexpr std::size_t kPadWeaponByteA = 3;  // pad bytes that show the weapon readout
 constexpr std::size_t kPadWeaponByteB = 4;
 
-// A routine's entry gets a return instruction; a failed write leaves it running.
-void switchOff(std::uint8_t* entry) { platform::writeCode(entry, kReturnInstruction); }
+// A routine's entry gets a return instruction; a failed write leaves it
+// running. An entry that already holds it is left alone: the host may put
+// its routine back at any time, and is then patched again in that frame.
+void switchOff(std::uint8_t* entry) {
+    if (entry != nullptr && std::memcmp(entry, kReturnInstruction.data(), kReturnInstruction.size()) == 0) return;
+    platform::writeCode(entry, kReturnInstruction);
+}
 
 bool padShowsWeapon(HostGame& host) {
     const std::span<const std::uint8_t> pad = host.pad_state_bytes();

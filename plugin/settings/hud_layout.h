@@ -2,6 +2,7 @@
 // loadSettings at the start of every frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,9 +80,19 @@ struct HudLayout {
 // Settings relative to the host game's folder.
 constexpr const char* kLayoutFile = asset_path::kLayout.text;
 
-// The colour preset file that a RADAR_TYPE selects, relative to the host
+// The colour preset files, one for each of RADAR_TYPE 1, 2 and 3 and one
+// for any other value.
+constexpr std::size_t kPresetFileCount = 4;
+// Which of them a RADAR_TYPE selects, and its path relative to the host
 // game's folder.
+std::size_t presetIndexFor(std::int32_t radarType);
+const char* presetFile(std::size_t index);
 const char* presetFileFor(std::int32_t radarType);
+
+// Every field of the record but the colours, from the layout file's bytes.
+HudLayout layoutFromText(std::string_view layoutText);
+// The colour block from a preset file's bytes.
+HudPalette paletteFromText(std::string_view presetText);
 
 // The whole record read from the layout file and the colour preset it
 // selects; `fullPath` turns a path relative to the host game's folder
@@ -93,7 +104,8 @@ HudLayout readSettings(const std::function<std::string(std::string_view)>& fullP
 extern HudLayout g_layout;
 
 // Re-reads the layout file and the colour preset it selects into g_layout,
-// every field of it.
+// every field of it. Both files are read whole every time; a file whose
+// bytes are those of the last read is not parsed again.
 void loadSettings();
 
 }  // namespace tarn

@@ -91,16 +91,16 @@ void drawPhone() {
     HostGame& host = platform::host();
     const std::int32_t now = asSigned(host.host_clock_ms());
 
-    if (platform::isKeyDown(virtual_key::kP) && g_state.phoneShowUntil <= now) {
-        g_state.phoneShowUntil = wrapAdd(now, kShowMs);
-    }
+    ShowUntil& out = g_state.phoneOut;
+    ShowUntil& closing = g_state.phoneClosing;
+    if (platform::isKeyDown(virtual_key::kP) && out.reached(now)) out.setTo(wrapAdd(now, kShowMs));
     if (platform::isKeyDown(virtual_key::kO)) {
-        g_state.phoneShowUntil = now;
-        g_state.phoneCloseUntil = wrapAdd(now, kSlideMs);
+        out.setTo(now);
+        closing.setTo(wrapAdd(now, kSlideMs));
     }
 
-    if (now <= g_state.phoneShowUntil) {
-        const std::int32_t remaining = wrapSub(g_state.phoneShowUntil, now);
+    if (out.notPassed(now)) {
+        const std::int32_t remaining = wrapSub(out.until, now);
         if (remaining >= kRestingFromMs) {
             const float e = kShowMsF - static_cast<float>(remaining);
             drawBody(e);
@@ -113,8 +113,8 @@ void drawPhone() {
         }
     }
 
-    if (now <= g_state.phoneCloseUntil) {
-        const std::int32_t c = wrapSub(g_state.phoneCloseUntil, now);
+    if (closing.notPassed(now)) {
+        const std::int32_t c = wrapSub(closing.until, now);
         drawPhoneTimers(static_cast<float>(c) - kSlideMsF);
         drawBody(static_cast<float>(c));
         drawPhoneClock(kClockRight, toFloat(kClockRestD - (kSlideMsD - static_cast<double>(c))));

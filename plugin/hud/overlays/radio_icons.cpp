@@ -59,9 +59,9 @@ void drawRadioIcons() {
     if (platform::isKeyDown(virtual_key::kX)) {
         host.audio_radio_request(kRadioRequest);
     } else if (platform::isKeyDown(virtual_key::kR) || padShowsRadio(host)) {
-        g_state.radioShowUntil = wrapAdd(now, kShowMs);
+        g_state.radioShown.setTo(wrapAdd(now, kShowMs));
     }
-    if (now > g_state.radioShowUntil) return;
+    if (!g_state.radioShown.notPassed(now)) return;
 
     host.set_render_state(render_state::kShading, render_value::kShadingFlat);
     host.set_render_state(render_state::kFilter, render_value::kFilterLinear);
