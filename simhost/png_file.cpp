@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace tarnhost::png {
 
@@ -103,17 +105,22 @@ bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint
     image.width = width;
     image.height = height;
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) == 0) {
+    // Speed over size: no row filters and a fast deflate level. The
+    // pixels read back the same; the file is about a quarter larger.
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    // One pass into a buffer of the largest size the PNG can take; left
+    // uninitialised, so only the pages the encoder writes are touched.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size]);
+    if (!buffer) {
+        problem = "no memory to encode a " + std::to_string(width) + "x" + std::to_string(height) + " PNG";
+        return false;
+    }
+    if (png_image_write_to_memory(&image, buffer.get(), &size, 0, rgba.data(), 0, nullptr) == 0) {
         problem = std::string("cannot encode PNG: ") + image.message;
         return false;
     }
-    out.resize(size);
-    if (png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr) == 0) {
-        problem = std::string("cannot encode PNG: ") + image.message;
-        return false;
-    }
-    out.resize(size);
+    out.assign(buffer.get(), buffer.get() + size);
     return true;
 }
 
