@@ -15,3 +15,15 @@ target_compile_definitions(tarnhud_tests PRIVATE
 add_dependencies(tarnhud_tests tarnhud)
 gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 target_link_libraries(tarnhud_tests PRIVATE tarnhud_serve)
+
+# The preview page in a real browser, headless Chromium driven by a Python
+# script; in the normal build only, to keep the sanitizer runs lean.
+if(NOT TARNHUD_SANITIZE)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME ServePage.InChromium
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_page.py
+              $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
+    set_tests_properties(ServePage.InChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endif()
+endif()

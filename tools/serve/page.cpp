@@ -22,14 +22,15 @@ body{margin:0;font:13px system-ui,sans-serif;background:#1d1f23;color:#ddd;displ
 #outline{position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none}
 #tip{position:fixed;background:#000c;color:#fff;padding:4px 6px;border-radius:3px;pointer-events:none;
   white-space:pre;display:none;font:12px monospace;max-width:40em;overflow:hidden}
-#side{width:430px;overflow:auto;background:#24272c;padding:8px;border-left:1px solid #333}
+#side{width:470px;overflow:auto;background:#24272c;padding:8px;border-left:1px solid #333}
 h2{font-size:14px;margin:10px 0 4px}
 table{border-collapse:collapse;width:100%}
 td{padding:2px 4px;border-bottom:1px solid #333;vertical-align:middle}
 td.key{font:11px monospace}
 td.def{color:#888;font:11px monospace}
 tr.changed td.key{color:#ffd479}
-td input[type=number]{width:5.2em}
+td input[type=number]{width:4.6em}
+td span{white-space:nowrap}
 a{color:#8bd}
 #status{color:#9a9;font:11px monospace}
 #error{color:#f77}
