@@ -161,6 +161,7 @@ def main():
     game = os.path.join(work, "game")
     shutil.copytree(gamefiles, game)
     preset = os.path.join(game, PRESET)
+    original = open(preset).read()
     set_colour_line(preset, MAGENTA)
     server = subprocess.Popen([tarnhud, "serve", game, "--port", "0"], stdout=subprocess.PIPE, text=True)
     browser = None
@@ -202,7 +203,20 @@ def main():
             print(f"save to picture over {measure} edits: median {statistics.median(times):.0f} ms, "
                   f"min {min(times):.0f}, max {max(times):.0f}")
         if screenshot:
+            # The folder's own colours back, for the picture.
+            generation = shown(browser)["generation"]
+            with open(preset, "w") as f:
+                f.write(original)
+            wait_for("the original colours", lambda: shown(browser)["generation"] > generation, 3)
             browser.js("document.getElementById('outlines').click()")
+            # The pointer over the money, so the names of the calls there show.
+            x, y = browser.js("""(() => {
+              const img = document.getElementById("picture"), r = img.getBoundingClientRect();
+              const money = state.calls.find(c => c.label.startsWith("$"));
+              const s = r.width / state.width;
+              return [r.left + (money.box[0] + money.box[2]) / 2 * s, r.top + (money.box[1] + money.box[3]) / 2 * s];
+            })()""")
+            browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
             time.sleep(0.3)
             data = browser.call("Page.captureScreenshot", {"format": "png"})["data"]
             with open(screenshot, "wb") as f:
