@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include "tools/commands.h"
@@ -105,6 +106,10 @@ int runServe(const Args& args) {
         std::fputs(kUsage, stderr);
         return fail(error);
     }
+    // Every update allocates a few frames' worth of pixels in whichever
+    // server thread asks; with an arena per thread, freed pictures would stay
+    // with each thread and the process would grow to a copy per thread.
+    mallopt(M_ARENA_MAX, 1);
     // Ctrl-C and SIGTERM are taken by one thread, which stops the server;
     // every other thread has them blocked.
     sigset_t stopSignals;
