@@ -35,6 +35,7 @@ a{color:#8bd}
 #status{color:#9a9;font:11px monospace}
 #error{color:#f77}
 .finding{font:12px monospace;margin:2px 0}
+.warning{color:#fc6}.error{color:#f77}.note{color:#8a8}
 </style></head>
 <body>
 <div id="main">
@@ -255,15 +256,17 @@ async function refreshFindings() {
   if (!data.findings.length) { box.textContent = "none"; return; }
   for (const f of data.findings) {
     const div = document.createElement("div"); div.className = "finding";
-    const where = f.file + ":" + f.line;
-    if (f.file === "layout" || f.file === "preset") {
+    const where = f.file.split("/").pop() + (f.line > 0 ? ":" + f.line : "");
+    if (f.shown) {
       const a = document.createElement("a");
-      a.href = "/source/" + f.file + "#L" + f.line; a.target = "_blank"; a.textContent = where;
+      a.href = "/source/" + f.shown + (f.line > 0 ? "#L" + f.line : ""); a.target = "_blank"; a.textContent = where;
       div.append(a);
     } else {
       div.append(where);
     }
-    div.append(" " + (f.severity || "") + " " + f.message);
+    const level = document.createElement("span");
+    level.className = f.severity; level.textContent = " " + f.severity + ": ";
+    div.append(level, f.message);
     box.append(div);
   }
 }
@@ -291,7 +294,8 @@ events.onmessage = e => {
   const generation = Number(e.data);
   if (generation <= state.generation) return;
   state.generation = generation;
-  requestView(); refreshKeys(); refreshFindings();
+  // The picture first; the panel and the findings once it shows.
+  requestView().then(() => { refreshKeys(); refreshFindings(); });
 };
 
 requestView(); refreshKeys(); refreshFindings();
