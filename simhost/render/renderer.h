@@ -51,7 +51,7 @@ public:
     TextEngine& text() { return text_; }
 
 private:
-    static int opNumber(const std::string& name);
+    static int opNumber(TraceOp op);
     void apply(const TraceEntry& entry, int op, Image* frame);
     void prepareBackdrop(int width, int height);
 
