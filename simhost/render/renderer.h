@@ -53,6 +53,8 @@ public:
 private:
     static int opNumber(const std::string& name);
     void apply(const TraceEntry& entry, int op, Image* frame);
+    // The drawing of operation `op` into `frame`.
+    void draw(int op, const std::vector<TraceValue>& args, Image& frame);
     void prepareBackdrop(int width, int height);
 
     TextEngine text_;
