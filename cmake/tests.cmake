@@ -13,8 +13,8 @@ target_compile_definitions(tarnhud_tests PRIVATE
   TARNHUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   TARNHUD_CLI_PATH="$<TARGET_FILE:tarnhud>")
 add_dependencies(tarnhud_tests tarnhud)
-gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 target_link_libraries(tarnhud_tests PRIVATE tarnhud_serve)
+gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # The plugin's heap allocations, counted by a replaced operator new: a binary
 # of its own, so that the replacement reaches nothing else.
@@ -28,3 +28,15 @@ target_compile_definitions(tarnhud_alloc_tests PRIVATE
   TARNHUD_GAMEFILES_DIR="${TARNHUD_GAMEFILES}"
   TARNHUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(tarnhud_alloc_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# The preview page in a real browser, headless Chromium driven by a Python
+# script; in the normal build only, to keep the sanitizer runs lean.
+if(NOT TARNHUD_SANITIZE)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME ServePage.InChromium
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_page.py
+              $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
+    set_tests_properties(ServePage.InChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endif()
+endif()
