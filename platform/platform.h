@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -64,5 +65,12 @@ std::string hostExecutableFolder();
 // hostExecutableFolder() followed by a relative path written with `\`; each
 // `\` becomes the platform's separator.
 std::string gameFolderPath(std::string_view relativePath);
+
+// A path the file streams take, from UTF-8 text: the platform's paths are
+// UTF-8 on every system, and reach the system in its own form (UTF-16 on
+// Windows), never through a narrow code page.
+inline std::filesystem::path filePath(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 }  // namespace tarn::platform

@@ -156,6 +156,13 @@ bool SimHost::loadPlugin(const std::filesystem::path& module, std::string& error
         std::filesystem::remove(module_copy_, ec);
         return false;
     }
+    if (dispatch_ == nullptr) {
+        // A module that loads but attaches nothing to the host's events is
+        // some other library: nothing of it would ever run.
+        unloadPlugin();
+        error = utf8Path(module) + ": not a plugin: it subscribed no handler to the host's events";
+        return false;
+    }
     return true;
 }
 
@@ -512,7 +519,7 @@ tarn::HostStream* SimHost::open_stream(std::int32_t type, std::int32_t mode, con
     const std::string p = path != nullptr ? path : "";
     record("open_stream", {intValue(type), intValue(mode), TraceValue::of(p)});
     if (type != 2 || mode != 1 || p.empty()) return nullptr;
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
+    std::ifstream in(pathFromUtf8(p), std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
     const std::streamoff size = in.tellg();
     if (size < 0) return nullptr;
@@ -591,6 +598,6 @@ void SimHost::destroy_texture_dictionary(tarn::HostTexDictionary* dictionary) {
 }  // namespace tarnhost
 
 // The one symbol the host exports for the plugin platform.
-extern "C" __attribute__((visibility("default"))) TarnHostLink* tarnhost_link() {
+extern "C" TARNHOST_EXPORT TarnHostLink* tarnhost_link() {
     return tarnhost::g_current != nullptr ? &tarnhost::g_link : nullptr;
 }

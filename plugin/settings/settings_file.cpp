@@ -7,6 +7,7 @@
 #include <locale>
 #include <sstream>
 
+#include "platform/platform.h"
 #include "plugin/core/numeric.h"
 
 namespace tarn {
@@ -89,7 +90,7 @@ SettingsFile::SettingsFile(const std::string& path) {
     // Read-only and without a share lock, so an editor may hold the file open.
     // Binary mode: the carriage return before a line feed is dropped below,
     // the same on every platform.
-    std::ifstream in(path, std::ios::in | std::ios::binary);
+    std::ifstream in(platform::filePath(path), std::ios::in | std::ios::binary);
     if (!in.is_open()) return;
     parse(in);
 }
