@@ -2,29 +2,14 @@
 // workbench's frame cost. Run: build/out/tarnhud_bench
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
 
-#include "simhost/render/demo.h"
+#include "bench/demo_trace.h"
 #include "simhost/render/renderer.h"
 
 namespace {
 
-// The demo's trace on one screen, made once per size.
-const tarnhost::Trace& demoTrace(int width, int height) {
-    static std::map<std::pair<int, int>, tarnhost::Trace> traces;
-    auto [it, made] = traces.try_emplace({width, height});
-    if (made) {
-        std::string error;
-        if (!tarnhost::render::runDemo(TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR, width, height, it->second, error)) {
-            std::fprintf(stderr, "cannot run the demo: %s\n", error.c_str());
-            std::exit(1);
-        }
-    }
-    return it->second;
-}
+using tarnbench::demoTrace;
 
 // One frame: the states of the frames before, the backdrop, the drawing.
 void demoFrame(benchmark::State& state) {

@@ -1,6 +1,8 @@
 // The whole boundary between the plugin and the host game: every host
 // operation and host variable the HUD uses, grouped by what they are for.
-// Element files include this header and nothing else from the host.
+// Element files include this header and nothing else from the host. The
+// plain variables are rows of host_variables.def, included here for their
+// getters.
 //
 // Units: positions and sizes in pixels unless a note says otherwise; times in
 // milliseconds of the host clock; texts are the host's 16-bit characters.
@@ -56,16 +58,52 @@ struct Sprite {
 
 // Render state numbers of set_render_state.
 namespace render_state {
-constexpr std::int32_t kTextureRaster = 1;   // value: a HostRaster* as an integer
-constexpr std::int32_t kAddressing = 2;      // 3 clamp
-constexpr std::int32_t kDepthTest = 6;       // 0 off
-constexpr std::int32_t kShading = 7;         // 1 flat
-constexpr std::int32_t kDepthWrite = 8;      // 0 off
-constexpr std::int32_t kFilter = 9;          // 1 nearest, 2 linear
-constexpr std::int32_t kSourceBlend = 10;    // 2 one, 5 source alpha, 6 inverse source alpha
+constexpr std::int32_t kTextureRaster = 1;   // value: a HostRaster* as an integer; 0 (null): no raster
+constexpr std::int32_t kAddressing = 2;      // value: render_value::kAddress*
+constexpr std::int32_t kDepthTest = 6;       // value: kOff or kOn
+constexpr std::int32_t kShading = 7;         // value: render_value::kShading*
+constexpr std::int32_t kDepthWrite = 8;      // value: kOff or kOn
+constexpr std::int32_t kFilter = 9;          // value: render_value::kFilter*
+constexpr std::int32_t kSourceBlend = 10;    // value: render_value::kBlend*
 constexpr std::int32_t kDestBlend = 11;      // as kSourceBlend
-constexpr std::int32_t kVertexAlpha = 12;    // 0 off, 1 on
+constexpr std::int32_t kVertexAlpha = 12;    // value: kOff or kOn
 }  // namespace render_state
+
+// Values of set_render_state, in the parameter's type.
+namespace render_value {
+constexpr std::uintptr_t kOff = 0;                   // depth test, depth write, vertex alpha
+constexpr std::uintptr_t kOn = 1;
+constexpr std::uintptr_t kShadingFlat = 1;
+constexpr std::uintptr_t kShadingGouraud = 2;        // the host's start value
+constexpr std::uintptr_t kFilterNearest = 1;
+constexpr std::uintptr_t kFilterLinear = 2;
+constexpr std::uintptr_t kAddressWrap = 1;
+constexpr std::uintptr_t kAddressMirror = 2;
+constexpr std::uintptr_t kAddressClamp = 3;
+constexpr std::uintptr_t kBlendZero = 1;             // blend factors: the host knows these ten
+constexpr std::uintptr_t kBlendOne = 2;
+constexpr std::uintptr_t kBlendSourceColour = 3;
+constexpr std::uintptr_t kBlendInverseSourceColour = 4;
+constexpr std::uintptr_t kBlendSourceAlpha = 5;
+constexpr std::uintptr_t kBlendInverseSourceAlpha = 6;
+constexpr std::uintptr_t kBlendDestAlpha = 7;
+constexpr std::uintptr_t kBlendInverseDestAlpha = 8;
+constexpr std::uintptr_t kBlendDestColour = 9;
+constexpr std::uintptr_t kBlendInverseDestColour = 10;
+}  // namespace render_value
+
+// The operating system's virtual-key codes the plugin asks about
+// (platform::isKeyDown).
+namespace virtual_key {
+constexpr std::int32_t kLeftMouse = 0x01;
+constexpr std::int32_t kRightMouse = 0x02;
+constexpr std::int32_t kEscape = 0x1B;
+constexpr std::int32_t kO = 0x4F;
+constexpr std::int32_t kP = 0x50;
+constexpr std::int32_t kR = 0x52;
+constexpr std::int32_t kX = 0x58;
+constexpr std::int32_t kLeftControl = 0xA2;
+}  // namespace virtual_key
 
 // ---------------------------------------------------------------------------
 // Host records
@@ -150,10 +188,87 @@ struct HostTextRef {
 constexpr std::size_t kPlacedTextRecordCount = 48;
 constexpr std::size_t kPlacedTextRecordBytes = 244;
 
+// Byte offsets of the fields of one placed text record; scales, sizes and
+// positions in virtual units, flags one byte (non-zero: on).
+namespace placed_text {
+constexpr std::size_t kScaleXAt = 0;             // float: x text scale
+constexpr std::size_t kScaleYAt = 4;             // float: y text scale
+constexpr std::size_t kColourAt = 8;             // r, g, b, a
+constexpr std::size_t kOptionAAt = 12;           // flag
+constexpr std::size_t kCentreAt = 13;            // flag
+constexpr std::size_t kBackgroundAt = 14;        // flag
+constexpr std::size_t kOptionBAt = 15;           // flag
+constexpr std::size_t kCentreWidthAt = 20;       // float
+constexpr std::size_t kBackgroundColourAt = 24;  // r, g, b, a
+constexpr std::size_t kProportionalAt = 28;      // flag
+constexpr std::size_t kRightAlignAt = 30;        // flag
+constexpr std::size_t kFontAt = 32;              // 16-bit unsigned
+constexpr std::size_t kXAt = 36;                 // float: printed at sx(640 - X)
+constexpr std::size_t kYAt = 40;                 // float: printed at sy(448 - Y)
+constexpr std::size_t kTextAt = 44;              // 16-bit characters to the end of the record
+constexpr std::size_t kTextChars = 100;          // an empty line when the first is 0
+static_assert(kTextAt + kTextChars * sizeof(char16_t) == kPlacedTextRecordBytes);
+}  // namespace placed_text
+
 constexpr std::size_t kBigMessageSlotCount = 6;
 constexpr std::size_t kBigMessageChars = 128;
+
+// Slots of big_message_text, message_slide_values and message_in_use_times.
+namespace message_slot {
+constexpr std::size_t kBigMessage = 0;
+constexpr std::size_t kMissionTitle = 1;
+constexpr std::size_t kHostHeld = 2;      // the host's own; the plugin only tests it for being empty
+constexpr std::size_t kOddjobA = 3;
+constexpr std::size_t kOddjobB = 4;
+constexpr std::size_t kOddjobResult = 5;
+}  // namespace message_slot
 constexpr std::size_t kTextBoxChars = 256;
 constexpr std::size_t kSubtitleChars = 256;
+
+// ---------------------------------------------------------------------------
+// The plugin's asset folder in the host's folder
+// ---------------------------------------------------------------------------
+
+// Paths relative to the host executable's folder, written with `\` as the
+// host writes them (platform::gameFolderPath turns them into real paths).
+namespace asset_path {
+
+// A path joined at compile time: `text` is NUL-terminated.
+template <std::size_t N>
+struct Joined {
+    char text[N];
+};
+
+template <std::size_t A, std::size_t B>
+constexpr Joined<A + B> join(const char (&folder)[A], const char (&name)[B]) {
+    Joined<A + B> out{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 1 < A; ++i) out.text[n++] = folder[i];
+    out.text[n++] = '\\';
+    for (std::size_t i = 0; i < B; ++i) out.text[n++] = name[i];
+    return out;
+}
+
+inline constexpr char kFolder[] = "tarn_hud_zarvel";  // the asset folder itself
+inline constexpr char kMainDictionaryName[] = "tarnhud.txd";
+inline constexpr char kWeaponDictionaryName[] = "weaps.txd";
+inline constexpr char kRadioDictionaryName[] = "radio.txd";
+inline constexpr char kPhoneDictionaryName[] = "phone.txd";
+inline constexpr char kLayoutName[] = "TARNWEXOHUD_DOVRA.ini";
+
+inline constexpr auto kPresetFolder = join(kFolder, "color_configs");  // the colour presets
+
+inline constexpr auto kMainDictionary = join(kFolder, kMainDictionaryName);
+inline constexpr auto kWeaponDictionary = join(kFolder, kWeaponDictionaryName);
+inline constexpr auto kRadioDictionary = join(kFolder, kRadioDictionaryName);
+inline constexpr auto kPhoneDictionary = join(kFolder, kPhoneDictionaryName);
+inline constexpr auto kLayout = join(kFolder, kLayoutName);               // the layout file
+inline constexpr auto kTarnPreset = join(kPresetFolder.text, "TarnColors.ini");    // RADAR_TYPE 1
+inline constexpr auto kSorvPreset = join(kPresetFolder.text, "SorvColors.ini");    // RADAR_TYPE 2
+inline constexpr auto kPraloPreset = join(kPresetFolder.text, "PraloColors.ini");  // RADAR_TYPE 3
+inline constexpr auto kDovraPreset = join(kPresetFolder.text, "DovraColors.ini");  // any other
+
+}  // namespace asset_path
 
 // ---------------------------------------------------------------------------
 // HostGame
@@ -163,25 +278,19 @@ class HostGame {
 public:
     virtual ~HostGame() = default;
 
-    // --- Time and screen ------------------------------------------------
-    virtual std::int32_t screen_width() = 0;    // pixels, expected positive
-    virtual std::int32_t screen_height() = 0;   // pixels, expected positive
-    virtual float host_aspect_ratio() = 0;      // width / height as the host keeps it
-    virtual std::uint32_t host_clock_ms() = 0;  // wraps; compare as the caller's Part says
-    virtual float frame_step() = 0;             // 1.0 = 1/50 s; ms = step / 50 * 1000
-    virtual std::uint8_t frame_counter() = 0;   // counts drawn frames, wraps at 256
-
-    // --- Flags (8-bit) ----------------------------------------------------
-    virtual std::uint8_t& hud_enabled() = 0;   // 0: HUD pass off (the sights toggle writes it)
-    virtual std::uint8_t hud_blocked() = 0;    // non-zero: HUD pass off
-    virtual std::uint8_t hud_reduced() = 0;    // non-zero: nothing drawn
-    virtual std::uint8_t messages_blocked() = 0;
-    virtual std::uint8_t subtitle_override() = 0;
-    virtual std::uint8_t title_compact_flag() = 0;
+    // --- Plain variables and host texts: one getter each, from the rows of
+    // host_variables.def (a `write` row returns a reference the plugin writes).
+#define TARN_HOST_ACCESS_read(type) type
+#define TARN_HOST_ACCESS_write(type) type&
+#define TARN_HOST_WRITES_read false
+#define TARN_HOST_WRITES_write true
+#define TARN_VAR(name, type, access, start) virtual TARN_HOST_ACCESS_##access(type) name() = 0;
+#define TARN_NAME(name, access) virtual TARN_HOST_ACCESS_##access(HostTextRef) name() = 0;
+#define TARN_OWN(name)
+#include "boundary/host_variables.def"
 
     // --- Player and world -------------------------------------------------
     virtual std::span<PlayerRecord> player_records() = 0;
-    virtual std::uint8_t current_player_index() = 0;      // index into player_records
     virtual CharacterRecord* player_character() = 0;      // the current player's; may be null
     virtual CharacterRecord* player0_character_ptr() = 0; // the first player's; may be null
     virtual VehicleRecord* player_vehicle() = 0;          // may be null (on foot)
@@ -189,79 +298,40 @@ public:
     virtual const WeaponInfo* weapon_info(std::int32_t weapon_type) = 0;  // null: no such type
     virtual bool ammo_display_suppressed() = 0;
     virtual std::span<const std::uint8_t> pad_state_bytes() = 0;  // bytes 3 and 4 are the HUD's
-    virtual std::int32_t host_mode_value() = 0;
 
     // --- Cameras and controllers ------------------------------------------
     virtual std::span<const CameraRecord> cameras() = 0;
-    virtual std::uint8_t active_camera_index() = 0;  // index into cameras
-    virtual std::uint8_t camera_flag() = 0;
     virtual std::span<const ControllerRecord> controllers() = 0;  // 0 and 1
     virtual bool controller_test(std::int32_t controller) = 0;
-    virtual std::int16_t& sight_zoom_counter() = 0;  // frames with a sight, capped at 30
 
     // --- Radar --------------------------------------------------------------
-    virtual std::int32_t radar_mode() = 0;          // 8: the frame blinks
-    virtual std::uint8_t radar_extra_enabled() = 0;
     virtual void draw_radar_content() = 0;          // the host's radar picture
     virtual void draw_radar_overlay() = 0;          // the host's blips over it
     virtual void draw_radar_extra() = 0;            // one more host radar item
 
     // --- Radio ----------------------------------------------------------------
-    virtual std::uint16_t radio_display_patch_word() = 0;  // 1: the strip is off
     virtual void audio_radio_request(std::int32_t value) = 0;  // on the host's audio object
-
-    // --- Zone and vehicle names -------------------------------------------
-    virtual HostTextRef zone_name_text() = 0;          // may be null; set by the host
-    virtual HostTextRef& zone_name_previous() = 0;     // last name seen by the element
-    virtual std::int32_t& zone_name_state() = 0;       // 0 idle 1 shown 2 in 3 out 4 replacing
-    virtual std::int32_t& zone_name_shown_ms() = 0;
-    virtual std::int32_t& zone_name_fade() = 0;        // 0..1000
-    virtual std::int32_t zone_name_block() = 0;        // non-zero: not printed
-    virtual HostTextRef vehicle_name_text() = 0;       // may be null
-    virtual HostTextRef& vehicle_name_previous() = 0;
-    virtual HostTextRef& vehicle_name_shown() = 0;
-    virtual std::int32_t& vehicle_name_state() = 0;
-    virtual std::int32_t& vehicle_name_shown_ms() = 0;
-    virtual std::int32_t& vehicle_name_fade() = 0;
 
     // --- Messages -------------------------------------------------------------
     virtual std::span<const char16_t> subtitle_text() = 0;  // kSubtitleChars; empty when [0] is 0
     virtual std::span<char16_t> big_message_text(std::size_t slot) = 0;  // slot < 6, kBigMessageChars
     virtual std::span<float> message_slide_values() = 0;   // one per slot
     virtual std::span<float> message_in_use_times() = 0;   // one per slot
-    virtual std::uint16_t& oddjob_result_phase() = 0;
-    virtual float& oddjob_result_offset() = 0;
-    virtual std::int16_t& oddjob_result_hold() = 0;        // ms
-    virtual float& oddjob_result_pause() = 0;              // ms
     virtual std::span<const std::byte> placed_text_records() = 0;  // 48 records of 244 bytes
 
     // --- Text box -------------------------------------------------------------
     virtual std::span<const char16_t> text_box_text() = 0;   // kTextBoxChars
     virtual std::span<char16_t> text_box_previous_text() = 0;
     virtual std::span<char16_t> text_box_shown_text() = 0;
-    virtual std::int32_t& text_box_state() = 0;     // 0 hidden 1 shown 2 in 3 out 4 replace
-    virtual std::int32_t& text_box_elapsed() = 0;   // ms
-    virtual std::int32_t& text_box_fade() = 0;
-    virtual float& text_box_duration() = 0;         // seconds
-    virtual std::uint8_t text_box_short_flag() = 0;
-    virtual float text_box_offset() = 0;            // virtual units, moves the box up
-    virtual std::uint8_t text_box_small_flag() = 0;
-    virtual float camera_fade_value() = 0;
     virtual void audio_event(std::int32_t event, std::int32_t value) = 0;  // on the host's audio object
     virtual bool wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) = 0;
     virtual void wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) = 0;
     virtual std::uint32_t wide_length(const char16_t* text, std::uint32_t max_chars) = 0;
 
     // --- Phone: clock, timer and counters --------------------------------------
-    virtual std::uint8_t clock_hours() = 0;
-    virtual std::uint8_t clock_minutes() = 0;
     virtual const OnscreenTimer& onscreen_timer() = 0;
     virtual std::span<const OnscreenCounter> onscreen_counters() = 0;  // 3
-    virtual std::uint8_t onscreen_display_flag() = 0;                  // 0: nothing drawn
-    virtual std::uint8_t& timer_shown_flag() = 0;
-    virtual std::int16_t& timer_flash_counter() = 0;
     virtual std::span<std::uint8_t> counter_shown_flags() = 0;         // 3
-    virtual std::int16_t& counter_flash_counter() = 0;
 
     // --- Text: one global state kept until changed --------------------------
     virtual void set_text_scale(float x, float y) = 0;  // pixels per glyph unit

@@ -12,12 +12,14 @@ add_library(tarnhost STATIC ${TARNHOST_SOURCES})
 target_include_directories(tarnhost PUBLIC ${CMAKE_SOURCE_DIR})
 
 if(WIN32)
-  # nlohmann's JSON is headers alone: the build machine's, seen through a
-  # folder of their own so that no other header of the build machine is.
-  set(TARNHUD_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
-  file(MAKE_DIRECTORY ${TARNHUD_JSON_INCLUDE})
-  file(CREATE_LINK /usr/include/nlohmann ${TARNHUD_JSON_INCLUDE}/nlohmann SYMBOLIC)
-  target_include_directories(tarnhost SYSTEM PUBLIC ${TARNHUD_JSON_INCLUDE})
+  # nlohmann's JSON and CLI11 are headers alone: the build machine's, seen
+  # through a folder of their own so that no other header of it is.
+  set(TARNHUD_HEADER_LIBRARIES ${CMAKE_BINARY_DIR}/header-libraries)
+  file(MAKE_DIRECTORY ${TARNHUD_HEADER_LIBRARIES})
+  foreach(library nlohmann CLI)
+    file(CREATE_LINK /usr/include/${library} ${TARNHUD_HEADER_LIBRARIES}/${library} SYMBOLIC)
+  endforeach()
+  target_include_directories(tarnhost SYSTEM PUBLIC ${TARNHUD_HEADER_LIBRARIES})
   target_compile_definitions(tarnhost PUBLIC "TARNHOST_EXPORT=__declspec(dllexport)")
 else()
   find_package(nlohmann_json 3.10 REQUIRED)

@@ -15,10 +15,11 @@ file(GLOB TARNHUD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp
 file(GLOB TARNHUD_TEST_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${TARNHUD_SYSTEM}/*.cpp)
 list(APPEND TARNHUD_TEST_SOURCES ${TARNHUD_TEST_SYSTEM_SOURCES})
 if(WIN32)
-  # Not on Windows: the files that draw with the renderer, and the command
-  # line's tests (they start the Linux tarnhud; the Windows one is compared
-  # with it below).
-  list(FILTER TARNHUD_TEST_SOURCES EXCLUDE REGEX "/tests/(render_[a-z_]+|[a-z]+_cli_test|overlays_radio_test)\\.cpp$")
+  # Not on Windows: what uses the renderer, PNG files or the tools (Linux's
+  # alone), and the command line's tests (they start the Linux tarnhud; the
+  # Windows one is compared with it below).
+  list(FILTER TARNHUD_TEST_SOURCES EXCLUDE REGEX
+    "/tests/(render_[a-z_]+|png_file_test|serve_[a-z_]+|[a-z]+_cli_test|overlays_radio_test)\\.cpp$")
 endif()
 # A module that loads but is no plugin, for the host to refuse.
 add_library(tarnhud_not_a_plugin MODULE ${CMAKE_SOURCE_DIR}/tests/programs/not_a_plugin.cpp)
@@ -45,4 +46,5 @@ if(WIN32)
   include(cmake/windows_tests.cmake)
 else()
   gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  target_link_libraries(tarnhud_tests PRIVATE tarnhud_check tarnhud_serve)
 endif()

@@ -1,10 +1,37 @@
-# The command line: tarnhud trace | preview | txd | install. The Windows
-# build has trace alone; the others tell the user so.
-file(GLOB TARNHUD_TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*.cpp)
+# The command line: tarnhud trace | preview | check | txd | install.
 if(WIN32)
-  list(FILTER TARNHUD_TOOL_SOURCES INCLUDE REGEX "/tools/(main|cmd_trace)\\.cpp$")
-  list(APPEND TARNHUD_TOOL_SOURCES ${CMAKE_SOURCE_DIR}/tools/windows/linux_only_commands.cpp)
+  # The Windows build has trace alone; the other commands tell the user so.
+  set(TARNHUD_TOOL_SOURCES ${CMAKE_SOURCE_DIR}/tools/main.cpp ${CMAKE_SOURCE_DIR}/tools/cli.cpp
+    ${CMAKE_SOURCE_DIR}/tools/cmd_trace.cpp ${CMAKE_SOURCE_DIR}/tools/windows/linux_only_commands.cpp)
+  add_executable(tarnhud ${TARNHUD_TOOL_SOURCES})
+  target_include_directories(tarnhud PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(tarnhud PRIVATE TARNHUD_VERSION="${PROJECT_VERSION}")
+  tarnhud_host_executable(tarnhud)
+  return()
 endif()
+find_package(CLI11 CONFIG REQUIRED)
+
+# The check's findings as a library, for the command line and for any tool
+# that shows them.
+file(GLOB TARNHUD_CHECK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/check/*.cpp)
+add_library(tarnhud_check STATIC ${TARNHUD_CHECK_SOURCES})
+target_include_directories(tarnhud_check PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarnhud_check PUBLIC tarnhud_plugin_code tarnhost)
+
+file(GLOB TARNHUD_TOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*.cpp)
 add_executable(tarnhud ${TARNHUD_TOOL_SOURCES})
 target_include_directories(tarnhud PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarnhud PRIVATE tarnhud_check CLI11::CLI11)
+target_compile_definitions(tarnhud PRIVATE TARNHUD_VERSION="${PROJECT_VERSION}")
 tarnhud_host_executable(tarnhud)
+
+# tarnhud serve: the live preview page, on Debian's cpp-httplib.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(Threads REQUIRED)
+file(GLOB TARNHUD_SERVE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/serve/*.cpp)
+add_library(tarnhud_serve STATIC ${TARNHUD_SERVE_SOURCES})
+target_include_directories(tarnhud_serve PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarnhud_serve PUBLIC tarnhost tarnhud_plugin_code PkgConfig::HTTPLIB Threads::Threads)
+target_compile_definitions(tarnhud_serve PRIVATE TARNHUD_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/docs/examples")
+target_link_libraries(tarnhud PRIVATE tarnhud_serve)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -59,18 +58,21 @@ inline bool isKeyDown(std::int32_t virtualKey) {
 // Returns false, with nothing written, when the protection cannot be switched.
 bool writeCode(std::uint8_t* address, std::span<const std::uint8_t> bytes);
 
+// What reading a whole file gave: not opened, read to its end, or stopped by
+// a read error after the bytes read so far.
+enum class FileRead : std::int32_t { notOpened, whole, cutShort };
+
+// Reads the file at `path` from its start into `storage` with one open and
+// one close, growing `storage` (never shrinking it) until the whole file
+// fits; `size` gets the number of bytes read. The file is opened read-only,
+// denying other programs no access to it. `path` is UTF-8 on every system.
+FileRead readWholeFile(const char* path, std::vector<char>& storage, std::size_t& size);
+
 // The folder of the host's executable, up to and including its last separator.
 std::string hostExecutableFolder();
 
 // hostExecutableFolder() followed by a relative path written with `\`; each
 // `\` becomes the platform's separator.
 std::string gameFolderPath(std::string_view relativePath);
-
-// A path the file streams take, from UTF-8 text: the platform's paths are
-// UTF-8 on every system, and reach the system in its own form (UTF-16 on
-// Windows), never through a narrow code page.
-inline std::filesystem::path filePath(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 }  // namespace tarn::platform

@@ -4,12 +4,59 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace tarnhost::png {
+
+namespace {
+
+// Deflate turns one input byte into at most about 1032 output bytes; a
+// margin on top covers the PNG's own chunks.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+constexpr std::uint64_t kInflateSlack = 1024;  // bytes of output granted to any file
+
+constexpr std::size_t kHeaderBytes = 26;       // signature, IHDR length and type, size, depth, colour type
+constexpr std::size_t kBitDepthAt = 24;
+constexpr std::size_t kColourTypeAt = 25;
+
+// Samples per pixel of a PNG colour type (palette, grey, grey and alpha,
+// RGB, RGBA); 1 for a type the reader will refuse anyway.
+std::uint64_t channels(std::uint8_t colourType) {
+    switch (colourType) {
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1;
+    }
+}
+
+// Why the image's rows could not come out of a file of this size, or empty
+// when they could. The rows are counted as stored: a filter byte each and
+// the samples at the file's bit depth.
+std::string sizeProblem(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
+    std::error_code ec;
+    const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
+    if (ec) return "cannot read as PNG: " + ec.message();
+    std::uint8_t header[kHeaderBytes] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const bool read = f != nullptr && std::fread(header, 1, sizeof header, f) == sizeof header;
+    if (f != nullptr) std::fclose(f);
+    if (!read) return "cannot read as PNG: the file is shorter than its header";
+    const std::uint64_t bitsPerPixel = channels(header[kColourTypeAt]) * std::max<std::uint8_t>(header[kBitDepthAt], 1);
+    const std::uint64_t rowBytes = 1 + (static_cast<std::uint64_t>(width) * bitsPerPixel + 7) / 8;
+    const std::uint64_t stored = rowBytes * height;
+    if (stored <= fileSize * kMaxInflateRatio + kInflateSlack) return {};
+    return "PNG of " + std::to_string(width) + "x" + std::to_string(height) + " pixels in a file of " +
+           std::to_string(fileSize) + " bytes: too small to hold them";
+}
+
+}  // namespace
 
 bool readFile(const std::filesystem::path& path, Pixels& out, std::string& problem, std::uint32_t maxSide) {
     png_image image;
@@ -23,6 +70,12 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
     if (image.width == 0 || image.height == 0 || image.width > maxSide || image.height > maxSide) {
         problem = "PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                   " pixels, outside 1 to " + std::to_string(maxSide) + " a side";
+        png_image_free(&image);
+        return false;
+    }
+    // Checked before the pixels are allocated: a tiny file may claim any size.
+    problem = sizeProblem(path, image.width, image.height);
+    if (!problem.empty()) {
         png_image_free(&image);
         return false;
     }
@@ -52,17 +105,22 @@ bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint
     image.width = width;
     image.height = height;
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) == 0) {
+    // Speed over size: no row filters and a fast deflate level. The
+    // pixels read back the same; the file is about a quarter larger.
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    // One pass into a buffer of the largest size the PNG can take; left
+    // uninitialised, so only the pages the encoder writes are touched.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size]);
+    if (!buffer) {
+        problem = "no memory to encode a " + std::to_string(width) + "x" + std::to_string(height) + " PNG";
+        return false;
+    }
+    if (png_image_write_to_memory(&image, buffer.get(), &size, 0, rgba.data(), 0, nullptr) == 0) {
         problem = std::string("cannot encode PNG: ") + image.message;
         return false;
     }
-    out.resize(size);
-    if (png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr) == 0) {
-        problem = std::string("cannot encode PNG: ") + image.message;
-        return false;
-    }
-    out.resize(size);
+    out.assign(buffer.get(), buffer.get() + size);
     return true;
 }
 

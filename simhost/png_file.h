@@ -17,8 +17,9 @@ struct Pixels {
 };
 
 // Reads any PNG as RGBA. False with `problem` when the file cannot be read,
-// is not a PNG, or is wider or taller than `maxSide` (checked before the
-// pixels are allocated).
+// is not a PNG, is wider or taller than `maxSide`, or claims more pixels
+// than a file of its size could hold (both checked before the pixels are
+// allocated).
 bool readFile(const std::filesystem::path& path, Pixels& out, std::string& problem, std::uint32_t maxSide);
 
 // Encodes RGBA pixels as a PNG file's bytes.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "boundary/host_game.h"
 #include "simhost/system.h"
 #include "simhost/temp_folder.h"
 #include "simhost/utf8_path.h"
@@ -154,6 +155,12 @@ void parseInto(const Json& root, Scenario& s) {
     }
 }
 
+// "[json.exception.type_error.302] type must be ..." -> "type must be ...".
+std::string jsonLibraryProblem(const std::string& what) {
+    const std::size_t bracket = what.find("] ");
+    return bracket != std::string::npos ? what.substr(bracket + 2) : what;
+}
+
 // "... parse error at line 3, column 5: syntax error ..." -> place and problem.
 std::string jsonSyntaxMessage(const std::string& file, const std::string& what) {
     const std::size_t at = what.find("at line ");
@@ -163,8 +170,7 @@ std::string jsonSyntaxMessage(const std::string& file, const std::string& what) 
             return file + ": " + what.substr(at, colon - at) + ": invalid JSON: " + what.substr(colon + 2);
         }
     }
-    const std::size_t bracket = what.find("] ");
-    return file + ": invalid JSON: " + (bracket != std::string::npos ? what.substr(bracket + 2) : what);
+    return file + ": invalid JSON: " + jsonLibraryProblem(what);
 }
 
 bool applyFiles(const fs::path& folder, const std::vector<FileEdit>& files, std::string& error) {
@@ -246,11 +252,12 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
             if (event == Json::parse_event_t::key) duplicates.key(parsed.get<std::string>());
             return duplicates(depth, event, parsed);
         });
-    } catch (const Json::parse_error& e) {
-        error = jsonSyntaxMessage(fileName, e.what());
-        return false;
     } catch (const ValueError& e) {
         error = fileName + ": at " + e.path() + ": " + e.problem();
+        return false;
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers beyond what the library holds (1e400).
+        error = jsonSyntaxMessage(fileName, e.what());
         return false;
     }
     Scenario s;
@@ -259,6 +266,9 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
         parseInto(root, s);
     } catch (const ValueError& e) {
         error = fileName + ": at " + e.path() + ": " + e.problem();
+        return false;
+    } catch (const Json::exception& e) {
+        error = fileName + ": " + jsonLibraryProblem(e.what());
         return false;
     }
     out = std::move(s);
@@ -341,8 +351,8 @@ bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options
         error = options.game_dir.string() + ": default game folder not found (build it, or give --game-dir DIR)";
         return false;
     }
-    if (!fs::is_directory(options.game_dir / "tarn_hud_zarvel", ec)) {
-        error = options.game_dir.string() + ": the game folder has no asset folder tarn_hud_zarvel";
+    if (!fs::is_directory(options.game_dir / tarn::asset_path::kFolder, ec)) {
+        error = options.game_dir.string() + ": the game folder has no asset folder " + tarn::asset_path::kFolder;
         return false;
     }
     folder_ = makeTempFolder("tarnhud-scenario-", error);

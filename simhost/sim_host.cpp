@@ -283,16 +283,20 @@ NameId SimHost::nameIdOf(tarn::HostTextRef ref) const {
     return -1;
 }
 
-void SimHost::syncNames(bool toPlugin) {
+void SimHost::syncName(bool toPlugin, NameId& id, tarn::HostTextRef& kept) {
     if (toPlugin) {
-        zone_name_previous_ = nameRef(state.zone_name_previous);
-        vehicle_name_previous_ = nameRef(state.vehicle_name_previous);
-        vehicle_name_shown_ = nameRef(state.vehicle_name_shown);
+        kept = nameRef(id);
     } else {
-        state.zone_name_previous = nameIdOf(zone_name_previous_);
-        state.vehicle_name_previous = nameIdOf(vehicle_name_previous_);
-        state.vehicle_name_shown = nameIdOf(vehicle_name_shown_);
+        id = nameIdOf(kept);
     }
+}
+
+void SimHost::syncNames(bool toPlugin) {
+#define TARN_VAR(name, type, access, start)
+#define TARN_NAME(name, access) \
+    if constexpr (TARN_HOST_WRITES_##access) syncName(toPlugin, state.name, name##_);
+#define TARN_OWN(name)
+#include "boundary/host_variables.def"
 }
 
 // --- Player and world -----------------------------------------------------------

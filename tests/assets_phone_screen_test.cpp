@@ -12,7 +12,7 @@ namespace {
 
 using tarnhost::TraceEvent;
 
-constexpr std::int32_t kKeyP = 0x50;
+constexpr std::int32_t kKeyP = tarn::virtual_key::kP;
 
 // The handset's screen is dark teal glass: blue and green well above red.
 bool onScreen(const tarnhost::SimTexture& t, double u, double v) {

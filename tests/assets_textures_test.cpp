@@ -19,10 +19,10 @@ constexpr std::size_t kFirstWeaponSlot = 4;
 constexpr std::size_t kFirstRadioSlot = kFirstWeaponSlot + 42;
 constexpr std::size_t kPhoneSlot = kFirstRadioSlot + 11;
 
-constexpr const char* kMain = "tarn_hud_zarvel\\tarnhud.txd";
-constexpr const char* kWeapons = "tarn_hud_zarvel\\weaps.txd";
-constexpr const char* kRadio = "tarn_hud_zarvel\\radio.txd";
-constexpr const char* kPhone = "tarn_hud_zarvel\\phone.txd";
+constexpr const char* kMain = tarn::asset_path::kMainDictionary.text;
+constexpr const char* kWeapons = tarn::asset_path::kWeaponDictionary.text;
+constexpr const char* kRadio = tarn::asset_path::kRadioDictionary.text;
+constexpr const char* kPhone = tarn::asset_path::kPhoneDictionary.text;
 
 // A dictionary file with 1 x `height` textures of the given names.
 std::string dictionaryFile(const std::vector<std::string>& names, std::uint32_t height = 1) {
@@ -101,9 +101,10 @@ TEST(AssetsTextures, RendererReadyReadsTheFourFilesAndLooksUpEveryNameInOrder) {
     expected.push_back("find_texture");
     EXPECT_EQ(ops, expected);
     ASSERT_EQ(opened.size(), 4u);
-    const char* files[] = {"tarnhud.txd", "weaps.txd", "radio.txd", "phone.txd"};
+    const char* files[] = {tarn::asset_path::kMainDictionaryName, tarn::asset_path::kWeaponDictionaryName,
+                           tarn::asset_path::kRadioDictionaryName, tarn::asset_path::kPhoneDictionaryName};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(opened[i], (h.gameFolder() / "tarn_hud_zarvel" / files[i]).string()) << opened[i];
+        EXPECT_EQ(opened[i], (h.gameFolder() / tarn::asset_path::kFolder / files[i]).string()) << opened[i];
     }
     EXPECT_EQ(lookups(h, TraceEvent::rendererReady), expectedLookups());
 }

@@ -46,22 +46,45 @@ TEST(FadeWindow, ReopeningWhileHeldCountsFromTheLastOpening) {
     EXPECT_EQ(w.alpha(12100), 155);
 }
 
-TEST(FadeWindow, InstantsWrapWithTheHostClock) {
-    // Opened just before the clock's sign flips: the instants wrap to negative
-    // values and the signed comparison closes the window at once.
-    FadeWindow nearMax{};
-    nearMax.open(kMax - 100, 10000);
-    EXPECT_EQ(nearMax.showUntil, kMin + 9899);
-    EXPECT_EQ(nearMax.fadeUntil, kMin + 10154);
-    EXPECT_EQ(nearMax.alpha(kMax - 100), 0);
-    // Once the clock has wrapped too, the window works as anywhere else.
-    EXPECT_EQ(nearMax.alpha(kMin + 5000), 255);
-    EXPECT_EQ(nearMax.alpha(kMin + 10000), 154);
+TEST(FadeWindow, ClosedUntilFirstOpenedAtAnyClock) {
+    // Before its first opening a window is closed even where its zero
+    // instants lie ahead of the clock by the wrapping difference.
+    const FadeWindow w{};
+    for (std::int32_t now : {kMin, kMin + 255, -1, 0}) {
+        EXPECT_EQ(w.alpha(now), 0) << now;
+        EXPECT_FALSE(w.showing(now)) << now;
+    }
+}
 
-    FadeWindow afterWrap{};
-    afterWrap.open(-5, 10000);
-    EXPECT_EQ(afterWrap.alpha(100), 255);
-    EXPECT_EQ(afterWrap.alpha(10250), 0);
+TEST(FadeWindow, InstantsCompareByTheirWrappingDifference) {
+    // Opened just before the clock's sign flips or just before it wraps to
+    // zero: the window shows, fades and closes as anywhere else.
+    for (std::int32_t opened : {kMax - 100, -101, kMax - 10254}) {
+        SCOPED_TRACE(opened);
+        FadeWindow w{};
+        w.open(opened, 10000);
+        EXPECT_EQ(w.showUntil, tarn::wrapAdd(opened, 10000));
+        EXPECT_EQ(w.alpha(opened), 255);
+        EXPECT_EQ(w.alpha(tarn::wrapAdd(opened, 9999)), 255);
+        EXPECT_EQ(w.alpha(tarn::wrapAdd(opened, 10001)), 254);
+        EXPECT_EQ(w.alpha(tarn::wrapAdd(opened, 10254)), 1);
+        EXPECT_EQ(w.alpha(tarn::wrapAdd(opened, 10255)), 0);
+        EXPECT_EQ(w.alpha(tarn::wrapAdd(opened, 1 << 30)), 0);
+    }
+}
+
+TEST(ShowUntil, NeverSetHasPassedAtAnyClock) {
+    tarn::ShowUntil s{};
+    for (std::int32_t now : {kMin, -1, 0, 1, kMax}) {
+        EXPECT_FALSE(s.notPassed(now)) << now;
+        EXPECT_TRUE(s.reached(now)) << now;
+    }
+    s.setTo(kMax - 10);  // set just before the sign flips
+    EXPECT_TRUE(s.notPassed(kMax - 10));
+    EXPECT_FALSE(s.reached(kMax - 11));
+    EXPECT_TRUE(s.reached(kMax - 10));
+    EXPECT_TRUE(s.notPassed(kMax - 2000));
+    EXPECT_FALSE(s.notPassed(kMin));
 }
 
 TEST(Numeric, FloatToIntegerIsDefinedForEveryFloat) {

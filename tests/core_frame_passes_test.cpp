@@ -15,8 +15,8 @@ using tarnhost::TraceEntry;
 using tarnhost::TraceEvent;
 using tarnhost::TraceValue;
 
-constexpr std::int32_t kEscape = 0x1B;
-constexpr std::int32_t kLeftControl = 0xA2;
+constexpr std::int32_t kEscape = tarn::virtual_key::kEscape;
+constexpr std::int32_t kLeftControl = tarn::virtual_key::kLeftControl;
 
 
 bool isRenderState(const TraceEntry& e, std::int64_t state, std::int64_t value) {

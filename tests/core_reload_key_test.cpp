@@ -9,7 +9,7 @@ constexpr std::int32_t kF5 = 116;
 
 TEST(ReloadKey, SubscribedOnlyByARendererStartAfterSettingsWereRead) {
     tarntest::PluginHost h;
-    h.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini", "RELOAD_SETTINGS = 116\n");
+    h.writeFile(tarn::asset_path::kLayout.text, "RELOAD_SETTINGS = 116\n");
     h.start();  // before any frame: the setting is still 0
     auto f5Queries = [&] { return h.host().counters.key_queries[kF5]; };
     h.host().runFrame();
@@ -28,7 +28,7 @@ TEST(ReloadKey, SubscribedOnlyByARendererStartAfterSettingsWereRead) {
     h.host().runFrame();
     EXPECT_EQ(f5Queries() - before, 2);
 
-    h.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini", "RELOAD_SETTINGS = 0\n");
+    h.writeFile(tarn::asset_path::kLayout.text, "RELOAD_SETTINGS = 0\n");
     h.host().runFrame();  // the frame reads the 0; its own frameProcess ran before
     before = f5Queries();
     h.host().runFrame();

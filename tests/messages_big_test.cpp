@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/host_fixture.h"
@@ -25,6 +27,13 @@ void startMessagePass(tarntest::PluginHost& h, float ts = 1.0f) {
     h.state().hud_blocked = 1;
     h.state().frame_step = ts;
     h.start();
+}
+
+// Each slot's test text: 0 the big message, 1 the mission title, 3 and 4 the
+// odd-job messages, 5 the odd-job result (slot 2 is not drawn here).
+void fillSlots(tarnhost::SimState& s, std::initializer_list<std::size_t> slots) {
+    constexpr std::u16string_view kTexts[] = {u"BIG", u"TITLE", u"", u"ODD A", u"ODD B", u"RESULT"};
+    for (std::size_t slot : slots) put(s.big_message_texts[slot], kTexts[slot]);
 }
 
 std::vector<TraceEntry> frame(tarntest::PluginHost& h) {
@@ -129,18 +138,15 @@ TEST(BigMessages, MissionTitleMakesExactlyItsTextSetupAndPicksItsScale) {
 
 TEST(BigMessages, LayoutAndPaletteReachEachMember) {
     tarntest::PluginHost h;
-    h.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini",
+    h.writeFile(tarn::asset_path::kLayout.text,
                 "RADAR_TYPE = 4\nBIGTEXT_SCALE = 0.5 1.2\nMISSION_RIGHT = 30\nMISSION_BOTTOM = 50\n"
                 "ODDJOB_CENTRE = 40\nODDJOB_RESULT_CENTRE = 20\n");
-    h.writeFile("tarn_hud_zarvel\\color_configs\\DovraColors.ini",
+    h.writeFile(tarn::asset_path::kDovraPreset.text,
                 "BIGMESSAGE_COLOR = 1 2 3 77\nMISSIONTITLE_COLOR = 4 5 6 77\n"
                 "ODDJOB_COLOR = 7 8 9 77\nODDJOB2_COLOR = 10 11 12 77\n");
     startMessagePass(h);
     auto& s = h.state();
-    put(s.big_message_texts[0], u"BIG");
-    put(s.big_message_texts[3], u"ODD A");
-    put(s.big_message_texts[4], u"ODD B");
-    put(s.big_message_texts[5], u"RESULT");
+    fillSlots(s, {0, 3, 4, 5});
     frame(h);
     auto e = frame(h);
 
@@ -270,11 +276,7 @@ TEST(BigMessages, BlockedMessagesStopSlots1345ButNotSlot0AndStillSetRenderStates
     startMessagePass(h);
     auto& s = h.state();
     s.messages_blocked = 1;
-    put(s.big_message_texts[0], u"BIG");
-    put(s.big_message_texts[1], u"TITLE");
-    put(s.big_message_texts[3], u"ODD A");
-    put(s.big_message_texts[4], u"ODD B");
-    put(s.big_message_texts[5], u"RESULT");
+    fillSlots(s, {0, 1, 3, 4, 5});
     s.message_in_use_times[0] = 5.0f;
     s.message_in_use_times[1] = 5.0f;
     s.message_slide_values[0] = 0.0f;  // fading in
@@ -303,9 +305,7 @@ TEST(BigMessages, BlockedMessagesStopSlots1345ButNotSlot0AndStillSetRenderStates
 TEST(BigMessages, OddjobMessagesAndResultMakeExactlyTheirSetups) {
     tarntest::PluginHost h;
     startMessagePass(h);
-    put(h.state().big_message_texts[3], u"ODD A");
-    put(h.state().big_message_texts[4], u"ODD B");
-    put(h.state().big_message_texts[5], u"RESULT");
+    fillSlots(h.state(), {3, 4, 5});
     const auto e = frame(h);
     const std::vector<std::string> oddjob{
         "set_text_option_a", "set_text_background", "set_text_scale", "set_text_centre",
@@ -342,10 +342,7 @@ TEST(BigMessages, MissionTitleHidesSlots4And5WhileTheResultCycleAndPauseRunOn) {
         tarntest::PluginHost h;
         startMessagePass(h);
         auto& s = h.state();
-        put(s.big_message_texts[1], u"TITLE");
-        put(s.big_message_texts[3], u"ODD A");
-        put(s.big_message_texts[4], u"ODD B");
-        put(s.big_message_texts[5], u"RESULT");
+        fillSlots(s, {1, 3, 4, 5});
         s.message_in_use_times[1] = 1.0f;  // already started
         s.oddjob_result_phase = 1;
         s.oddjob_result_offset = 300.0f;
@@ -479,8 +476,7 @@ TEST(BigMessages, TimeStepThatIsNotANumberOrHugeGivesADefinedAlpha) {
         SCOPED_TRACE(c.ts);
         tarntest::PluginHost h;
         startMessagePass(h, c.ts);
-        put(h.state().big_message_texts[0], u"BIG");
-        put(h.state().big_message_texts[5], u"RESULT");
+        fillSlots(h.state(), {0, 5});
         h.state().oddjob_result_phase = 2;
         frame(h);
         const auto e = frame(h);

@@ -24,7 +24,7 @@ using tarnhost::TraceEntry;
 constexpr std::size_t kSetupCalls = 12;  // text-state calls before the print
 
 void start(tarntest::PluginHost& h) {
-    h.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini",
+    h.writeFile(tarn::asset_path::kLayout.text,
                 "TEXT_BOX_TEXT_SCALE = 0.45 0.9\nTEXT_BOX_WIDTH = 60\n");
     h.state().frame_step = 1.0f;  // ms = 20, 2 * ms = 40
     h.start();

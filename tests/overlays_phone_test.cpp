@@ -10,8 +10,8 @@ namespace {
 
 using namespace overlays_test;
 
-constexpr std::int32_t kKeyP = 80;
-constexpr std::int32_t kKeyO = 79;
+constexpr std::int32_t kKeyP = tarn::virtual_key::kP;
+constexpr std::int32_t kKeyO = tarn::virtual_key::kO;
 constexpr std::uint32_t kStart = 200000;  // host clock of the first frame
 
 // A phone host whose clock moves only when a test sets it.
@@ -185,7 +185,7 @@ TEST(PhoneClock, PrintsHoursAndMinutesWithLeadingZerosAndAShadow) {
 TEST(PhoneClock, SetsItsTextStateInOrderWithoutEdgeOrAlpha) {
     PhoneHost p;
     writeLayout(p.h, "CLOCK_SCALE = 0.5 0.75\nCLOCK_SLANT = 9\n");
-    p.h.writeFile("tarn_hud_zarvel\\color_configs\\DovraColors.ini", "CLOCK_COLOR = 10 20 30 40\n");
+    p.h.writeFile(tarn::asset_path::kDovraPreset.text, "CLOCK_COLOR = 10 20 30 40\n");
     p.start();
     p.frame(kStart, {kKeyP});
     const Entries calls = p.frame(kStart + 1000);

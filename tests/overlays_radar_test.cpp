@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RingCase{"full", 100.0f, 100, "200", true}, RingCase{"above_full", 150.0f, 100, "200", true},
                       RingCase{"other_maximum_half", 100.0f, 200, "100", true},
                       RingCase{"negative", -5.0f, 100, "0", false},
+                      // One bit above 0.45 comes back onto it through per cent and back.
+                      RingCase{"bit_above_step_bound", 0.450000018f, 1, "90", true},
                       RingCase{"maximum_zero", 50.0f, 0, "200", true},
                       RingCase{"maximum_zero_and_zero", 0.0f, 0, "0", false}),
     [](const ::testing::TestParamInfo<RingCase>& p) { return std::string(p.param.what); });
@@ -220,7 +222,7 @@ TEST(RadarFrame, FrameTexturesFollowRadarType) {
 TEST(RadarFrame, RingsUseTheirPresetColoursWithAlpha) {
     tarntest::PluginHost h;
     writeLayout(h, "RADAR_TYPE = 2\n");
-    h.writeFile("tarn_hud_zarvel\\color_configs\\SorvColors.ini",
+    h.writeFile(tarn::asset_path::kSorvPreset.text,
                 "RADAR_HEALTH_COLOR = 1 2 3 4\nRADAR_ARMOR_COLOR = 5 6 7 8\n");
     h.state().player_records[0].character->record.armour = 30.0f;
     h.start();
@@ -235,7 +237,7 @@ TEST(RadarFrame, RingsUseTheirPresetColoursWithAlpha) {
 // the dictionary shows from the next frame on.
 TEST(RadarFrame, LooksItsTexturesUpEveryFrame) {
     tarntest::PluginHost h;
-    h.removeFile("tarn_hud_zarvel\\tarnhud.txd");
+    h.removeFile(tarn::asset_path::kMainDictionary.text);
     h.start();
     h.host().runFrame();
     addHostTextures(h.host(), {"blring", "blfront", "200"});

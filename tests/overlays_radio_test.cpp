@@ -12,14 +12,14 @@ namespace {
 
 using namespace overlays_test;
 
-constexpr std::int32_t kKeyR = 82;
-constexpr std::int32_t kKeyX = 88;
+constexpr std::int32_t kKeyR = tarn::virtual_key::kR;
+constexpr std::int32_t kKeyX = tarn::virtual_key::kX;
 
 // A host in a vehicle at `station`, with the station icons "0" to "10" in the
 // host's own dictionary (the radio dictionary file removed).
 void startInVehicle(tarntest::PluginHost& h, std::uint8_t station) {
     h.state().player_vehicle = tarnhost::SimVehicle{station, true};
-    h.removeFile("tarn_hud_zarvel\\radio.txd");
+    h.removeFile(tarn::asset_path::kRadioDictionary.text);
     std::vector<std::string> names;
     for (int i = 0; i <= 10; ++i) names.push_back(std::to_string(i));
     addHostTextures(h.host(), names);

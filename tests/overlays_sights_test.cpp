@@ -45,7 +45,7 @@ std::vector<std::string> signature(const Entries& calls) {
 // A host with the sight images in its own dictionary (the weapon dictionary
 // file removed, so the plugin falls back to it), less the names given.
 void startWithSights(tarntest::PluginHost& h, const std::vector<std::string>& missing = {}) {
-    h.removeFile("tarn_hud_zarvel\\weaps.txd");
+    h.removeFile(tarn::asset_path::kWeaponDictionary.text);
     std::vector<std::string> names;
     for (const std::string& n : kSightTextures) {
         if (std::find(missing.begin(), missing.end(), n) == missing.end()) names.push_back(n);
@@ -225,7 +225,7 @@ TEST(WeaponSights, ClassicAxisShowsTheCrosshairOnlyWithTheRightMouseButton) {
         tarntest::PluginHost h;
         writeLayout(h, std::string("USING_CLASSIC_AXIS = ") + c.classic + "\n");
         aim(h.state(), 4, 22);
-        if (c.rightMouse) h.state().keys_down = {0x02};
+        if (c.rightMouse) h.state().keys_down = {tarn::virtual_key::kRightMouse};
         h.start();
         h.host().runFrame();
         const Screen s = screenOf(h.state());

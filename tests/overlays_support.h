@@ -113,7 +113,7 @@ inline void addHostTextures(tarnhost::SimHost& host, const std::vector<std::stri
 
 // Writes the layout file with exactly these lines.
 inline void writeLayout(tarntest::PluginHost& h, const std::string& lines) {
-    h.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini", lines);
+    h.writeFile(tarn::asset_path::kLayout.text, lines);
 }
 
 }  // namespace overlays_test

@@ -11,7 +11,7 @@ namespace {
 
 using namespace overlays_test;
 
-constexpr std::int32_t kKeyP = 80;
+constexpr std::int32_t kKeyP = tarn::virtual_key::kP;
 constexpr std::uint32_t kStart = 300000;
 
 // A host whose phone is out and resting from the second frame on; the clock
@@ -45,6 +45,29 @@ template <std::size_t N>
 void setText(char (&field)[N], const char* text) {
     std::memset(field, 0, N);
     std::memcpy(field, text, std::min(N, std::strlen(text)));
+}
+
+// The timer on screen since before the test, with the host's label when one is given.
+void showTimer(tarnhost::SimState& s, const char* time, const char* label = nullptr) {
+    setText(s.onscreen_timer.time_text, time);
+    if (label != nullptr) setText(s.onscreen_timer.label, label);
+    s.onscreen_timer.active = 1;
+    s.timer_shown_flag = 1;
+}
+
+constexpr std::uint16_t kNumber = 0;  // counter display kinds: a number; anything else a bar
+constexpr std::uint16_t kBar = 1;
+constexpr std::uint16_t kOtherBar = 2;
+
+// Counter `i` on screen since before the test.
+void showCounter(tarnhost::SimState& s, std::size_t i, const char* value, std::uint16_t kind = kNumber,
+                 const char* label = nullptr) {
+    tarn::OnscreenCounter& counter = s.onscreen_counters[i];
+    setText(counter.value_text, value);
+    if (label != nullptr) setText(counter.label, label);
+    counter.display_kind = kind;
+    counter.active = 1;
+    s.counter_shown_flags[i] = 1;
 }
 
 bool printed(const Entries& calls, const std::string& text) {
@@ -100,15 +123,9 @@ TEST(PhoneTimers, CountersShareOneBlinkCounter) {
 TEST(PhoneTimers, AllCountersShareOneRowUnderTheTimer) {
     TimerHost t;
     writeLayout(t.h, "MISSIONTIMERS_POS_RIGHT = 65\nMISSIONTIMERS_POS_BOTTOM = 115\n");
-    setText(t.state().onscreen_timer.time_text, "01:00");
-    t.state().onscreen_timer.active = 1;
-    t.state().timer_shown_flag = 1;
+    showTimer(t.state(), "01:00");
     const char* values[] = {"1", "2", "3"};
-    for (std::size_t i = 0; i < 3; ++i) {
-        setText(t.state().onscreen_counters[i].value_text, values[i]);
-        t.state().onscreen_counters[i].active = 1;
-        t.state().counter_shown_flags[i] = 1;
-    }
+    for (std::size_t i = 0; i < 3; ++i) showCounter(t.state(), i, values[i]);
     t.start();
     const Entries calls = t.frame(0);
     const Screen s = t.screen();
@@ -131,9 +148,7 @@ TEST(PhoneTimers, RowsFollowThePhoneSlide) {
     writeLayout(h, "MISSIONTIMERS_POS_BOTTOM = 115\n");
     h.state().frame_step = 0.0f;
     h.state().host_clock_ms = kStart;
-    setText(h.state().onscreen_timer.time_text, "01:00");
-    h.state().onscreen_timer.active = 1;
-    h.state().timer_shown_flag = 1;
+    showTimer(h.state(), "01:00");
     h.state().keys_down = {kKeyP};
     h.start();
     h.host().runFrame();
@@ -157,10 +172,7 @@ TEST(PhoneTimers, BarFillFollowsTheLeadingNumberOfTheValueText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("value text \"") + c.value + "\"");
         TimerHost t;
-        setText(t.state().onscreen_counters[1].value_text, c.value);
-        t.state().onscreen_counters[1].display_kind = 1;
-        t.state().onscreen_counters[1].active = 1;
-        t.state().counter_shown_flags[1] = 1;
+        showCounter(t.state(), 1, c.value, kBar);
         t.start();
         const Entries bars = withOp(t.frame(0), "draw_filled_rect");
         ASSERT_EQ(bars.size(), 2u);
@@ -184,10 +196,7 @@ TEST(PhoneTimers, BarFillFollowsTheLeadingNumberOfTheValueText) {
 TEST(PhoneTimers, BarGeometryOnTheCounterRow) {
     TimerHost t;
     writeLayout(t.h, "MISSIONTIMERS_POS_RIGHT = 65\nMISSIONTIMERS_POS_BOTTOM = 115\n");
-    setText(t.state().onscreen_counters[0].value_text, "40");
-    t.state().onscreen_counters[0].display_kind = 2;
-    t.state().onscreen_counters[0].active = 1;
-    t.state().counter_shown_flags[0] = 1;
+    showCounter(t.state(), 0, "40", kOtherBar);
     t.start();
     const Entries bars = withOp(t.frame(0), "draw_filled_rect");
     ASSERT_EQ(bars.size(), 2u);
@@ -204,19 +213,9 @@ TEST(PhoneTimers, BarGeometryOnTheCounterRow) {
 // Label bytes are characters of the 8-bit range: 0xE9 is U+00E9.
 TEST(PhoneTimers, LabelsAreDrawnBesideTheirValues) {
     TimerHost t;
-    setText(t.state().onscreen_timer.time_text, "00:42");
-    setText(t.state().onscreen_timer.label, "BOMB");
-    t.state().onscreen_timer.active = 1;
-    t.state().timer_shown_flag = 1;
-    setText(t.state().onscreen_counters[0].value_text, "3");
-    setText(t.state().onscreen_counters[0].label, "Caf\xE9\xFF");
-    t.state().onscreen_counters[0].active = 1;
-    t.state().counter_shown_flags[0] = 1;
-    setText(t.state().onscreen_counters[2].value_text, "60");
-    setText(t.state().onscreen_counters[2].label, "FULLLABEL!");  // all ten bytes, no terminator
-    t.state().onscreen_counters[2].display_kind = 1;
-    t.state().onscreen_counters[2].active = 1;
-    t.state().counter_shown_flags[2] = 1;
+    showTimer(t.state(), "00:42", "BOMB");
+    showCounter(t.state(), 0, "3", kNumber, "Caf\xE9\xFF");
+    showCounter(t.state(), 2, "60", kBar, "FULLLABEL!");  // all ten label bytes, no terminator
     t.start();
     Entries prints = withOp(t.frame(0), "print_text");
     const Screen s = t.screen();
@@ -234,12 +233,8 @@ TEST(PhoneTimers, LabelsAreDrawnBesideTheirValues) {
 
 TEST(PhoneTimers, TextStateOfTimerAndNumberCounter) {
     TimerHost t;
-    setText(t.state().onscreen_timer.time_text, "00:42");
-    t.state().onscreen_timer.active = 1;
-    t.state().timer_shown_flag = 1;
-    setText(t.state().onscreen_counters[0].value_text, "3");
-    t.state().onscreen_counters[0].active = 1;
-    t.state().counter_shown_flags[0] = 1;
+    showTimer(t.state(), "00:42");
+    showCounter(t.state(), 0, "3");
     t.start();
     // Resting, the phone draws its body, then the clock (printed twice), then the timers.
     const Entries calls = t.frame(0);

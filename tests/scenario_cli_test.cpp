@@ -151,6 +151,7 @@ TEST(TraceCommand, RefusesBadInputAndLeavesTheOutputAlone) {
     TempDir dir;
     const fs::path bad = dir.write("bad.json", R"({"frames": 2, "host": {"hud_enabled": 256}})");
     const fs::path good = dir.write("good.json", R"({"frames": 1})");
+    const fs::path huge = dir.write("huge.json", R"({"frames": 1, "frame_step": 1e400})");
     const fs::path out = dir.write("out.jsonl", "previous trace\n");
     struct Case {
         std::string args;
@@ -159,6 +160,8 @@ TEST(TraceCommand, RefusesBadInputAndLeavesTheOutputAlone) {
     const Case cases[] = {
         {bad.string() + " -o " + out.string(),
          "tarnhud trace: " + bad.string() + ": at $.host.hud_enabled: 256 is out of range 0..255\n"},
+        {huge.string() + " -o " + out.string(),
+         "tarnhud trace: " + huge.string() + ": invalid JSON: number overflow parsing '1e400'\n"},
         {(dir.path() / "missing.json").string() + " -o " + out.string(),
          "tarnhud trace: " + (dir.path() / "missing.json").string() + ": cannot read the scenario file\n"},
         {good.string() + " --plugin " + (dir.path() / "none.so").string() + " -o " + out.string(),
@@ -167,8 +170,10 @@ TEST(TraceCommand, RefusesBadInputAndLeavesTheOutputAlone) {
          "tarnhud trace: " + (dir.path() / "nogame").string() + ": default game folder not found"},
         {good.string() + " --game-dir " + dir.path().string() + " -o " + out.string(),
          "tarnhud trace: " + dir.path().string() + ": the game folder has no asset folder tarn_hud_zarvel"},
-        {good.string() + " -o", "tarnhud trace: -o needs a file"},
-        {"", "tarnhud trace: no scenario given"},
+        {good.string() + " -o", "tarnhud trace: --output: 1 required"},
+        {"", "tarnhud trace: SCENARIO is required"},
+        {good.string() + " --shiny", "tarnhud trace: The following argument was not expected: --shiny"},
+        {good.string() + " " + good.string(), "tarnhud trace: The following argument was not expected: "},
     };
     for (const Case& c : cases) {
         std::string err;
@@ -180,7 +185,7 @@ TEST(TraceCommand, RefusesBadInputAndLeavesTheOutputAlone) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"bad.json", "good.json", "out.jsonl"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"bad.json", "good.json", "huge.json", "out.jsonl"}));
 }
 
 // The runner's game folder: a fresh copy of the default one with the
@@ -197,8 +202,8 @@ TEST(ScenarioRunner, GameFolderFilesFollowTheTimeline) {
     tarnhost::ScenarioRunner runner;
     ASSERT_TRUE(runner.prepare(scenario, tarnhost::defaultRunOptions(), error)) << error;
     const fs::path folder = runner.gameFolder();
-    EXPECT_TRUE(fs::is_regular_file(folder / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini"));
-    EXPECT_FALSE(fs::exists(folder / "tarn_hud_zarvel" / "color_configs" / "TarnColors.ini"));
+    EXPECT_TRUE(fs::is_regular_file(folder / tarn::asset_path::kFolder / "TARNWEXOHUD_DOVRA.ini"));
+    EXPECT_FALSE(fs::exists(folder / tarn::asset_path::kFolder / "color_configs" / "TarnColors.ini"));
     EXPECT_EQ(readFile(folder / "notes" / "a.txt"), "first");
     ASSERT_TRUE(runner.runNextFrame());
     EXPECT_EQ(readFile(folder / "notes" / "a.txt"), "first");

@@ -35,6 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Not JSON, or not a scenario.
         Refusal{"{\"frames\": 1,}", "at line 1, column 14: invalid JSON: "},
         Refusal{"{\"frames\": 1,\n \"host\": {\"hud_enabled\": 1", "at line 2, column 27: invalid JSON: "},
+        Refusal{"{\"frames\": 1, \"frame_step\": 1e400}", "invalid JSON: number overflow parsing '1e400'"},
+        Refusal{"{\"frames\": 1, \"host\": {\"frame_step\": -1e400}}", "invalid JSON: number overflow parsing '-1e400'"},
         Refusal{"[]", "at $: expected a scenario (an object), got an array"},
         Refusal{"{\"frames\": 1, \"frames\": 2}", "at $.frames: given twice"},
         Refusal{"{\"frames\": 2, \"timeline\": [{\"frame\": 1}, {\"frame\": 2, \"host\": {\"cameras\": [{}, [], "

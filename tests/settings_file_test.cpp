@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,27 @@ TEST(SettingsFileParse, SplitsAtLineFeedsAndDropsOnlyCarriageReturnsBeforeThem) 
         SCOPED_TRACE(testing::PrintToString(c.text));
         EXPECT_EQ(parsed(c.text), c.entries);
     }
+}
+
+TEST(SettingsFileParse, EntriesKeepTheirLineNumbersAndViewTheBytes) {
+    const std::string text = "# head\n\nA = 1\r\n\r\n  B=2 ; c\n; x\nA = 3\nC";
+    std::vector<std::tuple<std::string, std::string, std::uint32_t>> got;
+    tarn::SettingsScanner scanner(text);
+    tarn::SettingsLine line{};
+    while (scanner.next(line)) {
+        EXPECT_GE(line.key.data(), text.data());
+        EXPECT_LE(line.value.data() + line.value.size(), text.data() + text.size());
+        got.emplace_back(line.key, line.value, line.line);
+    }
+    const std::vector<std::tuple<std::string, std::string, std::uint32_t>> want = {
+        {"A", "1", 3}, {"B", "2", 5}, {"A", "3", 7}, {"C", "", 8}};
+    EXPECT_EQ(got, want);
+
+    std::istringstream in(text);
+    SettingsFile file(in);
+    ASSERT_EQ(file.entries().size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(file.entries()[i].line, std::get<2>(want[i]));
+    EXPECT_EQ(file.lookup("MISSING").line, 0u);
 }
 
 // Hands out the text one byte at a time and fails with a read error at `failAt`.

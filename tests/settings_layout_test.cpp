@@ -125,11 +125,11 @@ constexpr HudLayout kDefaultLayout{
     .RELOAD_SETTINGS = 0,
 };
 
-constexpr const char* kLayout = "tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini";
-constexpr const char* kTarn = "tarn_hud_zarvel\\color_configs\\TarnColors.ini";
-constexpr const char* kSorv = "tarn_hud_zarvel\\color_configs\\SorvColors.ini";
-constexpr const char* kPralo = "tarn_hud_zarvel\\color_configs\\PraloColors.ini";
-constexpr const char* kDovra = "tarn_hud_zarvel\\color_configs\\DovraColors.ini";
+constexpr const char* kLayout = tarn::asset_path::kLayout.text;
+constexpr const char* kTarn = tarn::asset_path::kTarnPreset.text;
+constexpr const char* kSorv = tarn::asset_path::kSorvPreset.text;
+constexpr const char* kPralo = tarn::asset_path::kPraloPreset.text;
+constexpr const char* kDovra = tarn::asset_path::kDovraPreset.text;
 
 const char* const kColourKeys[] = {
     "MONEY_COLOR",   "AMMO_COLOR",         "AMMO_CLIP_COLOR",   "WANTED_COLOR",     "ZONE_COLOR",

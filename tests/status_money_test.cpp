@@ -68,7 +68,7 @@ TEST(Money, TakesGreenAndBlueCrossedFromThePreset) {
     tarntest::PluginHost h;
     h.state().keys_down = {kKeyEscape};
     startWithDefaults(h);
-    h.writeFile("tarn_hud_zarvel\\color_configs\\DovraColors.ini", "MONEY_COLOR = 10 20 30 40\n");
+    h.writeFile(tarn::asset_path::kDovraPreset.text, "MONEY_COLOR = 10 20 30 40\n");
     h.host().runFrame();
     const auto colours = withOp(moneyBlock(h, 1, "$0"), "set_text_colour");
     ASSERT_EQ(colours.size(), 1u);

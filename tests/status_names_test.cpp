@@ -289,7 +289,7 @@ TEST_F(Names, TextSetupsInOrderAtTheirCorners) {
     zoneShown(u"Dovra Heights", 2000);
     vehicleShown(u"Sentinel", 2000);
     frame();
-    const std::vector<std::string> vehicle{
+    const std::vector<std::string> common{
         "set_text_option_a off",
         "set_text_proportional on",
         "set_text_background off",
@@ -297,28 +297,25 @@ TEST_F(Names, TextSetupsInOrderAtTheirCorners) {
         "set_text_right_align on",
         "set_text_right_wrap 0.00",
         "set_text_option_b off",
-        "set_text_font 0",
-        "set_text_edge 2",
-        "set_text_edge_colour (0 0 0 255)",
-        "set_text_colour (194 165 120 255)",
-        "print_text_variant 1848.00 935.36 \"Sentinel\"",
     };
-    const std::vector<std::string> zone{
-        "set_text_option_a off",
-        "set_text_proportional on",
-        "set_text_background off",
-        "set_text_scale 1.01 2.41",
-        "set_text_right_align on",
-        "set_text_right_wrap 0.00",
-        "set_text_option_b off",
-        "set_text_edge 2",
-        "set_text_edge_colour (0 0 0 255)",
-        "set_text_font 0",
-        "set_text_colour (152 154 82 255)",
-        "print_text_variant 1848.00 983.57 \"Dovra Heights\"",
+    struct Case {
+        const char* name;
+        std::vector<std::string> rest;  // the twins set font and edge in different orders
     };
-    EXPECT_EQ(show(nameBlock(h, now(), "Sentinel")), vehicle);
-    EXPECT_EQ(show(nameBlock(h, now(), "Dovra Heights")), zone);
+    const Case cases[] = {
+        {"Sentinel",
+         {"set_text_font 0", "set_text_edge 2", "set_text_edge_colour (0 0 0 255)",
+          "set_text_colour (194 165 120 255)", "print_text_variant 1848.00 935.36 \"Sentinel\""}},
+        {"Dovra Heights",
+         {"set_text_edge 2", "set_text_edge_colour (0 0 0 255)", "set_text_font 0",
+          "set_text_colour (152 154 82 255)", "print_text_variant 1848.00 983.57 \"Dovra Heights\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> expected = common;
+        expected.insert(expected.end(), c.rest.begin(), c.rest.end());
+        EXPECT_EQ(show(nameBlock(h, now(), c.name)), expected);
+    }
 }
 
 TEST_F(Names, HostModeScales) {

@@ -19,17 +19,17 @@ using tarnhost::TraceEntry;
 using tarnhost::TraceEvent;
 using tarnhost::TraceValue;
 
-constexpr std::int32_t kKeyEscape = 0x1B;       // shows the money
-constexpr std::int32_t kKeyLeftControl = 0xA2;  // shows the weapon readout
+constexpr std::int32_t kKeyEscape = tarn::virtual_key::kEscape;       // shows the money
+constexpr std::int32_t kKeyLeftControl = tarn::virtual_key::kLeftControl;  // shows the weapon readout
 
 // A host whose layout and colours are the built-in defaults (no layout file,
 // no preset file) and whose own dictionary holds a texture for every name
 // the status readouts look up, so a drawn sprite shows which slot it is.
 inline void startWithDefaults(tarntest::PluginHost& h) {
-    h.removeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini");
-    h.removeFile("tarn_hud_zarvel\\color_configs\\DovraColors.ini");
-    for (const char* dictionary : {"tarnhud.txd", "weaps.txd"}) {
-        h.removeFile(std::string("tarn_hud_zarvel\\") + dictionary);
+    h.removeFile(tarn::asset_path::kLayout.text);
+    h.removeFile(tarn::asset_path::kDovraPreset.text);
+    for (const char* dictionary : {tarn::asset_path::kMainDictionary.text, tarn::asset_path::kWeaponDictionary.text}) {
+        h.removeFile(dictionary);
     }
     std::vector<std::string> names{"star"};
     for (int i = 0; i <= 34; ++i) names.push_back(std::to_string(i));

@@ -102,7 +102,11 @@ TEST(WantedStars, BlinksForTwoSecondsAfterTheStamp) {
         {"2000 ms after, bit clear", 50000, 52000, 3, false},
         {"2000 ms after, bit set", 50000, 52000, 7, true},
         {"2001 ms after: steady", 50000, 52001, 0, true},
-        {"stamp near the wrap: sum wraps, steady", 0xFFFFFF00u, 0xFFFFFFF0u, 0, true},
+        {"240 ms after a stamp near the wrap", 0xFFFFFF00u, 0xFFFFFFF0u, 0, false},
+        {"1000 ms after, the clock wrapped since the stamp", 0xFFFFFF00u, 744, 0, false},
+        {"2001 ms after, the clock wrapped since the stamp: steady", 0xFFFFFF00u, 1745, 0, true},
+        {"clock past 2^31, 1000 ms after", 2999999000u, 3000000000u, 0, false},
+        {"clock past 2^31, 2001 ms after: steady", 2999997999u, 3000000000u, 0, true},
         {"clock behind the stamp", 50000, 40000, 8, false},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,12 @@
 // Code patching on POSIX: mprotect, with the previous protection read from
-// the process's memory map.
+// the process's memory map, which the system gives no cheaper way to learn.
+// The map is read with plain system calls into a buffer on the stack.
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -12,31 +14,65 @@ namespace tarn::platform {
 
 namespace {
 
+// Bytes of the memory map read at a time; a line longer than this (a long
+// mapped path) is skipped whole.
+constexpr std::size_t kMapChunk = 4096;
+
+// A hexadecimal address at the start of `text`, and the rest after it.
+bool readHex(std::string_view& text, std::uintptr_t& out) {
+    out = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) break;
+        out = out * 16 + static_cast<std::uintptr_t>(digit);
+    }
+    text.remove_prefix(i);
+    return i > 0;
+}
+
+// The protection of one map line "begin-end perms ..." when it holds
+// `address`; -1 otherwise.
+int lineProtection(std::string_view line, std::uintptr_t address) {
+    std::uintptr_t begin = 0, end = 0;
+    if (!readHex(line, begin) || line.empty() || line.front() != '-') return -1;
+    line.remove_prefix(1);
+    if (!readHex(line, end) || line.size() < 4 || line.front() != ' ') return -1;
+    if (address < begin || address >= end) return -1;
+    int prot = PROT_NONE;
+    if (line[1] == 'r') prot |= PROT_READ;
+    if (line[2] == 'w') prot |= PROT_WRITE;
+    if (line[3] == 'x') prot |= PROT_EXEC;
+    return prot;
+}
+
 // Protection flags of the mapping that holds `address`, or -1 when unknown.
 int currentProtection(std::uintptr_t address) {
-    std::FILE* maps = std::fopen("/proc/self/maps", "r");
-    if (maps == nullptr) return -1;
+    const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char buffer[kMapChunk];
+    std::size_t held = 0;
+    bool skipping = false;  // inside a line too long for the buffer
     int prot = -1;
-    char line[512];
-    while (std::fgets(line, sizeof line, maps) != nullptr) {
-        // A line longer than the buffer (a long mapped path): skip its rest,
-        // so that no fragment of it is read as a line of its own.
-        if (std::strchr(line, '\n') == nullptr) {
-            int c = 0;
-            while ((c = std::fgetc(maps)) != EOF && c != '\n') {
-            }
+    while (prot < 0) {
+        const ssize_t n = ::read(fd, buffer + held, sizeof buffer - held);
+        if (n <= 0) break;
+        held += static_cast<std::size_t>(n);
+        std::string_view rest(buffer, held);
+        for (std::size_t feed; prot < 0 && (feed = rest.find('\n')) != std::string_view::npos;) {
+            if (!skipping) prot = lineProtection(rest.substr(0, feed), address);
+            skipping = false;
+            rest.remove_prefix(feed + 1);
         }
-        unsigned long begin = 0, end = 0;
-        char perms[5] = {};
-        if (std::sscanf(line, "%lx-%lx %4s", &begin, &end, perms) != 3) continue;
-        if (address < begin || address >= end) continue;
-        prot = PROT_NONE;
-        if (perms[0] == 'r') prot |= PROT_READ;
-        if (perms[1] == 'w') prot |= PROT_WRITE;
-        if (perms[2] == 'x') prot |= PROT_EXEC;
-        break;
+        if (rest.size() == sizeof buffer) {
+            skipping = true;
+            rest = {};
+        }
+        std::memmove(buffer, rest.data(), rest.size());
+        held = rest.size();
     }
-    std::fclose(maps);
+    ::close(fd);
     return prot;
 }
 

@@ -19,10 +19,6 @@ constexpr std::int32_t kStreamFileName = 2;             // open_stream: the path
 constexpr std::int32_t kStreamRead = 1;                 // open_stream: for reading
 constexpr std::uint32_t kTextureDictionaryChunk = 0x16; // the stream chunk of a dictionary
 
-constexpr const char* kMainDictionary = "tarn_hud_zarvel\\tarnhud.txd";
-constexpr const char* kWeaponDictionary = "tarn_hud_zarvel\\weaps.txd";
-constexpr const char* kRadioDictionary = "tarn_hud_zarvel\\radio.txd";
-constexpr const char* kPhoneDictionary = "tarn_hud_zarvel\\phone.txd";
 
 // Texture names of the weapon sprite slots past the weapon types, in slot order.
 constexpr const char* kSightTextureNames[] = {"siteM16", "16", "sitesniper", "sitelaser",
@@ -61,9 +57,9 @@ LoadedDictionary loadDictionary(const char* relativePath) {
 
 void loadTextures() {
     HostGame& host = platform::host();
-    g_dictionaries.main = loadDictionary(kMainDictionary);
-    g_dictionaries.weapon = loadDictionary(kWeaponDictionary);
-    g_dictionaries.radio = loadDictionary(kRadioDictionary);
+    g_dictionaries.main = loadDictionary(asset_path::kMainDictionary.text);
+    g_dictionaries.weapon = loadDictionary(asset_path::kWeaponDictionary.text);
+    g_dictionaries.radio = loadDictionary(asset_path::kRadioDictionary.text);
 
     g_sprites.star_sprite.texture = host.find_texture(g_dictionaries.main.handle, "star");
     for (int i = 0; i <= 34; ++i) {
@@ -77,7 +73,7 @@ void loadTextures() {
         g_sprites.radio_icon_sprites[i].texture = findNumbered(host, g_dictionaries.radio.handle, i);
     }
 
-    g_dictionaries.phone = loadDictionary(kPhoneDictionary);
+    g_dictionaries.phone = loadDictionary(asset_path::kPhoneDictionary.text);
     g_sprites.phone_sprite.texture = host.find_texture(g_dictionaries.phone.handle, "phone");
 
     if (g_layout.RELOAD_SETTINGS != 0) platform::frameProcess.after(checkReloadKey);

@@ -1,8 +1,10 @@
 // The frame driver: switches the host's HUD off, re-reads the settings and
 // calls the elements in their order as the host's flags allow.
 #include <array>
+#include <cstring>
 
 #include "plugin/core/hud_plugin.h"
+#include "plugin/core/pad_state.h"
 #include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
 #include "plugin/settings/hud_layout.h"
@@ -21,22 +23,12 @@ constexpr std::array<std::uint8_t, 4> kReturnInstruction{0xC3, 0x00, 0x00, 0x00}
 constexpr std::int32_t kMoneyShowMs = 10000;   // money readout stays after its key
 constexpr std::int32_t kWeaponShowMs = 7000;   // weapon readout stays after its trigger
 
-constexpr std::int32_t kKeyEscape = 0x1B;
-constexpr std::int32_t kKeyP = 0x50;
-constexpr std::int32_t kKeyLeftControl = 0xA2;
-constexpr std::int32_t kKeyLeftMouse = 0x01;
-
-constexpr std::size_t kPadWeaponByteA = 3;  // pad bytes that show the weapon readout
-constexpr std::size_t kPadWeaponByteB = 4;
-
-// A routine's entry gets a return instruction; a failed write leaves it running.
-void switchOff(std::uint8_t* entry) { platform::writeCode(entry, kReturnInstruction); }
-
-bool padShowsWeapon(HostGame& host) {
-    const std::span<const std::uint8_t> pad = host.pad_state_bytes();
-    const bool a = pad.size() > kPadWeaponByteA && pad[kPadWeaponByteA] != 0;
-    const bool b = pad.size() > kPadWeaponByteB && pad[kPadWeaponByteB] != 0;
-    return a || b;
+// A routine's entry gets a return instruction; a failed write leaves it
+// running. An entry that already holds it is left alone: the host may put
+// its routine back at any time, and is then patched again in that frame.
+void switchOff(std::uint8_t* entry) {
+    if (entry != nullptr && std::memcmp(entry, kReturnInstruction.data(), kReturnInstruction.size()) == 0) return;
+    platform::writeCode(entry, kReturnInstruction);
 }
 
 void drawMoneyAndWeapon(HostGame& host) {
@@ -44,7 +36,7 @@ void drawMoneyAndWeapon(HostGame& host) {
     g_frame.weaponAlpha = 0;
     const std::int32_t now = asSigned(host.host_clock_ms());
 
-    if (platform::isKeyDown(kKeyEscape) || platform::isKeyDown(kKeyP)) {
+    if (platform::isKeyDown(virtual_key::kEscape) || platform::isKeyDown(virtual_key::kP)) {
         g_state.moneyWindow.open(now, kMoneyShowMs);
     }
     const FadeWindow& money = g_state.moneyWindow;
@@ -57,7 +49,8 @@ void drawMoneyAndWeapon(HostGame& host) {
         g_frame.moneyAlpha = 0;
     }
 
-    if (platform::isKeyDown(kKeyLeftControl) || platform::isKeyDown(kKeyLeftMouse) || padShowsWeapon(host)) {
+    if (platform::isKeyDown(virtual_key::kLeftControl) || platform::isKeyDown(virtual_key::kLeftMouse) ||
+        padHudByteSet(host)) {
         g_state.weaponWindow.open(now, kWeaponShowMs);
     }
     const std::int32_t weapon = g_state.weaponWindow.alpha(now);

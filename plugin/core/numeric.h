@@ -43,6 +43,11 @@ constexpr std::int32_t wrapSub(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
+// Whether instant a comes before instant b on the wrapping host clock: a
+// lies less than 2^31 ms before b. Right for any clock value, as long as
+// the two are less than 2^31 ms (24.8 days) apart.
+constexpr bool isBefore(std::int32_t a, std::int32_t b) { return wrapSub(a, b) < 0; }
+
 // A host clock reading as a signed 32-bit instant.
 constexpr std::int32_t asSigned(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 

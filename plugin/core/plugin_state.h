@@ -21,9 +21,9 @@ struct ElementState {
     FadeWindow weaponWindow;
     float bigMessageAlpha;         // alpha of big message slot 0
     float missionTitleAlpha;       // alpha of big message slot 1
-    std::int32_t radioShowUntil;   // instant: the radio strip shows until then
-    std::int32_t phoneShowUntil;   // instant: the phone is out until then
-    std::int32_t phoneCloseUntil;  // instant: the slide-down runs until then
+    ShowUntil radioShown;          // the radio strip shows until then
+    ShowUntil phoneOut;            // the phone is out until then
+    ShowUntil phoneClosing;        // the slide-down runs until then
 };
 extern ElementState g_state;
 

@@ -1,4 +1,9 @@
 // The element renderers the frame driver and the overlay handler call.
+//
+// Each element's sequence of host calls (which text switches and render states
+// it sets, in which order, and what it leaves set for the next one) mirrors
+// what the host expects and what the trace examples record: it is not to be
+// tidied, reordered or deduplicated, even where a call looks redundant.
 #pragma once
 
 namespace tarn {

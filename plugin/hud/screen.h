@@ -39,6 +39,13 @@ inline float sMin(float v) {
     return static_cast<float>(truncToInt32(m * v / kReferenceLines));
 }
 
+// Degrees of the layout file to radians: degrees * 22 / 1260, which is pi / 180
+// with pi taken as 22 / 7. The angle comes out 0.04 % larger than the true one;
+// the layout files' slants were chosen under this conversion, so it stays.
+constexpr float kRadiansNumerator = 22.0f;
+constexpr float kRadiansDenominator = 1260.0f;
+inline float layoutRadians(float degrees) { return degrees * kRadiansNumerator / kRadiansDenominator; }
+
 // Pixels: the full virtual width converted like sx(640), but divided by the
 // host's aspect ratio A instead of W / H: ((W * 640) / 640 * 1.3333334) / A.
 inline float aspectCentreWidth() {

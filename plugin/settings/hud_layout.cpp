@@ -2,22 +2,16 @@
 // selects, and the record they fill.
 #include "plugin/settings/hud_layout.h"
 
-#include "platform/platform.h"
+#include <array>
+#include <iterator>
+
+#include "plugin/settings/key_table.h"
+#include "plugin/settings/settings_bytes.h"
+#include "plugin/settings/settings_scan.h"
 
 namespace tarn {
 
-HudLayout g_layout{};
-
 namespace {
-
-// One float or pair key of the layout file: exactly one of the two fields
-// is set; a float key uses only the first default.
-struct LayoutRow {
-    std::string_view key;
-    float HudLayout::*single;
-    FloatPair HudLayout::*pair;
-    FloatPair fallback;
-};
 
 constexpr LayoutRow floatKey(std::string_view key, float HudLayout::*field, float fallback) {
     return {key, field, nullptr, {fallback, 0.0f}};
@@ -69,13 +63,6 @@ constexpr std::int32_t kDefaultRadarType = 4;
 // every frameProcess.
 constexpr std::int32_t kReloadEveryFrame = -1;
 
-// One colour key of a preset file with its default.
-struct PaletteRow {
-    std::string_view key;
-    Rgba HudPalette::*field;
-    Rgba fallback;
-};
-
 // Colour keys in file-reading order, with their defaults.
 constexpr PaletteRow kPaletteRows[] = {
     {"MONEY_COLOR", &HudPalette::MONEY_COLOR, make_colour(89, 115, 150, 255)},
@@ -95,53 +82,110 @@ constexpr PaletteRow kPaletteRows[] = {
     {"MISSIONTITLE_COLOR", &HudPalette::MISSIONTITLE_COLOR, make_colour(220, 172, 2, 255)},
 };
 
-HudPalette readPalette(SettingsFile& preset) {
-    HudPalette palette{};
-    for (const PaletteRow& row : kPaletteRows) palette.*row.field = preset.lookup(row.key).asColour(row.fallback);
-    return palette;
+constexpr std::size_t kRowCount = std::size(kLayoutRows);
+constexpr std::size_t kPaletteCount = std::size(kPaletteRows);
+
+// The layout keys beyond the float and pair rows, numbered after them.
+enum ExtraKey : std::size_t { kRadarType = kRowCount, kClassicAxis, kReloadSettings, kLayoutKeyCount };
+
+constexpr std::array<std::string_view, kLayoutKeyCount> layoutKeys() {
+    std::array<std::string_view, kLayoutKeyCount> keys{};
+    for (std::size_t i = 0; i < kRowCount; ++i) keys[i] = kLayoutRows[i].key;
+    keys[kRadarType] = "RADAR_TYPE";
+    keys[kClassicAxis] = "USING_CLASSIC_AXIS";
+    keys[kReloadSettings] = "RELOAD_SETTINGS";
+    return keys;
 }
+
+constexpr std::array<std::string_view, kPaletteCount> paletteKeys() {
+    std::array<std::string_view, kPaletteCount> keys{};
+    for (std::size_t i = 0; i < kPaletteCount; ++i) keys[i] = kPaletteRows[i].key;
+    return keys;
+}
+
+constexpr KeyTable<kLayoutKeyCount> kLayoutKeys{layoutKeys()};
+constexpr KeyTable<kPaletteCount> kPaletteKeys{paletteKeys()};
+
+// The value of each key of `keys` as the first line with that key in `text`
+// gives it; empty for a key no line has, which every conversion reads as it
+// reads a missing entry.
+template <std::size_t N>
+std::array<std::string_view, N> firstValues(std::string_view text, const KeyTable<N>& keys) {
+    std::array<std::string_view, N> values{};
+    std::array<bool, N> seen{};
+    SettingsScanner scanner(text);
+    SettingsLine line{};
+    while (scanner.next(line)) {
+        const std::size_t k = keys.find(line.key);
+        if (k == KeyTable<N>::kNone || seen[k]) continue;
+        seen[k] = true;
+        values[k] = line.value;
+    }
+    return values;
+}
+
+// Set and true, as asBool reads it.
+bool switchedOn(std::string_view value) {
+    const BoolSetting b = valueAsBool(value);
+    return b.set && b.value;
+}
+
+// Paths of the preset files, by RADAR_TYPE 1, 2, 3 and then any other.
+constexpr std::array<const char*, kPresetFileCount> kPresetFiles = {
+    asset_path::kTarnPreset.text,
+    asset_path::kSorvPreset.text,
+    asset_path::kPraloPreset.text,
+    asset_path::kDovraPreset.text,
+};
 
 }  // namespace
 
-const char* presetFileFor(std::int32_t radarType) {
-    switch (radarType) {
-    case 1: return "tarn_hud_zarvel\\color_configs\\TarnColors.ini";
-    case 2: return "tarn_hud_zarvel\\color_configs\\SorvColors.ini";
-    case 3: return "tarn_hud_zarvel\\color_configs\\PraloColors.ini";
-    default: return "tarn_hud_zarvel\\color_configs\\DovraColors.ini";
-    }
+std::span<const LayoutRow> layoutRows() { return kLayoutRows; }
+std::span<const PaletteRow> paletteRows() { return kPaletteRows; }
+
+std::size_t presetIndexFor(std::int32_t radarType) {
+    return radarType >= 1 && radarType <= 3 ? static_cast<std::size_t>(radarType - 1) : kPresetFileCount - 1;
 }
 
-HudLayout readSettings(const std::function<std::string(std::string_view)>& fullPath) {
-    HudLayout layout{};
-    SettingsFile file(fullPath(kLayoutFile));
+const char* presetFileFor(std::int32_t radarType) { return kPresetFiles[presetIndexFor(radarType)]; }
 
-    for (const LayoutRow& row : kLayoutRows) {
-        const SettingsEntry& entry = file.lookup(row.key);
+const char* presetFile(std::size_t index) { return kPresetFiles[index]; }
+
+HudLayout layoutFromText(std::string_view layoutText) {
+    const std::array<std::string_view, kLayoutKeyCount> values = firstValues(layoutText, kLayoutKeys);
+    HudLayout layout{};
+    for (std::size_t i = 0; i < kRowCount; ++i) {
+        const LayoutRow& row = kLayoutRows[i];
         if (row.pair != nullptr) {
-            layout.*row.pair = entry.asFloatPair(row.fallback.x, row.fallback.y);
+            layout.*row.pair = valueAsFloatPair(values[i], row.fallback.x, row.fallback.y);
         } else {
-            layout.*row.single = entry.asFloat(row.fallback.x);
+            layout.*row.single = valueAsFloat(values[i], row.fallback.x);
         }
     }
-
-    layout.RADAR_TYPE = file.lookup("RADAR_TYPE").asInt(kDefaultRadarType);
-
-    const SettingsEntry& axis = file.lookup("USING_CLASSIC_AXIS");
-    const BoolSetting axisSetting = axis.asBool();
-    layout.USING_CLASSIC_AXIS = !axis.missing && axisSetting.set && axisSetting.value;
-
-    SettingsFile preset(fullPath(presetFileFor(layout.RADAR_TYPE)));
-    layout.colours = readPalette(preset);
-
-    const SettingsEntry& reload = file.lookup("RELOAD_SETTINGS");
-    const BoolSetting reloadSetting = reload.asBool();
-    const bool reloadOn = !reload.missing && reloadSetting.set && reloadSetting.value;
-    layout.RELOAD_SETTINGS = reloadOn ? reload.asInt(kReloadEveryFrame) : 0;
-
+    layout.RADAR_TYPE = valueAsInt(values[kRadarType], kDefaultRadarType);
+    layout.USING_CLASSIC_AXIS = switchedOn(values[kClassicAxis]);
+    const std::string_view reload = values[kReloadSettings];
+    layout.RELOAD_SETTINGS = switchedOn(reload) ? valueAsInt(reload, kReloadEveryFrame) : 0;
     return layout;
 }
 
-void loadSettings() { g_layout = readSettings(platform::gameFolderPath); }
+HudPalette paletteFromText(std::string_view presetText) {
+    const std::array<std::string_view, kPaletteCount> values = firstValues(presetText, kPaletteKeys);
+    HudPalette palette{};
+    for (std::size_t i = 0; i < kPaletteCount; ++i) {
+        const PaletteRow& row = kPaletteRows[i];
+        palette.*row.field = valueAsColour(values[i], row.fallback);
+    }
+    return palette;
+}
+
+HudLayout readSettings(const std::function<std::string(std::string_view)>& fullPath) {
+    FileBytes file;
+    readSettingsFile(fullPath(kLayoutFile), file);
+    HudLayout layout = layoutFromText(file.text());
+    readSettingsFile(fullPath(presetFileFor(layout.RADAR_TYPE)), file);
+    layout.colours = paletteFromText(file.text());
+    return layout;
+}
 
 }  // namespace tarn

@@ -2,8 +2,10 @@
 // loadSettings at the start of every frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -76,12 +78,43 @@ struct HudLayout {
     friend bool operator==(const HudLayout&, const HudLayout&) = default;
 };
 
-// Settings relative to the host game's folder.
-constexpr const char* kLayoutFile = "tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini";
+// One float or pair key of the layout file: exactly one of the two fields
+// is set; a float key uses only the first default.
+struct LayoutRow {
+    std::string_view key;
+    float HudLayout::*single;
+    FloatPair HudLayout::*pair;
+    FloatPair fallback;
+};
 
-// The colour preset file that a RADAR_TYPE selects, relative to the host
+// One colour key of a preset file with its default.
+struct PaletteRow {
+    std::string_view key;
+    Rgba HudPalette::*field;
+    Rgba fallback;
+};
+
+// The float and pair keys of the layout file and the colour keys of the
+// presets, in file-reading order, with their defaults.
+std::span<const LayoutRow> layoutRows();
+std::span<const PaletteRow> paletteRows();
+
+// Settings relative to the host game's folder.
+constexpr const char* kLayoutFile = asset_path::kLayout.text;
+
+// The colour preset files, one for each of RADAR_TYPE 1, 2 and 3 and one
+// for any other value.
+constexpr std::size_t kPresetFileCount = 4;
+// Which of them a RADAR_TYPE selects, and its path relative to the host
 // game's folder.
+std::size_t presetIndexFor(std::int32_t radarType);
+const char* presetFile(std::size_t index);
 const char* presetFileFor(std::int32_t radarType);
+
+// Every field of the record but the colours, from the layout file's bytes.
+HudLayout layoutFromText(std::string_view layoutText);
+// The colour block from a preset file's bytes.
+HudPalette paletteFromText(std::string_view presetText);
 
 // The whole record read from the layout file and the colour preset it
 // selects; `fullPath` turns a path relative to the host game's folder
@@ -93,7 +126,8 @@ HudLayout readSettings(const std::function<std::string(std::string_view)>& fullP
 extern HudLayout g_layout;
 
 // Re-reads the layout file and the colour preset it selects into g_layout,
-// every field of it.
+// every field of it. Both files are read whole every time; a file whose
+// bytes are those of the last read is not parsed again.
 void loadSettings();
 
 }  // namespace tarn

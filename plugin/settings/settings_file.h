@@ -1,5 +1,6 @@
-// The reader for the plugin's key-and-value settings files: parsed entries,
-// lookup by key, and conversions of a value text with a caller's default.
+// A settings file held as owned entries: parsed once, looked up by key, each
+// value converted with a caller's default. The plugin's frame reads through
+// the scanner and conversions this builds on, without owning copies.
 #pragma once
 
 #include <cstdint>
@@ -9,27 +10,18 @@
 #include <string_view>
 
 #include "boundary/host_game.h"
+#include "plugin/settings/settings_scan.h"
+#include "plugin/settings/value_read.h"
 
 namespace tarn {
-
-// A pair of floats: a text scale (x, then y) or a size (width, then height).
-struct FloatPair {
-    float x, y;
-    friend bool operator==(const FloatPair&, const FloatPair&) = default;
-};
-
-// What a value says as a boolean: whether it is set at all, and its truth.
-struct BoolSetting {
-    bool set;
-    bool value;
-};
 
 // One key line of a settings file. Key and value are byte strings compared
 // byte-wise; either may be empty.
 struct SettingsEntry {
     std::string key;
     std::string value;
-    bool missing = false;  // made by lookup for a key the file does not hold
+    bool missing = false;    // made by lookup for a key the file does not hold
+    std::uint32_t line = 0;  // 1-based line number; 0 for a missing entry
 
     // One number read from the start of the value by classic-locale stream
     // extraction; what follows the number is ignored. No number: `fallback`.
@@ -53,8 +45,11 @@ public:
     // Opens the file at `path` read-only and parses it. A file that cannot be
     // opened gives no entries.
     explicit SettingsFile(const std::string& path);
-    // Parses the bytes of `in` (opened in binary mode).
+    // Parses the bytes of `in` (opened in binary mode). A read error ends the
+    // parse: the lines read whole before it stay.
     explicit SettingsFile(std::istream& in);
+    // Parses a file's bytes.
+    explicit SettingsFile(std::string_view bytes);
 
     // The first entry whose key equals `key` exactly. For a key the file does
     // not hold, a missing entry with an empty value is appended and returned,
@@ -66,8 +61,7 @@ public:
     const std::deque<SettingsEntry>& entries() const { return entries_; }
 
 private:
-    void parse(std::istream& in);
-    void parseLine(const std::string& line);
+    void parse(std::string_view bytes);
 
     std::deque<SettingsEntry> entries_;
 };

@@ -10,11 +10,9 @@ namespace tarnhost::render {
 
 namespace {
 
-// Virtual-key codes the demo holds down.
-constexpr std::int32_t kEscape = 0x1B;       // shows the money
-constexpr std::int32_t kLeftControl = 0xA2;  // shows the weapon and ammunition
-constexpr std::int32_t kRadioKey = 0x52;     // R: the radio strip
-constexpr std::int32_t kPhoneKey = 0x50;     // P: calls the phone up
+// Virtual-key codes the demo holds down: Escape shows the money, left
+// Control the weapon and ammunition, R the radio strip, P calls the phone up.
+namespace vk = tarn::virtual_key;
 // P is held for the first frames only, so the phone has slid up and rests
 // (512 ms) long before the last frame.
 constexpr std::int32_t kPhoneKeyFrames = 3;
@@ -79,8 +77,8 @@ void demoFrameSetup(SimState& s, std::int32_t frame) {
     s.vehicle_name_fade = 1000;
     s.vehicle_name_shown_ms = 1000;
 
-    s.keys_down = {kEscape, kLeftControl, kRadioKey};
-    if (frame <= kPhoneKeyFrames) s.keys_down.push_back(kPhoneKey);
+    s.keys_down = {vk::kEscape, vk::kLeftControl, vk::kR};
+    if (frame <= kPhoneKeyFrames) s.keys_down.push_back(vk::kP);
 }
 
 bool runDemo(const std::filesystem::path& module, const std::filesystem::path& gameDir, int width, int height,

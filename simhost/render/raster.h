@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "boundary/host_game.h"
 #include "simhost/render/image.h"
 
 namespace tarnhost {
@@ -16,24 +17,31 @@ struct SimTexture;
 
 namespace tarnhost::render {
 
-// Blend factors of render states 10 and 11.
+// Blend factors of render states 10 and 11 (tarn::render_value).
 enum Blend : std::int32_t {
-    kBlendZero = 1,
-    kBlendOne = 2,
-    kBlendSrcColour = 3,
-    kBlendInvSrcColour = 4,
-    kBlendSrcAlpha = 5,
-    kBlendInvSrcAlpha = 6,
-    kBlendDestAlpha = 7,
-    kBlendInvDestAlpha = 8,
-    kBlendDestColour = 9,
-    kBlendInvDestColour = 10,
+    kBlendZero = tarn::render_value::kBlendZero,
+    kBlendOne = tarn::render_value::kBlendOne,
+    kBlendSrcColour = tarn::render_value::kBlendSourceColour,
+    kBlendInvSrcColour = tarn::render_value::kBlendInverseSourceColour,
+    kBlendSrcAlpha = tarn::render_value::kBlendSourceAlpha,
+    kBlendInvSrcAlpha = tarn::render_value::kBlendInverseSourceAlpha,
+    kBlendDestAlpha = tarn::render_value::kBlendDestAlpha,
+    kBlendInvDestAlpha = tarn::render_value::kBlendInverseDestAlpha,
+    kBlendDestColour = tarn::render_value::kBlendDestColour,
+    kBlendInvDestColour = tarn::render_value::kBlendInverseDestColour,
 };
 
 // Texture addressing of render state 2.
-enum Address : std::int32_t { kAddressWrap = 1, kAddressMirror = 2, kAddressClamp = 3 };
+enum Address : std::int32_t {
+    kAddressWrap = tarn::render_value::kAddressWrap,
+    kAddressMirror = tarn::render_value::kAddressMirror,
+    kAddressClamp = tarn::render_value::kAddressClamp,
+};
 // Texture filter of render state 9.
-enum Filter : std::int32_t { kFilterNearest = 1, kFilterLinear = 2 };
+enum Filter : std::int32_t {
+    kFilterNearest = tarn::render_value::kFilterNearest,
+    kFilterLinear = tarn::render_value::kFilterLinear,
+};
 
 // The render states the pictures depend on, as the host starts with them.
 struct RenderStates {
@@ -44,9 +52,9 @@ struct RenderStates {
     bool vertex_alpha = true;
     std::shared_ptr<const SimTexture> raster;  // state 1, for draw_raster_quad
     // Kept as set; they change nothing in a 2D picture.
-    std::int64_t depth_test = 1;
-    std::int64_t shading = 2;
-    std::int64_t depth_write = 1;
+    std::int64_t depth_test = tarn::render_value::kOn;
+    std::int64_t shading = tarn::render_value::kShadingGouraud;
+    std::int64_t depth_write = tarn::render_value::kOn;
 };
 
 // One corner of a quad: position in pixels and texture coordinates.

@@ -221,20 +221,20 @@ void HudRenderer::apply(const TraceEntry& e, int number, Image* frame) {
         const std::int64_t state = integer(a, 0, -1);
         const std::int64_t value = integer(a, 1, -1);
         switch (state) {
-        case 1: states_.raster = a.size() > 1 ? a[1].texture : nullptr; break;
-        case 2: states_.addressing = static_cast<std::int32_t>(value); break;
-        case 6: states_.depth_test = value; break;
-        case 7: states_.shading = value; break;
-        case 8: states_.depth_write = value; break;
-        case 9: states_.filter = static_cast<std::int32_t>(value); break;
+        case tarn::render_state::kTextureRaster: states_.raster = a.size() > 1 ? a[1].texture : nullptr; break;
+        case tarn::render_state::kAddressing: states_.addressing = static_cast<std::int32_t>(value); break;
+        case tarn::render_state::kDepthTest: states_.depth_test = value; break;
+        case tarn::render_state::kShading: states_.shading = value; break;
+        case tarn::render_state::kDepthWrite: states_.depth_write = value; break;
+        case tarn::render_state::kFilter: states_.filter = static_cast<std::int32_t>(value); break;
         // Blend factors outside the host's ten leave the factor as it was.
-        case 10:
+        case tarn::render_state::kSourceBlend:
             if (value >= kBlendZero && value <= kBlendInvDestColour) states_.src_blend = static_cast<std::int32_t>(value);
             break;
-        case 11:
+        case tarn::render_state::kDestBlend:
             if (value >= kBlendZero && value <= kBlendInvDestColour) states_.dst_blend = static_cast<std::int32_t>(value);
             break;
-        case 12: states_.vertex_alpha = value != 0; break;
+        case tarn::render_state::kVertexAlpha: states_.vertex_alpha = value != 0; break;
         default: break;
         }
         break;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/host_game.h"
 #include "simhost/png_file.h"
 #include "simhost/txd_format.h"
 #include "tools/assetgen/designs.h"
@@ -24,10 +25,10 @@ int main(int argc, char** argv) {
     const struct {
         const char* file;
         assetgen::Textures (*draw)();
-    } dictionaries[] = {{"tarnhud.txd", assetgen::mainTextures},
-                        {"weaps.txd", assetgen::weaponTextures},
-                        {"radio.txd", assetgen::radioTextures},
-                        {"phone.txd", assetgen::phoneTextures}};
+    } dictionaries[] = {{tarn::asset_path::kMainDictionaryName, assetgen::mainTextures},
+                        {tarn::asset_path::kWeaponDictionaryName, assetgen::weaponTextures},
+                        {tarn::asset_path::kRadioDictionaryName, assetgen::radioTextures},
+                        {tarn::asset_path::kPhoneDictionaryName, assetgen::phoneTextures}};
     for (const auto& d : dictionaries) {
         const std::filesystem::path path = dir / d.file;
         std::vector<std::uint8_t> bytes;

@@ -19,5 +19,7 @@ int linuxOnly(const char* command) {
 int runPreview(const Args&) { return linuxOnly("preview"); }
 int runTxd(const Args&) { return linuxOnly("txd"); }
 int runInstall(const Args&) { return linuxOnly("install"); }
+int runCheck(const Args&) { return linuxOnly("check"); }
+int runServe(const Args&) { return linuxOnly("serve"); }
 
 }  // namespace tarncli

@@ -19,13 +19,6 @@ namespace tarn {
 
 namespace {
 
-// Message slots.
-constexpr std::size_t kBigMessageSlot = 0;
-constexpr std::size_t kMissionTitleSlot = 1;
-constexpr std::size_t kOddjobSlotA = 3;
-constexpr std::size_t kOddjobSlotB = 4;
-constexpr std::size_t kOddjobResultSlot = 5;
-
 // Timing of slots 0 and 1.
 constexpr float kFadePerMs = 0.3f;          // alpha and slide value gained per millisecond
 constexpr float kSlideStart = -60.0f;       // slide value at the start of a message
@@ -95,8 +88,8 @@ void timingStep(HostGame& host, std::span<char16_t> slot, float& slide, float& i
 
 // Slots 0 and 1 keep their slide value and in-use time in the host's tables.
 bool hasTimers(HostGame& host) {
-    return host.message_slide_values().size() > kMissionTitleSlot &&
-           host.message_in_use_times().size() > kMissionTitleSlot;
+    return host.message_slide_values().size() > message_slot::kMissionTitle &&
+           host.message_in_use_times().size() > message_slot::kMissionTitle;
 }
 
 void drawOddjobMessage(HostGame& host, std::span<const char16_t> slot, float width, float y) {
@@ -163,15 +156,15 @@ void drawOddjobResult(HostGame& host, std::span<const char16_t> slot) {
 }
 
 void drawMissionTitle(HostGame& host) {
-    const std::span<char16_t> slot = host.big_message_text(kMissionTitleSlot);
-    float& inUse = host.message_in_use_times()[kMissionTitleSlot];
+    const std::span<char16_t> slot = host.big_message_text(message_slot::kMissionTitle);
+    float& inUse = host.message_in_use_times()[message_slot::kMissionTitle];
     if (hostTextEmpty(slot)) {
         inUse = 0.0f;
         return;
     }
     if (inUse == 0.0f) {
         g_state.missionTitleAlpha = 0.0f;
-        host.message_slide_values()[kMissionTitleSlot] = kSlideStart;
+        host.message_slide_values()[message_slot::kMissionTitle] = kSlideStart;
         host.zone_name_state() = 0;
         inUse = kInUseStart;
         return;
@@ -189,7 +182,7 @@ void drawMissionTitle(HostGame& host) {
     host.set_text_right_align(true);
     host.set_text_font(kTitleFont);
 
-    timingStep(host, slot, host.message_slide_values()[kMissionTitleSlot], inUse, g_state.missionTitleAlpha);
+    timingStep(host, slot, host.message_slide_values()[message_slot::kMissionTitle], inUse, g_state.missionTitleAlpha);
 
     const std::uint8_t a = low8(g_state.missionTitleAlpha);
     const Rgba colour = g_layout.colours.MISSIONTITLE_COLOR;
@@ -205,15 +198,15 @@ void drawMissionTitle(HostGame& host) {
 void drawBigMessage() {
     HostGame& host = platform::host();
     if (!hasTimers(host)) return;
-    const std::span<char16_t> slot = host.big_message_text(kBigMessageSlot);
-    float& inUse = host.message_in_use_times()[kBigMessageSlot];
+    const std::span<char16_t> slot = host.big_message_text(message_slot::kBigMessage);
+    float& inUse = host.message_in_use_times()[message_slot::kBigMessage];
     if (hostTextEmpty(slot)) {
         inUse = 0.0f;
         return;
     }
     if (inUse == 0.0f) {
         g_state.bigMessageAlpha = 0.0f;
-        host.message_slide_values()[kBigMessageSlot] = kSlideStart;
+        host.message_slide_values()[message_slot::kBigMessage] = kSlideStart;
         inUse = kInUseStart;
         return;
     }
@@ -227,7 +220,7 @@ void drawBigMessage() {
     host.set_text_centre_width(sx(kBigMessageWidth));
     host.set_text_font(kBigMessageFont);
 
-    timingStep(host, slot, host.message_slide_values()[kBigMessageSlot], inUse, g_state.bigMessageAlpha);
+    timingStep(host, slot, host.message_slide_values()[message_slot::kBigMessage], inUse, g_state.bigMessageAlpha);
 
     const std::uint8_t a = low8(g_state.bigMessageAlpha);
     const Rgba colour = g_layout.colours.BIGMESSAGE_COLOR;
@@ -240,19 +233,19 @@ void drawBigMessage() {
 
 void drawMissionMessages() {
     HostGame& host = platform::host();
-    host.set_render_state(render_state::kFilter, 1);       // nearest
-    host.set_render_state(render_state::kAddressing, 3);   // clamp
-    host.set_render_state(render_state::kVertexAlpha, 0);  // off
+    host.set_render_state(render_state::kFilter, render_value::kFilterNearest);
+    host.set_render_state(render_state::kAddressing, render_value::kAddressClamp);
+    host.set_render_state(render_state::kVertexAlpha, render_value::kOff);
     if (host.messages_blocked() != 0) return;
 
     drawPlacedTextLines();
 
-    const std::span<const char16_t> title = host.big_message_text(kMissionTitleSlot);
-    const std::span<const char16_t> oddjobA = host.big_message_text(kOddjobSlotA);
+    const std::span<const char16_t> title = host.big_message_text(message_slot::kMissionTitle);
+    const std::span<const char16_t> oddjobA = host.big_message_text(message_slot::kOddjobA);
     if (!hostTextEmpty(oddjobA)) {
         drawOddjobMessage(host, oddjobA, kOddjobWidthA, sy(kOddjobY) - sy(g_layout.ODDJOB_CENTRE));
     }
-    const std::span<const char16_t> oddjobB = host.big_message_text(kOddjobSlotB);
+    const std::span<const char16_t> oddjobB = host.big_message_text(message_slot::kOddjobB);
     if (hostTextEmpty(title) && !hostTextEmpty(oddjobB)) {
         drawOddjobMessage(host, oddjobB, kOddjobWidthB, sy(kOddjobY));
     }
@@ -260,7 +253,7 @@ void drawMissionMessages() {
     float& pause = host.oddjob_result_pause();
     if (pause > 0.0f) pause = pause - frameMs(host);
 
-    const std::span<const char16_t> result = host.big_message_text(kOddjobResultSlot);
+    const std::span<const char16_t> result = host.big_message_text(message_slot::kOddjobResult);
     if (!hostTextEmpty(result) && pause <= 0.0f) {
         advanceResultCycle(host);
         if (hostTextEmpty(title)) drawOddjobResult(host, result);

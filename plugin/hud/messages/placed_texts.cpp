@@ -17,25 +17,6 @@ namespace tarn {
 
 namespace {
 
-// Byte offsets of the fields of one placed text record.
-constexpr std::size_t kScaleXAt = 0;             // float: the line's x text scale, virtual units
-constexpr std::size_t kScaleYAt = 4;             // float: the line's y text scale, virtual units
-constexpr std::size_t kColourAt = 8;             // r, g, b, a
-constexpr std::size_t kOptionAAt = 12;           // flag
-constexpr std::size_t kCentreAt = 13;            // flag
-constexpr std::size_t kBackgroundAt = 14;        // flag
-constexpr std::size_t kOptionBAt = 15;           // flag
-constexpr std::size_t kCentreWidthAt = 20;       // float, virtual units
-constexpr std::size_t kBackgroundColourAt = 24;  // r, g, b, a
-constexpr std::size_t kProportionalAt = 28;      // flag
-constexpr std::size_t kRightAlignAt = 30;        // flag
-constexpr std::size_t kFontAt = 32;              // 16-bit unsigned
-constexpr std::size_t kXAt = 36;                 // float, virtual units: printed at sx(640 - X)
-constexpr std::size_t kYAt = 40;                 // float, virtual units: printed at sy(448 - Y)
-constexpr std::size_t kTextAt = 44;              // 16-bit characters to the end of the record
-constexpr std::size_t kTextChars = 100;
-static_assert(kTextAt + kTextChars * sizeof(char16_t) == kPlacedTextRecordBytes);
-
 constexpr float kWrapX = 400.0f;          // wrap x of every line, virtual units
 constexpr float kScaleYFactor = 0.5f;     // the line's y scale is halved
 
@@ -61,29 +42,31 @@ Rgba readColour(Record r, std::size_t at) {
 }
 
 // The line's text up to its terminating 0, or all 100 characters without one.
-std::u16string_view readText(Record r, std::array<char16_t, kTextChars>& buffer) {
-    std::memcpy(buffer.data(), r.data() + kTextAt, sizeof buffer);
+std::u16string_view readText(Record r, std::array<char16_t, placed_text::kTextChars>& buffer) {
+    std::memcpy(buffer.data(), r.data() + placed_text::kTextAt, sizeof buffer);
     return boundedText(buffer);
 }
 
 void drawLine(HostGame& host, Record r) {
-    std::array<char16_t, kTextChars> buffer{};
+    std::array<char16_t, placed_text::kTextChars> buffer{};
     const std::u16string_view text = readText(r, buffer);
     if (text.empty()) return;
 
-    host.set_text_scale(sx(readFloat(r, kScaleXAt)), sy(readFloat(r, kScaleYAt)) * kScaleYFactor);
-    host.set_text_colour(readColour(r, kColourAt));
-    host.set_text_option_a(readFlag(r, kOptionAAt));
-    host.set_text_right_align(readFlag(r, kRightAlignAt));
-    host.set_text_centre(readFlag(r, kCentreAt));
+    host.set_text_scale(sx(readFloat(r, placed_text::kScaleXAt)),
+                        sy(readFloat(r, placed_text::kScaleYAt)) * kScaleYFactor);
+    host.set_text_colour(readColour(r, placed_text::kColourAt));
+    host.set_text_option_a(readFlag(r, placed_text::kOptionAAt));
+    host.set_text_right_align(readFlag(r, placed_text::kRightAlignAt));
+    host.set_text_centre(readFlag(r, placed_text::kCentreAt));
     host.set_text_wrap_x(sx(kWrapX));
-    host.set_text_centre_width(sx(readFloat(r, kCentreWidthAt)));
-    host.set_text_background(readFlag(r, kBackgroundAt));
-    host.set_text_background_colour(readColour(r, kBackgroundColourAt));
-    host.set_text_option_b(readFlag(r, kOptionBAt));
-    host.set_text_proportional(readFlag(r, kProportionalAt));
-    host.set_text_font(static_cast<std::int32_t>(readU16(r, kFontAt)));
-    host.print_text(sx(kVirtualWidth - readFloat(r, kXAt)), sy(kVirtualHeight - readFloat(r, kYAt)), text);
+    host.set_text_centre_width(sx(readFloat(r, placed_text::kCentreWidthAt)));
+    host.set_text_background(readFlag(r, placed_text::kBackgroundAt));
+    host.set_text_background_colour(readColour(r, placed_text::kBackgroundColourAt));
+    host.set_text_option_b(readFlag(r, placed_text::kOptionBAt));
+    host.set_text_proportional(readFlag(r, placed_text::kProportionalAt));
+    host.set_text_font(static_cast<std::int32_t>(readU16(r, placed_text::kFontAt)));
+    host.print_text(sx(kVirtualWidth - readFloat(r, placed_text::kXAt)),
+                    sy(kVirtualHeight - readFloat(r, placed_text::kYAt)), text);
 }
 
 }  // namespace

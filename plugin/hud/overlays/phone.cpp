@@ -16,14 +16,16 @@ namespace tarn {
 
 namespace {
 
-constexpr std::int32_t kKeyP = 80;                // calls the phone up
-constexpr std::int32_t kKeyO = 79;                // puts it away
 
 constexpr std::int32_t kSlideMs = 512;            // slide up or down
 constexpr std::int32_t kShowMs = 100512;          // slide up, then 100 000 ms out
 constexpr std::int32_t kRestingFromMs = 100000;   // remaining time below which the phone rests
-constexpr float kSlideMsF = 512.0f;
-constexpr float kShowMsF = 100512.0f;
+// The same times as the offsets use them: the opening offsets are worked out
+// in single precision, the closing clock offset in double (the whole numbers
+// involved are exact in both).
+constexpr float kSlideMsF = static_cast<float>(kSlideMs);
+constexpr float kShowMsF = static_cast<float>(kShowMs);
+constexpr double kSlideMsD = kSlideMs;
 
 // The body in 1080-line units: its left and right from the right edge, its
 // bottom and top (at slide offset e) from the bottom edge.
@@ -37,14 +39,11 @@ constexpr Rgba kBodyColour{255, 255, 255, 192};
 constexpr float kClockRight = 69.0f;
 constexpr float kClockRest = 144.0f;              // height above the bottom edge when resting
 constexpr float kClockBelowRest = 368.0f;         // how far below its rest the clock starts
-constexpr double kClockRestD = 144.0;
-constexpr double kSlideMsD = 512.0;
+constexpr double kClockRestD = kClockRest;
 constexpr float kShadowOffset = 2.0f;             // virtual units right and down
 constexpr Rgba kShadowColour{0, 0, 0, 255};
 
 constexpr std::int32_t kClockFont = 1;
-constexpr float kDegreesNumerator = 22.0f;        // degrees x 22 / 1260 gives radians
-constexpr float kDegreesDenominator = 1260.0f;
 
 // The clock text "hh:mm", at most two 8-bit numbers' worth.
 constexpr std::size_t kClockChars = 16;
@@ -73,7 +72,7 @@ void drawPhoneClock(float x, float y) {
     host.set_text_font(kClockFont);
     host.set_text_right_align(true);
     host.set_text_right_wrap(0.0f);
-    host.set_text_rotation(g_layout.CLOCK_SLANT * kDegreesNumerator / kDegreesDenominator);
+    host.set_text_rotation(layoutRadians(g_layout.CLOCK_SLANT));
     host.set_text_rotation_centre(w - sx(x), h - sy(y));
 
     char narrow[kClockChars];
@@ -92,16 +91,16 @@ void drawPhone() {
     HostGame& host = platform::host();
     const std::int32_t now = asSigned(host.host_clock_ms());
 
-    if (platform::isKeyDown(kKeyP) && g_state.phoneShowUntil <= now) {
-        g_state.phoneShowUntil = wrapAdd(now, kShowMs);
-    }
-    if (platform::isKeyDown(kKeyO)) {
-        g_state.phoneShowUntil = now;
-        g_state.phoneCloseUntil = wrapAdd(now, kSlideMs);
+    ShowUntil& out = g_state.phoneOut;
+    ShowUntil& closing = g_state.phoneClosing;
+    if (platform::isKeyDown(virtual_key::kP) && out.reached(now)) out.setTo(wrapAdd(now, kShowMs));
+    if (platform::isKeyDown(virtual_key::kO)) {
+        out.setTo(now);
+        closing.setTo(wrapAdd(now, kSlideMs));
     }
 
-    if (now <= g_state.phoneShowUntil) {
-        const std::int32_t remaining = wrapSub(g_state.phoneShowUntil, now);
+    if (out.notPassed(now)) {
+        const std::int32_t remaining = wrapSub(out.until, now);
         if (remaining >= kRestingFromMs) {
             const float e = kShowMsF - static_cast<float>(remaining);
             drawBody(e);
@@ -114,8 +113,8 @@ void drawPhone() {
         }
     }
 
-    if (now <= g_state.phoneCloseUntil) {
-        const std::int32_t c = wrapSub(g_state.phoneCloseUntil, now);
+    if (closing.notPassed(now)) {
+        const std::int32_t c = wrapSub(closing.until, now);
         drawPhoneTimers(static_cast<float>(c) - kSlideMsF);
         drawBody(static_cast<float>(c));
         drawPhoneClock(kClockRight, toFloat(kClockRestD - (kSlideMsD - static_cast<double>(c))));

@@ -24,8 +24,6 @@ constexpr float kCounterLabelGap = 35.0f;
 constexpr float kWrapWidth = 640.0f;            // virtual units
 constexpr std::int32_t kFont = 1;
 constexpr std::int32_t kEdge = 2;
-constexpr float kDegreesNumerator = 22.0f;      // degrees x 22 / 1260 gives radians
-constexpr float kDegreesDenominator = 1260.0f;
 constexpr Rgba kEdgeColour{0, 0, 0, 255};
 
 // The bar: a back 100 virtual units long at half scale, filled by the value in per cent.
@@ -79,7 +77,7 @@ void advanceBlink(std::uint8_t& shown, std::int16_t& flash) {
     }
 }
 
-float slant() { return g_layout.MISSIONTIMERS_SLANT * kDegreesNumerator / kDegreesDenominator; }
+float slant() { return layoutRadians(g_layout.MISSIONTIMERS_SLANT); }
 
 void setScale(HostGame& host) { host.set_text_scale(sx(g_layout.MISSIONTIMERS_SCALE.x), sy(g_layout.MISSIONTIMERS_SCALE.y)); }
 

@@ -28,10 +28,9 @@ constexpr float kRadarHalfWidth = 47.5f;         // virtual units: where health 
 constexpr float kRadarTop = 111.0f;              // virtual units above the bottom edge
 constexpr float kRadarHeight = 86.0f;            // virtual units
 
-constexpr float kPercent = 100.0f;               // the fraction goes through per cent and back
+constexpr float kPercent = 100.0f;
 
 constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr std::uintptr_t kBlendInverseSourceAlpha = 6;  // render state value
 
 // Upper bounds of the ring fill steps 10, 20, ... 180; step 190 reaches to
 // kNearlyFull, step 200 covers everything above it.
@@ -41,6 +40,12 @@ constexpr float kNearlyFull = 0.99f;
 constexpr std::int32_t kStepSize = 10;           // texture names go up in tens
 constexpr std::int32_t kNearlyFullStep = 190;
 constexpr std::int32_t kFullStep = 200;
+
+// The fraction through per cent and back, f * 100 / 100, as the rings have
+// always worked it out. In single precision that is not always f: one bit
+// above 0.45, 0.65 or 0.9 it rounds back onto the bound and shows one step
+// less, so the round trip stays.
+float throughPercent(float f) { return f * kPercent / kPercent; }
 
 // The fill step whose texture shows fraction f: 0 for none (and for not a number).
 std::int32_t ringStep(float f) {
@@ -105,7 +110,7 @@ void drawRadarFrame() {
     const bool blinkedOff = host.radar_mode() == kBlinkRadarMode && (host.frame_counter() & kBlinkFrameBit) == 0;
     if (!blinkedOff) {
         const Rect rect = frameRect();
-        host.set_render_state(render_state::kDestBlend, kBlendInverseSourceAlpha);
+        host.set_render_state(render_state::kDestBlend, render_value::kBlendInverseSourceAlpha);
         host.draw_sprite_rect(g_sprites.radar_back_sprite, rect, kWhite);
         host.draw_radar_content();
 
@@ -116,8 +121,8 @@ void drawRadarFrame() {
             const std::span<PlayerRecord> players = host.player_records();
             const float maxArmour = players.empty() ? 0.0f : static_cast<float>(players[0].player_max_armour);
             const float maxHealth = players.empty() ? 0.0f : static_cast<float>(players[0].player_max_health);
-            armour = ieeeQuotient(character->armour, maxArmour) * kPercent / kPercent;
-            health = ieeeQuotient(character->health, maxHealth) * kPercent / kPercent;
+            armour = throughPercent(ieeeQuotient(character->armour, maxArmour));
+            health = throughPercent(ieeeQuotient(character->health, maxHealth));
         }
         drawRadarRing(armour, g_layout.colours.RADAR_ARMOR_COLOR, true);
         drawRadarRing(health, g_layout.colours.RADAR_HEALTH_COLOR, false);
@@ -126,8 +131,8 @@ void drawRadarFrame() {
         host.draw_radar_overlay();
     }
 
-    if (host.radar_extra_enabled() != 0 && host.hud_blocked() == 0 && slotEmpty(host.big_message_text(0)) &&
-        slotEmpty(host.big_message_text(2))) {
+    if (host.radar_extra_enabled() != 0 && host.hud_blocked() == 0 && slotEmpty(host.big_message_text(message_slot::kBigMessage)) &&
+        slotEmpty(host.big_message_text(message_slot::kHostHeld))) {
         host.draw_radar_extra();
     }
 }

@@ -8,7 +8,6 @@ namespace tarn {
 
 namespace {
 
-constexpr std::size_t kBlockingMessageSlot = 2;  // a text in this message slot holds the subtitle back
 constexpr std::uint8_t kSubtitleOverride = 1;    // shows the subtitle while the HUD is blocked
 
 // Virtual units.
@@ -33,7 +32,7 @@ void drawSubtitle() {
     HostGame& host = platform::host();
     const std::span<const char16_t> subtitle = host.subtitle_text();
     if (hostTextEmpty(subtitle)) return;
-    if (!hostTextEmpty(host.big_message_text(kBlockingMessageSlot))) return;
+    if (!hostTextEmpty(host.big_message_text(message_slot::kHostHeld))) return;
     if (host.subtitle_override() != kSubtitleOverride && host.hud_blocked() != 0) return;
 
     const float margin = sx(kMarginOuter) + sx(kMarginInner);

@@ -9,14 +9,15 @@ namespace tarn {
 namespace {
 
 constexpr std::uint32_t kStarCount = 6;
-constexpr std::uint32_t kBlinkMs = 2000;        // the row blinks this long after the time stamp
+constexpr std::int32_t kBlinkMs = 2000;         // the row blinks this long after the time stamp
 constexpr std::uint8_t kBlinkFrameBit = 4;      // frame counter bit that shows the row while it blinks
 constexpr Rgba kBackdropColour = make_colour(0, 0, 0, 200);
 
-// Whether the row shows in this frame: steady once the blink time has passed,
-// else every other four frames. The sum wraps in 32 bits.
+// Whether the row shows in this frame: steady once more than the blink time
+// has passed since the stamp, else every other four frames. The time since
+// is the wrapping difference, so a stamp ahead of the clock blinks too.
 bool rowVisible(HostGame& host, const WantedRecord& wanted) {
-    if (host.host_clock_ms() > wanted.time_stamp + kBlinkMs) return true;
+    if (wrapSub(asSigned(host.host_clock_ms()), asSigned(wanted.time_stamp)) > kBlinkMs) return true;
     return (host.frame_counter() & kBlinkFrameBit) != 0;
 }
 

@@ -22,14 +22,12 @@ constexpr std::int32_t kZoneReplaceMs = 5;    // a replacing zone name's counter
 constexpr float kFadeToAlpha = 0.001f;        // fade level to a fraction of opaque
 constexpr float kOpaqueAlpha = 255.0f;
 
-
 constexpr std::int32_t kNameEdge = 2;  // outline pixels
 constexpr std::int32_t kNameFont = 0;
 constexpr std::int32_t kBothNamesNarrowMode = 4;   // host mode: zone name at a fixed scale, vehicle name narrowed
 constexpr std::int32_t kVehicleNarrowMode = 3;     // host mode: vehicle name narrowed
 constexpr FloatPair kZoneModeScale{1.36f, 1.8f};   // zone name scale in the narrow-both mode
 constexpr float kVehicleNarrowing = 0.85f;
-
 
 float alphaOf(std::int32_t fade) { return static_cast<float>(fade) * kFadeToAlpha * kOpaqueAlpha; }
 
@@ -55,182 +53,172 @@ bool onScreenTwin(std::int32_t state) { return state == kShown || state == kFadi
 
 bool subtitleShowing(HostGame& host) { return !hostTextEmpty(host.subtitle_text()); }
 
+// One twin's host variables.
+struct NameVars {
+    HostTextRef current;          // the host's name, may be null
+    HostTextRef& previous;        // the name last seen
+    HostTextRef* held;            // the name on screen when kept apart from the current one, else null
+    std::int32_t& state;
+    std::int32_t& fade;
+    std::int32_t& shownMs;
+    std::int32_t& otherState;     // the other twin's state
+};
+
+// Where the twins' state machines differ.
+struct NameRules {
+    bool clearedWhenNull;         // a null name resets the display at once (else nothing changes)
+    std::int32_t replacedMs;      // the counter of a name replaced while on screen
+    bool idlePassesFadeOut;       // an idle name steps to fading out, which ends at once at level 0
+    bool opaqueWhileShown;        // a shown name sets its fade level opaque in every frame
+    float unknownStateAlpha;      // the alpha of a state outside the machine
+    bool subtitleHides;           // a subtitle on screen hides the name (its counter holds either way)
+    bool fontBeforeEdge;          // the text setup sets the font before the outline, else after
+};
+
+constexpr NameRules kZoneRules{.clearedWhenNull = false,
+                               .replacedMs = kZoneReplaceMs,
+                               .idlePassesFadeOut = true,
+                               .opaqueWhileShown = true,
+                               .unknownStateAlpha = kOpaqueAlpha,
+                               .subtitleHides = false,
+                               .fontBeforeEdge = false};
+constexpr NameRules kVehicleRules{.clearedWhenNull = true,
+                                  .replacedMs = 0,
+                                  .idlePassesFadeOut = false,
+                                  .opaqueWhileShown = false,
+                                  .unknownStateAlpha = 0.0f,
+                                  .subtitleHides = true,
+                                  .fontBeforeEdge = true};
+
+// How one twin looks in this frame.
+struct NameLook {
+    FloatPair scale;  // virtual units
+    Rgba colour;
+    float right;      // virtual units from the right edge
+    float bottom;     // virtual units from the bottom edge
+    bool blocked;     // set up but not printed
+};
+
+// A new name: one starting from idle fades in and sends the other twin out;
+// one arriving while a name is up replaces it.
+void noticeNewName(NameVars& v, const NameRules& rules) {
+    if (v.current == v.previous) return;
+    if (v.state == kIdle) {
+        v.state = kFadingIn;
+        if (v.held != nullptr) *v.held = v.current;
+        v.shownMs = 0;
+        v.fade = 0;
+        if (onScreenTwin(v.otherState)) v.otherState = kFadingOut;
+    } else if (v.state >= kShown && v.state <= kReplacing) {
+        v.shownMs = rules.replacedMs;
+        v.state = kReplacing;
+    }
+    v.previous = v.current;
+}
+
+// One frame of the fade; returns the element alpha.
+float stepFade(HostGame& host, NameVars& v, const NameRules& rules) {
+    switch (v.state) {
+    case kShown:
+        if (rules.opaqueWhileShown) v.fade = kOpaqueFade;
+        if (v.shownMs > kHoldMs) {
+            v.fade = kOpaqueFade;
+            v.state = kFadingOut;
+        }
+        return kOpaqueAlpha;
+    case kFadingIn:
+        if (fadeUp(host, v.fade)) v.state = kShown;
+        return alphaOf(v.fade);
+    case kFadingOut:
+        if (fadeDown(host, v.fade)) v.state = kIdle;
+        return alphaOf(v.fade);
+    case kReplacing:
+        if (fadeDown(host, v.fade)) {
+            // The old name is out: the new one starts fading in.
+            if (v.held != nullptr) {
+                *v.held = v.previous;
+                v.shownMs = 0;
+            }
+            v.state = kFadingIn;
+        }
+        return alphaOf(v.fade);
+    default:
+        return rules.unknownStateAlpha;
+    }
+}
+
+void setUpNameText(HostGame& host, const NameLook& look, const NameRules& rules, std::uint8_t a) {
+    host.set_text_option_a(false);
+    host.set_text_proportional(true);
+    host.set_text_background(false);
+    host.set_text_scale(sx(look.scale.x), sy(look.scale.y));
+    host.set_text_right_align(true);
+    host.set_text_right_wrap(0.0f);
+    host.set_text_option_b(false);
+    if (rules.fontBeforeEdge) host.set_text_font(kNameFont);
+    host.set_text_edge(kNameEdge);
+    host.set_text_edge_colour(make_colour(0, 0, 0, a));
+    if (!rules.fontBeforeEdge) host.set_text_font(kNameFont);
+    host.set_text_colour(make_colour(look.colour.r, look.colour.g, look.colour.b, a));
+}
+
+// Both twins' frame: notice a new name, step the fade, count the time shown
+// and draw the name at its corner.
+void drawName(HostGame& host, NameVars v, const NameRules& rules, const NameLook& look) {
+    if (v.current.chars == nullptr) {
+        if (rules.clearedWhenNull) {
+            v.previous = HostTextRef{nullptr, 0};
+            v.state = kIdle;
+            v.fade = 0;
+            v.shownMs = 0;
+        }
+        return;
+    }
+    noticeNewName(v, rules);
+    if (v.state == kIdle) {
+        if (rules.idlePassesFadeOut) v.state = kFadingOut;
+        return;
+    }
+    const float alpha = stepFade(host, v, rules);
+
+    // A subtitle on screen holds the counter.
+    if (subtitleShowing(host)) {
+        if (rules.subtitleHides) return;
+    } else {
+        v.shownMs = truncToInt32(frameMs(host) + static_cast<float>(v.shownMs));
+    }
+
+    setUpNameText(host, look, rules, low8(alpha));
+    // The zone name prints the current name, also while an old one is being faded out.
+    const HostTextRef shown = v.held != nullptr ? *v.held : v.current;
+    if (look.blocked || shown.chars == nullptr) return;
+    host.print_text_variant(screenW() - sx(look.right), screenH() - sy(look.bottom), boundedText(shown));
+}
+
 }  // namespace
 
 void drawZoneName() {
     HostGame& host = platform::host();
-    const HostTextRef name = host.zone_name_text();
-    if (name.chars == nullptr) return;
-
-    std::int32_t& state = host.zone_name_state();
-    std::int32_t& fade = host.zone_name_fade();
-    std::int32_t& shownMs = host.zone_name_shown_ms();
-
-    HostTextRef& previous = host.zone_name_previous();
-    if (name != previous) {
-        if (state == kIdle) {
-            state = kFadingIn;
-            shownMs = 0;
-            fade = 0;
-            std::int32_t& vehicleState = host.vehicle_name_state();
-            if (onScreenTwin(vehicleState)) vehicleState = kFadingOut;
-        } else if (state >= kShown && state <= kReplacing) {
-            shownMs = kZoneReplaceMs;
-            state = kReplacing;
-        }
-        previous = name;
-    }
-
-    // An idle name passes through fading out, which ends at once at level 0.
-    if (state == kIdle) {
-        state = kFadingOut;
-        return;
-    }
-
-    float alpha = kOpaqueAlpha;
-    switch (state) {
-    case kShown:
-        fade = kOpaqueFade;
-        if (shownMs > kHoldMs) {
-            fade = kOpaqueFade;
-            state = kFadingOut;
-        }
-        break;
-    case kFadingIn:
-        if (fadeUp(host, fade)) state = kShown;
-        alpha = alphaOf(fade);
-        break;
-    case kFadingOut:
-        if (fadeDown(host, fade)) state = kIdle;
-        alpha = alphaOf(fade);
-        break;
-    case kReplacing:
-        if (fadeDown(host, fade)) state = kFadingIn;
-        alpha = alphaOf(fade);
-        break;
-    default:
-        break;
-    }
-
-    // A subtitle on screen holds the counter; the name is drawn all the same.
-    if (!subtitleShowing(host)) shownMs = truncToInt32(frameMs(host) + static_cast<float>(shownMs));
-
-    const std::uint8_t a = low8(alpha);
-    host.set_text_option_a(false);
-    host.set_text_proportional(true);
-    host.set_text_background(false);
-    if (host.host_mode_value() == kBothNamesNarrowMode) {
-        host.set_text_scale(sx(kZoneModeScale.x), sy(kZoneModeScale.y));
-    } else {
-        host.set_text_scale(sx(g_layout.BIGTEXT_SCALE.x), sy(g_layout.BIGTEXT_SCALE.y));
-    }
-    host.set_text_right_align(true);
-    host.set_text_right_wrap(0.0f);
-    host.set_text_option_b(false);
-    host.set_text_edge(kNameEdge);
-    host.set_text_edge_colour(make_colour(0, 0, 0, a));
-    host.set_text_font(kNameFont);
-    const Rgba c = g_layout.colours.ZONE_COLOR;
-    host.set_text_colour(make_colour(c.r, c.g, c.b, a));
-
-    if (host.zone_name_block() != 0) return;
-    // The current name, also while an old one is being faded out.
-    host.print_text_variant(screenW() - sx(g_layout.ZONE_RIGHT), screenH() - sy(g_layout.ZONE_BOTTOM),
-                            boundedText(name));
+    const FloatPair scale = host.host_mode_value() == kBothNamesNarrowMode ? kZoneModeScale : g_layout.BIGTEXT_SCALE;
+    drawName(host,
+             NameVars{host.zone_name_text(), host.zone_name_previous(), nullptr, host.zone_name_state(),
+                      host.zone_name_fade(), host.zone_name_shown_ms(), host.vehicle_name_state()},
+             kZoneRules,
+             NameLook{scale, g_layout.colours.ZONE_COLOR, g_layout.ZONE_RIGHT, g_layout.ZONE_BOTTOM,
+                      host.zone_name_block() != 0});
 }
 
 void drawVehicleName() {
     HostGame& host = platform::host();
-    const HostTextRef name = host.vehicle_name_text();
-
-    std::int32_t& state = host.vehicle_name_state();
-    std::int32_t& fade = host.vehicle_name_fade();
-    std::int32_t& shownMs = host.vehicle_name_shown_ms();
-    HostTextRef& previous = host.vehicle_name_previous();
-
-    // Out of the vehicle: the display is cleared at once.
-    if (name.chars == nullptr) {
-        previous = HostTextRef{nullptr, 0};
-        state = kIdle;
-        fade = 0;
-        shownMs = 0;
-        return;
-    }
-
-    float alpha = 0.0f;
-    HostTextRef& shown = host.vehicle_name_shown();
-    if (name != previous) {
-        if (state == kIdle) {
-            state = kFadingIn;
-            shown = name;
-            shownMs = 0;
-            fade = 0;
-            std::int32_t& zoneState = host.zone_name_state();
-            if (onScreenTwin(zoneState)) zoneState = kFadingOut;
-        } else if (state >= kShown && state <= kReplacing) {
-            shownMs = 0;
-            state = kReplacing;
-        }
-        previous = name;
-    }
-
-    if (state == kIdle) return;
-
-    switch (state) {
-    case kShown:
-        if (shownMs > kHoldMs) {
-            fade = kOpaqueFade;
-            state = kFadingOut;
-        }
-        alpha = kOpaqueAlpha;
-        break;
-    case kFadingIn:
-        if (fadeUp(host, fade)) state = kShown;
-        alpha = alphaOf(fade);
-        break;
-    case kFadingOut:
-        if (fadeDown(host, fade)) state = kIdle;
-        alpha = alphaOf(fade);
-        break;
-    case kReplacing:
-        if (fadeDown(host, fade)) {
-            // The old name is out: the new one starts fading in.
-            shown = previous;
-            shownMs = 0;
-            state = kFadingIn;
-        }
-        alpha = alphaOf(fade);
-        break;
-    default:
-        break;
-    }
-
-    // A subtitle on screen hides the name and holds its counter.
-    if (subtitleShowing(host)) return;
-    shownMs = truncToInt32(frameMs(host) + static_cast<float>(shownMs));
-
-    const std::uint8_t a = low8(alpha);
-    host.set_text_option_a(false);
-    host.set_text_proportional(true);
-    host.set_text_background(false);
     const std::int32_t mode = host.host_mode_value();
-    if (mode == kVehicleNarrowMode || mode == kBothNamesNarrowMode) {
-        host.set_text_scale(sx(g_layout.BIGTEXT_SCALE.x * kVehicleNarrowing), sy(g_layout.BIGTEXT_SCALE.y));
-    } else {
-        host.set_text_scale(sx(g_layout.BIGTEXT_SCALE.x), sy(g_layout.BIGTEXT_SCALE.y));
-    }
-    host.set_text_right_align(true);
-    host.set_text_right_wrap(0.0f);
-    host.set_text_option_b(false);
-    host.set_text_font(kNameFont);
-    host.set_text_edge(kNameEdge);
-    host.set_text_edge_colour(make_colour(0, 0, 0, a));
-    const Rgba c = g_layout.colours.VEHICLE_COLOR;
-    host.set_text_colour(make_colour(c.r, c.g, c.b, a));
-
-    if (shown.chars == nullptr) return;
-    host.print_text_variant(screenW() - sx(g_layout.VEHICLE_RIGHT), screenH() - sy(g_layout.VEHICLE_BOTTOM),
-                            boundedText(shown));
+    FloatPair scale = g_layout.BIGTEXT_SCALE;
+    if (mode == kVehicleNarrowMode || mode == kBothNamesNarrowMode) scale.x = scale.x * kVehicleNarrowing;
+    drawName(host,
+             NameVars{host.vehicle_name_text(), host.vehicle_name_previous(), &host.vehicle_name_shown(),
+                      host.vehicle_name_state(), host.vehicle_name_fade(), host.vehicle_name_shown_ms(),
+                      host.zone_name_state()},
+             kVehicleRules,
+             NameLook{scale, g_layout.colours.VEHICLE_COLOR, g_layout.VEHICLE_RIGHT, g_layout.VEHICLE_BOTTOM, false});
 }
 
 }  // namespace tarn

@@ -1,0 +1,31 @@
+// Encoding the demo's last 1920 x 1080 frame as a PNG, as `tarnhud preview
+// -o` writes it. Run: build/out/tarnhud_bench --benchmark_filter=previewEncode
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/demo_trace.h"
+#include "simhost/render/png_io.h"
+#include "simhost/render/renderer.h"
+
+namespace {
+
+void previewEncode(benchmark::State& state) {
+    constexpr int w = 1920, h = 1080;
+    tarnhost::render::HudRenderer renderer;
+    const tarnhost::render::Image picture =
+        renderer.renderFrame(tarnbench::demoTrace(w, h), tarnhost::render::kDemoFrames, w, h);
+    std::string bytes, error;
+    for (auto _ : state) {
+        if (!tarnhost::render::encodePng(picture, bytes, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+}  // namespace
+
+BENCHMARK(previewEncode)->Name("previewEncode/1080p")->Unit(benchmark::kMillisecond);
