@@ -15,11 +15,13 @@ file(GLOB TARNHUD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp
 file(GLOB TARNHUD_TEST_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${TARNHUD_SYSTEM}/*.cpp)
 list(APPEND TARNHUD_TEST_SOURCES ${TARNHUD_TEST_SYSTEM_SOURCES})
 if(WIN32)
-  # Not on Windows: what uses the renderer, PNG files or the tools (Linux's
-  # alone), and the command line's tests (they start the Linux tarnhud; the
-  # Windows one is compared with it below).
-  list(FILTER TARNHUD_TEST_SOURCES EXCLUDE REGEX
-    "/tests/(render_[a-z_]+|png_file_test|serve_[a-z_]+|[a-z]+_cli_test|overlays_radio_test)\\.cpp$")
+  # On Windows: the plugin's, the platform's and the host's tests, by their
+  # groups; not what uses the renderer, PNG files or the tools (Linux's
+  # alone), nor the command line's tests (they start the Linux tarnhud; the
+  # Windows one is compared with it in windows_tests.cmake).
+  list(FILTER TARNHUD_TEST_SOURCES INCLUDE REGEX
+    "/tests/((assets|core|messages|overlays|scenario|settings|status|platform|module|txd_format)_[a-z_]*test|host_fixture|${TARNHUD_SYSTEM}/[a-z_]+)\\.cpp$")
+  list(FILTER TARNHUD_TEST_SOURCES EXCLUDE REGEX "/tests/([a-z]+_cli_test|overlays_radio_test)\\.cpp$")
 endif()
 # A module that loads but is no plugin, for the host to refuse.
 add_library(tarnhud_not_a_plugin MODULE ${CMAKE_SOURCE_DIR}/tests/programs/not_a_plugin.cpp)
@@ -47,4 +49,36 @@ if(WIN32)
 else()
   gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   target_link_libraries(tarnhud_tests PRIVATE tarnhud_check tarnhud_serve)
+endif()
+
+# Linux's alone from here: in the Windows build the plugin DLL has its own
+# runtime, which a replaced operator new in the test program cannot reach,
+# and the preview page is Linux's.
+if(WIN32)
+  return()
+endif()
+
+# The plugin's heap allocations, counted by a replaced operator new: a binary
+# of its own, so that the replacement reaches nothing else.
+add_executable(tarnhud_alloc_tests
+  ${CMAKE_SOURCE_DIR}/tests/alloc/plugin_allocations_test.cpp ${CMAKE_SOURCE_DIR}/tests/host_fixture.cpp)
+target_include_directories(tarnhud_alloc_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarnhud_alloc_tests PRIVATE GTest::gtest GTest::gtest_main)
+tarnhud_host_executable(tarnhud_alloc_tests)
+target_compile_definitions(tarnhud_alloc_tests PRIVATE
+  TARNHUD_MODULE_PATH="$<TARGET_FILE:tarnhud_plugin>"
+  TARNHUD_GAMEFILES_DIR="${TARNHUD_GAMEFILES}"
+  TARNHUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+gtest_discover_tests(tarnhud_alloc_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# The preview page in a real browser, headless Chromium driven by a Python
+# script; in the normal build only, to keep the sanitizer runs lean.
+if(NOT TARNHUD_SANITIZE)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME ServePage.InChromium
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_page.py
+              $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
+    set_tests_properties(ServePage.InChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endif()
 endif()

@@ -177,12 +177,12 @@ int runTxd(const Args& args) {
     checkCmd->add_option("--radar-type", radarType, "The RADAR_TYPE whose radar frame names count (default: 4)")
         ->type_name("N");
 
-    const bool named = !args.empty() && !args[0].starts_with("-");
     // CLI11 would only say that a subcommand is required.
     const auto subcommands = app.get_subcommands({});
-    const bool known = std::any_of(subcommands.begin(), subcommands.end(),
-                                   [&](const CLI::App* sub) { return sub->get_name() == args[0]; });
-    if (named && !known) {
+    const bool unknown = !args.empty() && !args[0].starts_with("-") &&
+                         std::none_of(subcommands.begin(), subcommands.end(),
+                                      [&](const CLI::App* sub) { return sub->get_name() == args[0]; });
+    if (unknown) {
         return fail("txd", "unknown subcommand '" + args[0] + "'; the subcommands are list, pack, unpack and check");
     }
     if (const auto code = parseArgs(app, args)) return *code;

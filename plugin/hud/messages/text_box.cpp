@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "plugin/core/numeric.h"
+#include "plugin/hud/display_states.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/frame_time.h"
 #include "plugin/hud/host_text.h"
@@ -18,11 +19,11 @@ namespace tarn {
 namespace {
 
 // Values of text_box_state.
-constexpr std::int32_t kHidden = 0;
-constexpr std::int32_t kShown = 1;
-constexpr std::int32_t kFadeIn = 2;
-constexpr std::int32_t kFadeOut = 3;
-constexpr std::int32_t kReplace = 4;
+using display_state::kFadingIn;
+using display_state::kFadingOut;
+using display_state::kReplacing;
+using display_state::kShown;
+constexpr std::int32_t kHidden = display_state::kIdle;
 
 constexpr float kFullAlpha = 225.0f;           // text alpha while shown
 constexpr float kFadeToAlpha = 0.001f;         // alpha = 225 * (fade * 0.001) while fading
@@ -64,15 +65,15 @@ void noticeNewText(HostGame& host, const BoxTexts& t, std::int32_t& state) {
     if (host.wide_equal(t.current.data(), t.previous.data(), charLimit(t.current.size(), t.previous.size()))) return;
     if (state == kHidden) {
         host.text_box_fade() = 0;
-        state = kFadeIn;
+        state = kFadingIn;
         host.text_box_elapsed() = 0;
         host.wide_copy(t.shown.data(), t.current.data(), charLimit(t.shown.size(), t.current.size()));
         const std::uint32_t length = host.wide_length(t.current.data(), charLimit(t.current.size(), t.current.size()));
         host.text_box_duration() = static_cast<float>(length) * kSecondsPerChar + kBaseSeconds;
         if (host.camera_fade_value() == 0.0f) host.audio_event(kCueEvent, kCueValue);
-    } else if (state >= kShown && state <= kReplace) {
+    } else if (state >= kShown && state <= kReplacing) {
         host.text_box_elapsed() = kReplacedElapsedMs;
-        state = kReplace;
+        state = kReplacing;
     }
     host.wide_copy(t.previous.data(), t.current.data(), charLimit(t.previous.size(), t.current.size()));
 }
@@ -93,27 +94,27 @@ float stepFade(HostGame& host, const BoxTexts& t, std::int32_t& state, float two
             fade = kFadeOutStart;
             if (stayOver(host, host.text_box_elapsed())) {
                 fade = kFadeOutStart;
-                state = kFadeOut;
+                state = kFadingOut;
             }
             return kFullAlpha;
-        case kFadeIn:
+        case kFadingIn:
             fade = truncToInt32(twoMs + static_cast<float>(fade));
             if (fade > 0) {
                 state = kShown;
                 fade = 0;
             }
             return fadeAlpha(fade);
-        case kFadeOut:
+        case kFadingOut:
             fade = truncToInt32(static_cast<float>(fade) - twoMs);
             if (fade < 0) {
                 state = kHidden;
                 fade = 0;
             }
             return fadeAlpha(fade);
-        case kReplace:
+        case kReplacing:
             fade = truncToInt32(static_cast<float>(fade) - twoMs);
             if (fade < 0) {
-                state = kFadeIn;
+                state = kFadingIn;
                 fade = 0;
                 host.wide_copy(t.shown.data(), t.previous.data(), charLimit(t.shown.size(), t.previous.size()));
             }
