@@ -460,6 +460,12 @@ TEST(LoadSettings, FollowsEditsOfBothFilesFromOneLoadToTheNext) {
     tarn::loadSettings();
     EXPECT_EQ(tarn::g_layout.colours.MONEY_COLOR, (Rgba{3, 115, 150, 255}));
 
+    // Bytes of the same length, only the preset changed: read anew all the same.
+    game.writeFile(kSorv, "MONEY_COLOR = 4\n");
+    tarn::loadSettings();
+    EXPECT_EQ(tarn::g_layout.colours.MONEY_COLOR, (Rgba{4, 115, 150, 255}));
+    EXPECT_EQ(tarn::g_layout.RADAR_TYPE, 2);
+
     game.removeFile(kLayout);
     game.removeFile(kDovra);
     tarn::loadSettings();
