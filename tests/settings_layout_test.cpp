@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plugin/settings/hud_layout.h"
+#include "simhost/temp_folder.h"
 #include "tests/host_fixture.h"
 
 namespace tarn {
@@ -148,9 +149,9 @@ std::string slashed(std::string_view relative) {
 class SettingsFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarnhud-layout-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        std::string error;
+        folder_ = tarnhost::makeTempFolder("tarnhud-layout-", error);
+        ASSERT_FALSE(folder_.empty()) << error;
     }
     void TearDown() override {
         std::error_code ec;
