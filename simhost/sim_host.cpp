@@ -254,6 +254,7 @@ void SimHost::runHostHudRoutines() {
 // --- Trace ---------------------------------------------------------------------
 
 void SimHost::record(std::string op, std::vector<TraceValue> args, bool byHost) {
+    if (fault && !byHost) fault(op);
     if (!tracing) return;
     trace.push_back(TraceEntry{frame_, current_event_, byHost, std::move(op), std::move(args)});
 }

@@ -45,6 +45,9 @@ public:
     Trace trace;
     HostCounters counters;
     bool tracing = true;
+    // For tests: called with the name of each traced operation the plugin
+    // calls, before it runs; what it throws, the operation throws.
+    std::function<void(const std::string& op)> fault;
 
     // Loads the plugin module (its global objects subscribe its handlers).
     // A fresh copy of the file is loaded each time, so each host gets fresh
