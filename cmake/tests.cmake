@@ -14,3 +14,4 @@ target_compile_definitions(tarnhud_tests PRIVATE
   TARNHUD_CLI_PATH="$<TARGET_FILE:tarnhud>")
 add_dependencies(tarnhud_tests tarnhud)
 gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+target_link_libraries(tarnhud_tests PRIVATE tarnhud_serve)

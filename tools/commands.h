@@ -13,5 +13,6 @@ int runTrace(const Args& args);    // tarnhud trace SCENARIO.json [-o FILE]
 int runPreview(const Args& args);  // tarnhud preview [SCENARIO.json] [-o FILE.png] ...
 int runTxd(const Args& args);      // tarnhud txd list | pack | unpack
 int runInstall(const Args& args);  // tarnhud install GAME_DIR [--force]
+int runServe(const Args& args);    // tarnhud serve [GAME_DIR] [--port N] ...
 
 }  // namespace tarncli

@@ -18,6 +18,7 @@ constexpr Command kCommands[] = {
     {"preview", tarncli::runPreview, "preview [SCENARIO.json] [-o FILE.png] [--frame K] [--screen WxH] ..."},
     {"txd", tarncli::runTxd, "txd list FILE.txd | pack DIR -o FILE.txd | unpack FILE.txd -o DIR"},
     {"install", tarncli::runInstall, "install GAME_DIR [--force]"},
+    {"serve", tarncli::runServe, "serve [GAME_DIR] [--port N] [--host H] [--scenario FILE]"},
 };
 
 int usage() {

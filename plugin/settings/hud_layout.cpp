@@ -13,15 +13,6 @@ namespace tarn {
 
 namespace {
 
-// One float or pair key of the layout file: exactly one of the two fields
-// is set; a float key uses only the first default.
-struct LayoutRow {
-    std::string_view key;
-    float HudLayout::*single;
-    FloatPair HudLayout::*pair;
-    FloatPair fallback;
-};
-
 constexpr LayoutRow floatKey(std::string_view key, float HudLayout::*field, float fallback) {
     return {key, field, nullptr, {fallback, 0.0f}};
 }
@@ -71,13 +62,6 @@ constexpr std::int32_t kDefaultRadarType = 4;
 // RELOAD_SETTINGS written as a set, true value without a number: reload on
 // every frameProcess.
 constexpr std::int32_t kReloadEveryFrame = -1;
-
-// One colour key of a preset file with its default.
-struct PaletteRow {
-    std::string_view key;
-    Rgba HudPalette::*field;
-    Rgba fallback;
-};
 
 // Colour keys in file-reading order, with their defaults.
 constexpr PaletteRow kPaletteRows[] = {
@@ -155,6 +139,9 @@ constexpr std::array<const char*, kPresetFileCount> kPresetFiles = {
 };
 
 }  // namespace
+
+std::span<const LayoutRow> layoutRows() { return kLayoutRows; }
+std::span<const PaletteRow> paletteRows() { return kPaletteRows; }
 
 std::size_t presetIndexFor(std::int32_t radarType) {
     return radarType >= 1 && radarType <= 3 ? static_cast<std::size_t>(radarType - 1) : kPresetFileCount - 1;

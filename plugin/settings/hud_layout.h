@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,27 @@ struct HudLayout {
     std::int32_t RELOAD_SETTINGS;  // 0 off, -1 every frameProcess, else a virtual-key code
     friend bool operator==(const HudLayout&, const HudLayout&) = default;
 };
+
+// One float or pair key of the layout file: exactly one of the two fields
+// is set; a float key uses only the first default.
+struct LayoutRow {
+    std::string_view key;
+    float HudLayout::*single;
+    FloatPair HudLayout::*pair;
+    FloatPair fallback;
+};
+
+// One colour key of a preset file with its default.
+struct PaletteRow {
+    std::string_view key;
+    Rgba HudPalette::*field;
+    Rgba fallback;
+};
+
+// The float and pair keys of the layout file and the colour keys of the
+// presets, in file-reading order, with their defaults.
+std::span<const LayoutRow> layoutRows();
+std::span<const PaletteRow> paletteRows();
 
 // Settings relative to the host game's folder.
 constexpr const char* kLayoutFile = asset_path::kLayout.text;

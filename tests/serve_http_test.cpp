@@ -1,0 +1,192 @@
+// tarnhud serve over plain HTTP: the safety rules (its own Host only, the
+// run's token for writes, bounded bodies, no paths from the client, 4xx for
+// bad requests), an edit changing one line and its undo, and a clean stop
+// on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "tools/serve/settings_edit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLayout = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini";
+
+class ServeHttp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("tarnhud-serve-http-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::copy(TARNHUD_GAMEFILES_DIR, folder_, fs::copy_options::recursive);
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::execl(TARNHUD_CLI_PATH, TARNHUD_CLI_PATH, "serve", folder_.c_str(), "--port", "0", nullptr);
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string line;
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        ::close(out[0]);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, std::regex("port ([0-9]+)"))) << line;
+        port_ = std::stoi(m[1]);
+        host_ = "127.0.0.1:" + std::to_string(port_);
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+        const auto page = client_->Get("/");
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->status, 200);
+        ASSERT_TRUE(std::regex_search(page->body, m, std::regex("\"token\":\"([0-9a-f]{32})\"")));
+        token_ = m[1];
+    }
+
+    void TearDown() override {
+        client_.reset();
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the server did not stop cleanly";
+        }
+        fs::remove_all(folder_);
+    }
+
+    std::string layout() const { return tarnserve::readWhole(folder_ / kLayout); }
+
+    httplib::Result post(const std::string& path, const std::string& body, httplib::Headers headers) {
+        return client_->Post(path.c_str(), headers, body, "application/json");
+    }
+    httplib::Headers withToken() const { return {{"X-Tarnhud-Token", token_}}; }
+
+    fs::path folder_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string host_, token_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+const char* kEdit = R"({"file":"layout","key":"MONEY_POS_TOP","value":"41"})";
+
+TEST_F(ServeHttp, AnswersOnlyToItsOwnAddress) {
+    for (const char* host : {"evil.example", "evil.example:8440", "127.0.0.1:1", ""}) {
+        const auto r = client_->Get("/api/keys", {{"Host", host}});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 403) << host;
+    }
+    for (const std::string name : {"localhost", "127.0.0.1"}) {
+        const auto r = client_->Get("/api/keys", {{"Host", name + ":" + std::to_string(port_)}});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200) << name;
+    }
+    const std::string before = layout();
+    const auto r = post("/api/set", kEdit, {{"Host", "evil.example"}, {"X-Tarnhud-Token", token_}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 403);
+    EXPECT_EQ(layout(), before);
+}
+
+TEST_F(ServeHttp, RefusedWritesLeaveTheFileAlone) {
+    struct Case {
+        const char* name;
+        std::string body;
+        httplib::Headers headers;
+        int status;
+    };
+    const std::string big(5000, ' ');
+    const Case cases[] = {
+        {"no token", kEdit, {}, 403},
+        {"another token", kEdit, {{"X-Tarnhud-Token", std::string(32, '0')}}, 403},
+        {"another site", kEdit, {{"X-Tarnhud-Token", token_}, {"Origin", "http://evil.example"}}, 403},
+        {"oversized body", big + kEdit, withToken(), 413},
+        {"not JSON", "{\"file\":", withToken(), 400},
+        {"a path for a file", R"({"file":"../../x.ini","key":"MONEY_POS_TOP","value":"1"})", withToken(), 400},
+        {"a colour in the layout", R"({"file":"layout","key":"MONEY_COLOR","value":"1 2 3"})", withToken(), 400},
+        {"an unknown key", R"({"file":"layout","key":"NOT_A_KEY","value":"1"})", withToken(), 400},
+        {"a value with a line break", R"({"file":"layout","key":"MONEY_POS_TOP","value":"1\nRADAR_TYPE = 1"})",
+         withToken(), 400},
+        {"a number for a text", R"({"file":"layout","key":"MONEY_POS_TOP","value":41})", withToken(), 400},
+    };
+    const std::string before = layout();
+    for (const Case& c : cases) {
+        const auto r = post("/api/set", c.body, c.headers);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_EQ(r->status, c.status) << c.name;
+        EXPECT_EQ(layout(), before) << c.name;
+    }
+    const auto undo = post("/api/undo", "{}", {});
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->status, 403);
+}
+
+TEST_F(ServeHttp, BadReadsGetClientErrors) {
+    const std::pair<const char*, int> cases[] = {
+        {"/no/such/page", 404},
+        {"/picture/999.png", 404},
+        {"/source/../../etc/passwd", 404},
+        {"/api/view?w=abc&h=1", 400},
+        {"/api/view?w=5000&h=5000", 400},
+        {"/api/view?w=640&h=0", 400},
+        {"/api/view?frame=-1", 400},
+        {"/api/view?scenario=nope", 404},
+    };
+    for (const auto& [path, status] : cases) {
+        const auto r = client_->Get(path);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, status) << path;
+    }
+    // Still serving after all of them.
+    const auto r = client_->Get("/api/keys");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+}
+
+TEST_F(ServeHttp, AnEditChangesOneLineAndUndoPutsItBack) {
+    const std::string before = layout();
+    const auto r = post("/api/set", kEdit, withToken());
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    const std::string after = layout();
+    EXPECT_EQ(after, tarnserve::rewriteValue(before, "MONEY_POS_TOP", "41"));
+    EXPECT_NE(after.find("\nMONEY_POS_TOP = 41\n"), std::string::npos);
+
+    const auto keys = client_->Get("/api/keys");
+    ASSERT_TRUE(keys);
+    EXPECT_NE(keys->body.find(R"("key":"MONEY_POS_TOP","kind":"float","line":)"), std::string::npos);
+    EXPECT_NE(keys->body.find(R"("canUndo":true)"), std::string::npos);
+
+    const auto undo = post("/api/undo", "{}", withToken());
+    ASSERT_TRUE(undo);
+    EXPECT_EQ(undo->status, 200);
+    EXPECT_EQ(layout(), before);
+    const auto again = post("/api/undo", "{}", withToken());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 409);
+}
+
+TEST_F(ServeHttp, ViewGivesAPictureAndItsDrawCalls) {
+    const auto r = client_->Get("/api/view?w=640&h=480");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r->body, m, std::regex("\"picture\":\"(/picture/[0-9]+\\.png)\"")));
+    EXPECT_NE(r->body.find(R"("op":"print_text")"), std::string::npos);
+    const auto png = client_->Get(std::string(m[1]).c_str());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->status, 200);
+    EXPECT_EQ(png->body.substr(1, 3), "PNG");
+}
+
+}  // namespace

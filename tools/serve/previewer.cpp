@@ -1,0 +1,106 @@
+// The preview page's pictures.
+#include "tools/serve/previewer.h"
+
+#include <chrono>
+
+#include "simhost/render/demo.h"
+#include "simhost/render/png_io.h"
+
+namespace tarnserve {
+
+namespace {
+
+constexpr int kDemoWidth = 1920;
+constexpr int kDemoHeight = 1080;
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+Previewer::Previewer(tarnhost::RunOptions where, std::map<std::string, std::filesystem::path> scenarios)
+    : where_(std::move(where)), scenarios_(std::move(scenarios)) {}
+
+bool Previewer::run(const ViewRequest& request, std::string& error) {
+    kept_.valid = false;
+    // The renderer knows the trace it drew last by its place in memory and
+    // its length. That trace is kept alive until the next run has made its
+    // own, so the new one can never take its place.
+    if (!kept_.trace.empty()) retired_ = std::move(kept_.trace);
+    kept_.trace.clear();
+    if (request.scenario.empty()) {
+        kept_.screenWidth = request.width > 0 ? request.width : kDemoWidth;
+        kept_.screenHeight = request.height > 0 ? request.height : kDemoHeight;
+        if (!tarnhost::render::runDemo(where_.plugin, where_.game_dir, kept_.screenWidth, kept_.screenHeight,
+                                       kept_.trace, error)) {
+            return false;
+        }
+        kept_.frames = tarnhost::render::kDemoFrames;
+        return true;
+    }
+    const auto file = scenarios_.find(request.scenario);
+    if (file == scenarios_.end()) {
+        error = "no scenario named " + request.scenario;
+        return false;
+    }
+    tarnhost::Scenario s;
+    if (!tarnhost::loadScenario(file->second, s, error)) return false;
+    if (request.width > 0) {
+        s.screen_width = request.width;
+        s.screen_height = request.height;
+        // A screen the scenario's host variables give yields to the one asked for.
+        for (const char* key : {"screen_width", "screen_height", "host_aspect_ratio"}) s.host.erase(key);
+    }
+    tarnhost::ScenarioRunner runner;
+    if (!runner.prepare(s, where_, error)) return false;
+    while (runner.runNextFrame()) {
+    }
+    if (!runner.error().empty()) {
+        error = runner.error();
+        return false;
+    }
+    runner.finish();
+    kept_.trace = std::move(runner.host().trace);
+    kept_.frames = runner.frames();
+    kept_.screenWidth = s.screen_width;
+    kept_.screenHeight = s.screen_height;
+    return true;
+}
+
+View Previewer::view(const ViewRequest& request, std::uint64_t generation) {
+    std::lock_guard lock(mutex_);
+    View v;
+    if (!renderer_.error().empty()) {
+        v.error = renderer_.error();
+        return v;
+    }
+    const bool same = kept_.valid && kept_.scenario == request.scenario && kept_.width == request.width &&
+                      kept_.height == request.height && kept_.generation == generation;
+    if (!same) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!run(request, v.error)) return v;
+        kept_.valid = true;
+        kept_.scenario = request.scenario;
+        kept_.width = request.width;
+        kept_.height = request.height;
+        kept_.generation = generation;
+        v.runMs = msSince(start);
+    }
+    v.frames = kept_.frames;
+    v.frame = request.frame >= 1 && request.frame <= kept_.frames ? request.frame : kept_.frames;
+    v.width = kept_.screenWidth;
+    v.height = kept_.screenHeight;
+    auto start = std::chrono::steady_clock::now();
+    picture_.width = v.width;
+    picture_.height = v.height;
+    renderer_.renderFrame(kept_.trace, v.frame, picture_);
+    v.renderMs = msSince(start);
+    start = std::chrono::steady_clock::now();
+    if (!tarnhost::render::encodePng(picture_, v.png, v.error)) return v;
+    v.pngMs = msSince(start);
+    v.calls = drawCallsOf(renderer_, kept_.trace, v.frame);
+    return v;
+}
+
+}  // namespace tarnserve

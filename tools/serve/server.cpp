@@ -1,0 +1,383 @@
+// The preview server: routes, the safety rules, and the edit and undo steps.
+#include "tools/serve/server.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/serve/file_watch.h"
+#include "tools/serve/findings.h"
+#include "tools/serve/page.h"
+#include "tools/serve/previewer.h"
+#include "tools/serve/settings_edit.h"
+
+namespace tarnserve {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Request bodies are one key and one value: a few hundred bytes.
+constexpr std::size_t kMaxBody = 4096;
+// Pictures kept for the page to fetch after it has asked for a view.
+constexpr std::size_t kKeptPictures = 8;
+// An event stream without changes sends a comment this often, so a closed
+// page is noticed.
+constexpr std::chrono::milliseconds kEventIdle{5000};
+constexpr const char* kTokenHeader = "X-Tarnhud-Token";
+
+std::string newToken() {
+    std::random_device device;
+    std::string token;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+        token += part;
+    }
+    return token;
+}
+
+// Compares without stopping at the first difference.
+bool sameSecret(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+void reply(httplib::Response& res, int status, const json& body) {
+    res.status = status;
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(body.dump(), "application/json");
+}
+
+void refuse(httplib::Response& res, int status, const std::string& message) {
+    reply(res, status, json{{"error", message}});
+}
+
+// A whole decimal number in [low, high], or none.
+std::optional<int> intParam(const httplib::Request& req, const char* name, int low, int high, int absent) {
+    if (!req.has_param(name)) return absent;
+    const std::string text = req.get_param_value(name);
+    int v = 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || v < low || v > high) return std::nullopt;
+    return v;
+}
+
+std::string htmlEscaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+struct PreviewServer::State {
+    ServeOptions options;
+    GameFiles files;
+    std::string token = newToken();
+    std::set<std::string> hosts;  // the Host headers that name this server
+    Previewer previewer;
+    FileWatch watch;
+    httplib::Server http;
+    int port = 0;
+
+    std::mutex pictureMutex;
+    std::uint64_t nextPicture = 1;
+    std::deque<std::pair<std::uint64_t, std::string>> pictures;
+
+    // One step of undo: the file's text before the last write.
+    std::mutex editMutex;
+    struct Undo {
+        FileId file;
+        fs::path path;
+        std::optional<std::string> text;  // none: the file did not exist
+    };
+    std::optional<Undo> undo;
+
+    explicit State(ServeOptions o)
+        : options(std::move(o)),
+          files{options.where.game_dir},
+          previewer(options.where, options.scenarios),
+          watch(watchedPaths()) {}
+
+    std::vector<fs::path> watchedPaths() const {
+        std::vector<fs::path> roots{options.where.game_dir / "tarn_hud_zarvel"};
+        for (const auto& [name, file] : options.scenarios) roots.push_back(file);
+        return roots;
+    }
+
+    bool allowedHost(const httplib::Request& req) const { return hosts.count(req.get_header_value("Host")) != 0; }
+    bool allowedOrigin(const httplib::Request& req) const {
+        if (!req.has_header("Origin")) return true;
+        const std::string origin = req.get_header_value("Origin");
+        const std::string scheme = "http://";
+        return origin.rfind(scheme, 0) == 0 && hosts.count(origin.substr(scheme.size())) != 0;
+    }
+
+    void routes();
+    void page(httplib::Response& res);
+    void view(const httplib::Request& req, httplib::Response& res);
+    void picture(const httplib::Request& req, httplib::Response& res);
+    void keys(httplib::Response& res);
+    void source(const httplib::Request& req, httplib::Response& res);
+    void events(httplib::Response& res);
+    bool writeAllowed(const httplib::Request& req, httplib::Response& res);
+    void set(const httplib::Request& req, httplib::Response& res);
+    void undoLast(httplib::Response& res);
+    fs::path pathOf(FileId file) const {
+        return file == FileId::layout ? files.layoutPath() : files.presetPath(files.inForce());
+    }
+};
+
+void PreviewServer::State::routes() {
+    http.set_payload_max_length(kMaxBody);
+    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (allowedHost(req)) return httplib::Server::HandlerResponse::Unhandled;
+        refuse(res, 403, "this server answers to its own address only");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        refuse(res, 500, "internal error");
+    });
+    http.Get("/", [this](const httplib::Request&, httplib::Response& res) { page(res); });
+    http.Get("/api/view", [this](const httplib::Request& req, httplib::Response& res) { view(req, res); });
+    http.Get(R"(/picture/(\d{1,18})\.png)", [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
+    http.Get("/api/keys", [this](const httplib::Request&, httplib::Response& res) { keys(res); });
+    http.Get("/api/findings", [this](const httplib::Request&, httplib::Response& res) {
+        reply(res, 200, findingsJson(files));
+    });
+    http.Get(R"(/source/(layout|preset))", [this](const httplib::Request& req, httplib::Response& res) { source(req, res); });
+    http.Get("/events", [this](const httplib::Request&, httplib::Response& res) { events(res); });
+    http.Post("/api/set", [this](const httplib::Request& req, httplib::Response& res) {
+        if (writeAllowed(req, res)) set(req, res);
+    });
+    http.Post("/api/undo", [this](const httplib::Request& req, httplib::Response& res) {
+        if (writeAllowed(req, res)) undoLast(res);
+    });
+}
+
+void PreviewServer::State::page(httplib::Response& res) {
+    json config{{"token", token}, {"generation", watch.generation()}, {"maxSide", kMaxServeSide},
+                {"scenario", options.firstScenario}};
+    json scenarios = json::array();
+    for (const auto& [name, file] : options.scenarios) scenarios.push_back(name);
+    config["scenarios"] = scenarios;
+    json screens = json::array();
+    for (const Screen& s : kScreens) screens.push_back({s.width, s.height});
+    config["screens"] = screens;
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Content-Security-Policy",
+                   "default-src 'self'; img-src 'self' data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'");
+    res.set_content(pageHtml(config.dump()), "text/html; charset=utf-8");
+}
+
+void PreviewServer::State::view(const httplib::Request& req, httplib::Response& res) {
+    const auto width = intParam(req, "w", 0, kMaxServeSide, 0);
+    const auto height = intParam(req, "h", 0, kMaxServeSide, 0);
+    const auto frame = intParam(req, "frame", 0, tarnhost::kMaxScenarioFrames, 0);
+    if (!width || !height || !frame || (*width == 0) != (*height == 0)) {
+        return refuse(res, 400, "w and h: both 1 to 4096, or both 0; frame: 0 to the last");
+    }
+    ViewRequest request{req.get_param_value("scenario"), *width, *height, *frame};
+    if (!request.scenario.empty() && options.scenarios.count(request.scenario) == 0) {
+        return refuse(res, 404, "no scenario named " + request.scenario);
+    }
+    const std::uint64_t generation = watch.generation();
+    View v = previewer.view(request, generation);
+    json body{{"generation", generation}, {"frames", v.frames}, {"frame", v.frame},  {"width", v.width},
+              {"height", v.height},       {"error", v.error},   {"runMs", v.runMs}, {"renderMs", v.renderMs},
+              {"pngMs", v.pngMs}};
+    json calls = json::array();
+    for (const DrawCall& c : v.calls) {
+        calls.push_back({{"op", c.op}, {"label", c.label}, {"box", {c.left, c.top, c.right, c.bottom}}});
+    }
+    body["calls"] = std::move(calls);
+    if (v.error.empty()) {
+        std::lock_guard lock(pictureMutex);
+        const std::uint64_t id = nextPicture++;
+        pictures.emplace_back(id, std::move(v.png));
+        if (pictures.size() > kKeptPictures) pictures.pop_front();
+        body["picture"] = "/picture/" + std::to_string(id) + ".png";
+    }
+    reply(res, 200, body);
+}
+
+void PreviewServer::State::picture(const httplib::Request& req, httplib::Response& res) {
+    const std::string text = req.matches[1];
+    std::uint64_t id = 0;
+    std::from_chars(text.data(), text.data() + text.size(), id);
+    std::lock_guard lock(pictureMutex);
+    for (const auto& [kept, png] : pictures) {
+        if (kept == id) {
+            res.set_header("Cache-Control", "no-store");
+            res.set_content(png, "image/png");
+            return;
+        }
+    }
+    refuse(res, 404, "no such picture");
+}
+
+void PreviewServer::State::keys(httplib::Response& res) {
+    json list = json::array();
+    for (const KeyInfo& k : listKeys(files)) {
+        list.push_back({{"key", k.key}, {"file", fileIdName(k.file)}, {"kind", valueKindName(k.kind)},
+                        {"value", k.inForce}, {"default", k.fallback}, {"line", k.line}});
+    }
+    std::lock_guard lock(editMutex);
+    const tarn::HudLayout now = files.inForce();
+    reply(res, 200, json{{"keys", list},
+                         {"layoutFile", fs::relative(files.layoutPath(), files.root).generic_string()},
+                         {"presetFile", fs::relative(files.presetPath(now), files.root).generic_string()},
+                         {"canUndo", undo.has_value()}});
+}
+
+void PreviewServer::State::source(const httplib::Request& req, httplib::Response& res) {
+    const FileId file = *fileIdOf(std::string(req.matches[1]));
+    const fs::path path = pathOf(file);
+    const std::string text = readWhole(path);
+    std::string html = "<!doctype html><meta charset=utf-8><title>" + htmlEscaped(path.filename().string()) +
+                       "</title><style>body{font:13px monospace;background:#1d1f23;color:#ddd}"
+                       "a{color:#789;display:inline-block;width:4em;text-decoration:none}"
+                       "div:target{background:#554411}</style><h3>" +
+                       htmlEscaped(path.string()) + "</h3>";
+    std::size_t start = 0;
+    for (int line = 1; start < text.size(); ++line) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string id = "L" + std::to_string(line);
+        html += "<div id=" + id + "><a href=#" + id + ">" + std::to_string(line) + "</a>" +
+                htmlEscaped(std::string_view(text).substr(start, end - start)) + "</div>";
+        start = end + 1;
+    }
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
+    res.set_content(html, "text/html; charset=utf-8");
+}
+
+void PreviewServer::State::events(httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    auto seen = std::make_shared<std::uint64_t>(0);
+    res.set_chunked_content_provider("text/event-stream", [this, seen](std::size_t, httplib::DataSink& sink) {
+        const std::uint64_t now = *seen == 0 ? watch.generation() : watch.waitPast(*seen, kEventIdle);
+        if (watch.stopped()) {
+            sink.done();
+            return false;
+        }
+        std::string message = ": idle\n\n";
+        if (now != *seen) message = "data: " + std::to_string(now) + "\n\n";
+        *seen = now;
+        return sink.write(message.data(), message.size());
+    });
+}
+
+bool PreviewServer::State::writeAllowed(const httplib::Request& req, httplib::Response& res) {
+    if (!sameSecret(req.get_header_value(kTokenHeader), token)) {
+        refuse(res, 403, "a write needs this run's token");
+        return false;
+    }
+    if (!allowedOrigin(req)) {
+        refuse(res, 403, "a write from another site");
+        return false;
+    }
+    return true;
+}
+
+void PreviewServer::State::set(const httplib::Request& req, httplib::Response& res) {
+    const json body = json::parse(req.body, nullptr, false);
+    if (!body.is_object() || !body.contains("file") || !body.contains("key") || !body.contains("value") ||
+        !body["file"].is_string() || !body["key"].is_string() || !body["value"].is_string()) {
+        return refuse(res, 400, "give {\"file\": \"layout\" or \"preset\", \"key\": ..., \"value\": ...}");
+    }
+    const auto file = fileIdOf(body["file"].get<std::string>());
+    const std::string key = body["key"];
+    if (!file) return refuse(res, 400, "file is \"layout\" or \"preset\"");
+    const auto kind = kindOf(*file, key);
+    if (!kind) return refuse(res, 400, key + " is not a key of the " + fileIdName(*file) + " file");
+    const auto value = checkedValue(*kind, body["value"].get<std::string>());
+    if (!value) return refuse(res, 400, "not a value for " + key);
+
+    std::lock_guard lock(editMutex);
+    const fs::path path = pathOf(*file);
+    std::error_code ec;
+    std::optional<std::string> before;
+    if (fs::exists(path, ec)) before = readWhole(path);
+    const std::string after = rewriteValue(before.value_or(std::string()), key, *value);
+    std::string error;
+    if (!replaceFile(path, after, error)) return refuse(res, 500, error);
+    undo = Undo{*file, path, std::move(before)};
+    reply(res, 200, json{{"ok", true}});
+}
+
+void PreviewServer::State::undoLast(httplib::Response& res) {
+    std::lock_guard lock(editMutex);
+    if (!undo) return refuse(res, 409, "nothing to undo");
+    std::string error;
+    std::error_code ec;
+    if (undo->text) {
+        if (!replaceFile(undo->path, *undo->text, error)) return refuse(res, 500, error);
+    } else {
+        fs::remove(undo->path, ec);
+    }
+    undo.reset();
+    reply(res, 200, json{{"ok", true}});
+}
+
+PreviewServer::PreviewServer(ServeOptions options) : state_(std::make_unique<State>(std::move(options))) {
+    state_->routes();
+}
+
+PreviewServer::~PreviewServer() = default;
+
+bool PreviewServer::bind(std::string& error) {
+    State& s = *state_;
+    if (!s.previewer.error().empty()) {
+        error = s.previewer.error();
+        return false;
+    }
+    s.port = s.options.port == 0 ? s.http.bind_to_any_port(s.options.host)
+                                 : (s.http.bind_to_port(s.options.host, s.options.port) ? s.options.port : -1);
+    if (s.port <= 0) {
+        error = "cannot listen on " + s.options.host + ":" + std::to_string(s.options.port);
+        return false;
+    }
+    const std::string port = ":" + std::to_string(s.port);
+    s.hosts = {s.options.host + port, "localhost" + port, "127.0.0.1" + port, "[::1]" + port};
+    return true;
+}
+
+int PreviewServer::port() const { return state_->port; }
+
+std::string PreviewServer::address() const {
+    const std::string& host = state_->options.host;
+    const std::string name = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    return "http://" + name + ":" + std::to_string(state_->port) + "/";
+}
+
+void PreviewServer::run() { state_->http.listen_after_bind(); }
+
+void PreviewServer::stop() {
+    state_->watch.stop();
+    state_->http.stop();
+}
+
+}  // namespace tarnserve

@@ -1,0 +1,276 @@
+// Settings editing for the preview page: key listing and one-line rewrites.
+#include "tools/serve/settings_edit.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace tarnserve {
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarn::HudLayout;
+
+// The layout keys beside the float and pair rows, each with its field.
+struct OtherKey {
+    std::string_view key;
+    ValueKind kind;
+    std::string (*value)(const HudLayout&);
+};
+
+std::string formatFloat(float v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+std::string formatPair(tarn::FloatPair p) { return formatFloat(p.x) + " " + formatFloat(p.y); }
+
+std::string formatColour(tarn::Rgba c) {
+    return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
+}
+
+constexpr OtherKey kOtherKeys[] = {
+    {"RADAR_TYPE", ValueKind::integer, [](const HudLayout& l) { return std::to_string(l.RADAR_TYPE); }},
+    {"USING_CLASSIC_AXIS", ValueKind::boolean,
+     [](const HudLayout& l) { return std::string(l.USING_CLASSIC_AXIS ? "1" : "0"); }},
+    {"RELOAD_SETTINGS", ValueKind::integer, [](const HudLayout& l) { return std::to_string(l.RELOAD_SETTINGS); }},
+};
+
+// Paths the plugin writes with '\' separators, under `root`.
+fs::path underRoot(const fs::path& root, std::string_view relative) {
+    std::string path(relative);
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return root / path;
+}
+
+// The settings read from `root`; an empty root reads no file, giving the defaults.
+HudLayout readFrom(const fs::path& root) {
+    return tarn::readSettings([&](std::string_view relative) {
+        return root.empty() ? std::string() : underRoot(root, relative).string();
+    });
+}
+
+// The line numbers (from 1) of the first line holding each key of a text.
+int lineOf(const std::string& text, std::string_view key) {
+    std::size_t start = 0;
+    for (int number = 1; start <= text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (keyOfLine(std::string_view(text).substr(start, end - start)) == key) return number;
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return 0;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isSeparator(char c) { return isSpace(c) || c == '='; }
+bool isComment(char c) { return c == '#' || c == ';'; }
+
+// The value text split at single spaces into numbers, each parsed whole.
+template <typename T>
+std::optional<std::vector<T>> numbers(std::string_view text, std::size_t most) {
+    std::vector<T> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        T v{};
+        const auto [p, ec] = std::from_chars(text.data() + start, text.data() + end, v);
+        if (ec != std::errc() || p != text.data() + end) return std::nullopt;
+        out.push_back(v);
+        start = end + 1;
+    }
+    if (out.empty() || out.size() > most) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+const char* fileIdName(FileId file) { return file == FileId::layout ? "layout" : "preset"; }
+
+std::optional<FileId> fileIdOf(std::string_view name) {
+    if (name == "layout") return FileId::layout;
+    if (name == "preset") return FileId::preset;
+    return std::nullopt;
+}
+
+const char* valueKindName(ValueKind kind) {
+    switch (kind) {
+    case ValueKind::single: return "float";
+    case ValueKind::pair: return "pair";
+    case ValueKind::integer: return "int";
+    case ValueKind::boolean: return "bool";
+    case ValueKind::colour: return "colour";
+    }
+    return "float";
+}
+
+fs::path GameFiles::layoutPath() const { return underRoot(root, tarn::kLayoutFile); }
+
+fs::path GameFiles::presetPath(const HudLayout& layout) const {
+    return underRoot(root, tarn::presetFileFor(layout.RADAR_TYPE));
+}
+
+HudLayout GameFiles::inForce() const { return readFrom(root); }
+
+std::vector<KeyInfo> listKeys(const GameFiles& files) {
+    const HudLayout now = files.inForce();
+    const HudLayout defaults = readFrom(fs::path());
+    const std::string layoutText = readWhole(files.layoutPath());
+    const std::string presetText = readWhole(files.presetPath(now));
+    std::vector<KeyInfo> keys;
+    for (const tarn::LayoutRow& row : tarn::layoutRows()) {
+        KeyInfo k{std::string(row.key), FileId::layout, row.pair ? ValueKind::pair : ValueKind::single, {}, {}, 0};
+        k.inForce = row.pair ? formatPair(now.*row.pair) : formatFloat(now.*row.single);
+        k.fallback = row.pair ? formatPair(defaults.*row.pair) : formatFloat(defaults.*row.single);
+        k.line = lineOf(layoutText, row.key);
+        keys.push_back(std::move(k));
+    }
+    for (const OtherKey& other : kOtherKeys) {
+        keys.push_back({std::string(other.key), FileId::layout, other.kind, other.value(now), other.value(defaults),
+                        lineOf(layoutText, other.key)});
+    }
+    for (const tarn::PaletteRow& row : tarn::paletteRows()) {
+        keys.push_back({std::string(row.key), FileId::preset, ValueKind::colour, formatColour(now.colours.*row.field),
+                        formatColour(defaults.colours.*row.field), lineOf(presetText, row.key)});
+    }
+    return keys;
+}
+
+std::optional<ValueKind> kindOf(FileId file, std::string_view key) {
+    if (file == FileId::preset) {
+        for (const tarn::PaletteRow& row : tarn::paletteRows()) {
+            if (row.key == key) return ValueKind::colour;
+        }
+        return std::nullopt;
+    }
+    for (const tarn::LayoutRow& row : tarn::layoutRows()) {
+        if (row.key == key) return row.pair ? ValueKind::pair : ValueKind::single;
+    }
+    for (const OtherKey& other : kOtherKeys) {
+        if (other.key == key) return other.kind;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> checkedValue(ValueKind kind, std::string_view value) {
+    switch (kind) {
+    case ValueKind::single:
+    case ValueKind::pair: {
+        const auto v = numbers<float>(value, kind == ValueKind::pair ? 2 : 1);
+        if (!v) return std::nullopt;
+        for (float f : *v) {
+            if (!std::isfinite(f)) return std::nullopt;
+        }
+        break;
+    }
+    case ValueKind::integer:
+        if (!numbers<std::int32_t>(value, 1)) return std::nullopt;
+        break;
+    case ValueKind::boolean:
+        if (value != "0" && value != "1") return std::nullopt;
+        break;
+    case ValueKind::colour: {
+        const auto v = numbers<int>(value, 4);
+        if (!v) return std::nullopt;
+        for (int c : *v) {
+            if (c < 0 || c > 255) return std::nullopt;
+        }
+        break;
+    }
+    }
+    return std::string(value);
+}
+
+std::string keyOfLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) return {};
+    std::istringstream in{std::string(line)};
+    tarn::SettingsFile file(in);
+    return file.entries().empty() ? std::string() : file.entries().front().key;
+}
+
+std::string rewriteValue(std::string_view text, std::string_view key, std::string_view value) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!key.empty() && keyOfLine(line) == key) {
+            // The key starts at the first character that is not a separator;
+            // the value after the separators that follow it.
+            std::size_t k = 0;
+            while (k < line.size() && isSeparator(line[k])) ++k;
+            const std::size_t keyEnd = k + key.size();
+            std::size_t v = keyEnd;
+            while (v < line.size() && isSeparator(line[v])) ++v;
+            std::size_t valueEnd = v;
+            while (valueEnd < line.size() && !isComment(line[valueEnd])) ++valueEnd;
+            while (valueEnd > v && isSpace(line[valueEnd - 1])) --valueEnd;
+            std::string prefix(line.substr(0, v));
+            if (v == keyEnd) prefix += " = ";
+            std::string rest(line.substr(valueEnd));
+            if (!rest.empty() && !isSpace(rest.front())) rest.insert(0, " ");
+            std::string out(text.substr(0, start));
+            out += prefix;
+            out += value;
+            out += rest;
+            out += text.substr(start + line.size());
+            return out;
+        }
+        start = end + 1;
+    }
+    std::string out(text);
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += "# ";
+    out += key;
+    out += ": added by tarnhud serve.\n";
+    out += key;
+    out += " = ";
+    out += value;
+    out += '\n';
+    return out;
+}
+
+bool replaceFile(const fs::path& path, std::string_view text, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const fs::path temporary = path.string() + ".tarnhud-" + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            error = temporary.string() + ": cannot write";
+            fs::remove(temporary, ec);
+            return false;
+        }
+    }
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        error = path.string() + ": cannot replace: " + ec.message();
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace tarnserve
