@@ -5,7 +5,8 @@ include(GoogleTest)
 file(GLOB TARNHUD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 add_executable(tarnhud_tests ${TARNHUD_TEST_SOURCES})
 target_include_directories(tarnhud_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(tarnhud_tests PRIVATE GTest::gtest GTest::gtest_main tarnhud_plugin_code)
+include(cmake/fuzz_checks.cmake)
+target_link_libraries(tarnhud_tests PRIVATE GTest::gtest GTest::gtest_main tarnhud_plugin_code tarnhud_fuzz_checks)
 tarnhud_host_executable(tarnhud_tests)
 target_compile_definitions(tarnhud_tests PRIVATE
   TARNHUD_MODULE_PATH="$<TARGET_FILE:tarnhud_plugin>"
