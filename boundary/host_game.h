@@ -1,6 +1,8 @@
 // The whole boundary between the plugin and the host game: every host
 // operation and host variable the HUD uses, grouped by what they are for.
-// Element files include this header and nothing else from the host.
+// Element files include this header and nothing else from the host. The
+// plain variables are rows of host_variables.def, included here for their
+// getters.
 //
 // Units: positions and sizes in pixels unless a note says otherwise; times in
 // milliseconds of the host clock; texts are the host's 16-bit characters.
@@ -276,25 +278,19 @@ class HostGame {
 public:
     virtual ~HostGame() = default;
 
-    // --- Time and screen ------------------------------------------------
-    virtual std::int32_t screen_width() = 0;    // pixels, expected positive
-    virtual std::int32_t screen_height() = 0;   // pixels, expected positive
-    virtual float host_aspect_ratio() = 0;      // width / height as the host keeps it
-    virtual std::uint32_t host_clock_ms() = 0;  // wraps; compare as the caller's Part says
-    virtual float frame_step() = 0;             // 1.0 = 1/50 s; ms = step / 50 * 1000
-    virtual std::uint8_t frame_counter() = 0;   // counts drawn frames, wraps at 256
-
-    // --- Flags (8-bit) ----------------------------------------------------
-    virtual std::uint8_t& hud_enabled() = 0;   // 0: HUD pass off (the sights toggle writes it)
-    virtual std::uint8_t hud_blocked() = 0;    // non-zero: HUD pass off
-    virtual std::uint8_t hud_reduced() = 0;    // non-zero: nothing drawn
-    virtual std::uint8_t messages_blocked() = 0;
-    virtual std::uint8_t subtitle_override() = 0;
-    virtual std::uint8_t title_compact_flag() = 0;
+    // --- Plain variables and host texts: one getter each, from the rows of
+    // host_variables.def (a `write` row returns a reference the plugin writes).
+#define TARN_HOST_ACCESS_read(type) type
+#define TARN_HOST_ACCESS_write(type) type&
+#define TARN_HOST_WRITES_read false
+#define TARN_HOST_WRITES_write true
+#define TARN_VAR(name, type, access, start) virtual TARN_HOST_ACCESS_##access(type) name() = 0;
+#define TARN_NAME(name, access) virtual TARN_HOST_ACCESS_##access(HostTextRef) name() = 0;
+#define TARN_OWN(name)
+#include "boundary/host_variables.def"
 
     // --- Player and world -------------------------------------------------
     virtual std::span<PlayerRecord> player_records() = 0;
-    virtual std::uint8_t current_player_index() = 0;      // index into player_records
     virtual CharacterRecord* player_character() = 0;      // the current player's; may be null
     virtual CharacterRecord* player0_character_ptr() = 0; // the first player's; may be null
     virtual VehicleRecord* player_vehicle() = 0;          // may be null (on foot)
@@ -302,79 +298,40 @@ public:
     virtual const WeaponInfo* weapon_info(std::int32_t weapon_type) = 0;  // null: no such type
     virtual bool ammo_display_suppressed() = 0;
     virtual std::span<const std::uint8_t> pad_state_bytes() = 0;  // bytes 3 and 4 are the HUD's
-    virtual std::int32_t host_mode_value() = 0;
 
     // --- Cameras and controllers ------------------------------------------
     virtual std::span<const CameraRecord> cameras() = 0;
-    virtual std::uint8_t active_camera_index() = 0;  // index into cameras
-    virtual std::uint8_t camera_flag() = 0;
     virtual std::span<const ControllerRecord> controllers() = 0;  // 0 and 1
     virtual bool controller_test(std::int32_t controller) = 0;
-    virtual std::int16_t& sight_zoom_counter() = 0;  // frames with a sight, capped at 30
 
     // --- Radar --------------------------------------------------------------
-    virtual std::int32_t radar_mode() = 0;          // 8: the frame blinks
-    virtual std::uint8_t radar_extra_enabled() = 0;
     virtual void draw_radar_content() = 0;          // the host's radar picture
     virtual void draw_radar_overlay() = 0;          // the host's blips over it
     virtual void draw_radar_extra() = 0;            // one more host radar item
 
     // --- Radio ----------------------------------------------------------------
-    virtual std::uint16_t radio_display_patch_word() = 0;  // 1: the strip is off
     virtual void audio_radio_request(std::int32_t value) = 0;  // on the host's audio object
-
-    // --- Zone and vehicle names -------------------------------------------
-    virtual HostTextRef zone_name_text() = 0;          // may be null; set by the host
-    virtual HostTextRef& zone_name_previous() = 0;     // last name seen by the element
-    virtual std::int32_t& zone_name_state() = 0;       // 0 idle 1 shown 2 in 3 out 4 replacing
-    virtual std::int32_t& zone_name_shown_ms() = 0;
-    virtual std::int32_t& zone_name_fade() = 0;        // 0..1000
-    virtual std::int32_t zone_name_block() = 0;        // non-zero: not printed
-    virtual HostTextRef vehicle_name_text() = 0;       // may be null
-    virtual HostTextRef& vehicle_name_previous() = 0;
-    virtual HostTextRef& vehicle_name_shown() = 0;
-    virtual std::int32_t& vehicle_name_state() = 0;
-    virtual std::int32_t& vehicle_name_shown_ms() = 0;
-    virtual std::int32_t& vehicle_name_fade() = 0;
 
     // --- Messages -------------------------------------------------------------
     virtual std::span<const char16_t> subtitle_text() = 0;  // kSubtitleChars; empty when [0] is 0
     virtual std::span<char16_t> big_message_text(std::size_t slot) = 0;  // slot < 6, kBigMessageChars
     virtual std::span<float> message_slide_values() = 0;   // one per slot
     virtual std::span<float> message_in_use_times() = 0;   // one per slot
-    virtual std::uint16_t& oddjob_result_phase() = 0;
-    virtual float& oddjob_result_offset() = 0;
-    virtual std::int16_t& oddjob_result_hold() = 0;        // ms
-    virtual float& oddjob_result_pause() = 0;              // ms
     virtual std::span<const std::byte> placed_text_records() = 0;  // 48 records of 244 bytes
 
     // --- Text box -------------------------------------------------------------
     virtual std::span<const char16_t> text_box_text() = 0;   // kTextBoxChars
     virtual std::span<char16_t> text_box_previous_text() = 0;
     virtual std::span<char16_t> text_box_shown_text() = 0;
-    virtual std::int32_t& text_box_state() = 0;     // 0 hidden 1 shown 2 in 3 out 4 replace
-    virtual std::int32_t& text_box_elapsed() = 0;   // ms
-    virtual std::int32_t& text_box_fade() = 0;
-    virtual float& text_box_duration() = 0;         // seconds
-    virtual std::uint8_t text_box_short_flag() = 0;
-    virtual float text_box_offset() = 0;            // virtual units, moves the box up
-    virtual std::uint8_t text_box_small_flag() = 0;
-    virtual float camera_fade_value() = 0;
     virtual void audio_event(std::int32_t event, std::int32_t value) = 0;  // on the host's audio object
     virtual bool wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) = 0;
     virtual void wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) = 0;
     virtual std::uint32_t wide_length(const char16_t* text, std::uint32_t max_chars) = 0;
 
     // --- Phone: clock, timer and counters --------------------------------------
-    virtual std::uint8_t clock_hours() = 0;
-    virtual std::uint8_t clock_minutes() = 0;
     virtual const OnscreenTimer& onscreen_timer() = 0;
     virtual std::span<const OnscreenCounter> onscreen_counters() = 0;  // 3
-    virtual std::uint8_t onscreen_display_flag() = 0;                  // 0: nothing drawn
-    virtual std::uint8_t& timer_shown_flag() = 0;
-    virtual std::int16_t& timer_flash_counter() = 0;
     virtual std::span<std::uint8_t> counter_shown_flags() = 0;         // 3
-    virtual std::int16_t& counter_flash_counter() = 0;
 
     // --- Text: one global state kept until changed --------------------------
     virtual void set_text_scale(float x, float y) = 0;  // pixels per glyph unit

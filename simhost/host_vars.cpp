@@ -1,6 +1,7 @@
 // The host variables by name: codecs for each kind of value, and the table.
 #include "simhost/host_vars.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -64,11 +66,10 @@ using Json = ScenarioJson;
 // The name variables, in the order the snapshot writes them: a name that
 // points at the same buffer as an earlier one is written as {"same_as": earlier}.
 constexpr std::pair<const char*, NameId SimState::*> kNameVariables[] = {
-    {"zone_name_text", &SimState::zone_name_text},
-    {"zone_name_previous", &SimState::zone_name_previous},
-    {"vehicle_name_text", &SimState::vehicle_name_text},
-    {"vehicle_name_previous", &SimState::vehicle_name_previous},
-    {"vehicle_name_shown", &SimState::vehicle_name_shown},
+#define TARN_VAR(name, type, access, start)
+#define TARN_NAME(name, access) {#name, &SimState::name},
+#define TARN_OWN(name)
+#include "boundary/host_variables.def"
 };
 
 NameId SimState::* nameMember(std::string_view name) {
@@ -708,57 +709,22 @@ Field<S> loadOnly(Field<S> f) {
     return f;
 }
 
-std::vector<Field<S>> makeTable() {
+// The registry rows of the TARN_OWN variables, each with a codec of its own.
+std::vector<Field<S>> ownRows() {
     constexpr std::size_t players = 256;  // current_player_index is 8-bit
-    std::vector<Field<S>> t = {
-        // Time and screen.
-        var("screen_width", &S::screen_width, integer<I32>()),
-        var("screen_height", &S::screen_height, integer<I32>()),
-        var("host_aspect_ratio", &S::host_aspect_ratio, real()),
-        var("host_clock_ms", &S::host_clock_ms, integer<U32>()),
-        var("frame_step", &S::frame_step, real()),
-        var("frame_counter", &S::frame_counter, integer<U8>()),
-        // Flags.
-        var("hud_enabled", &S::hud_enabled, integer<U8>()),
-        var("hud_blocked", &S::hud_blocked, integer<U8>()),
-        var("hud_reduced", &S::hud_reduced, integer<U8>()),
-        var("messages_blocked", &S::messages_blocked, integer<U8>()),
-        var("subtitle_override", &S::subtitle_override, integer<U8>()),
-        var("title_compact_flag", &S::title_compact_flag, integer<U8>()),
+    return {
         // Player and world.
         var("player_records", &S::player_records, vectorOf(player(), players)),
-        var("current_player_index", &S::current_player_index, integer<U8>()),
         var("player_vehicle", &S::player_vehicle, nullable(vehicle())),
         var("weapon_info", &S::weapon_clip_sizes, clipSizes()),
         var("ammo_display_suppressed", &S::ammo_display_suppressed, boolean()),
         var("pad_state_bytes", &S::pad_state_bytes, fixedArray<std::array<U8, 8>>(integer<U8>(), 8)),
-        var("host_mode_value", &S::host_mode_value, integer<I32>()),
         // Cameras and controllers.
         var("cameras", &S::cameras,
             fixedArray<std::array<tarn::CameraRecord, 3>>(
                 record<tarn::CameraRecord>({field("camera_mode", &tarn::CameraRecord::camera_mode, integer<U16>())}), 3)),
-        var("active_camera_index", &S::active_camera_index, integer<U8>()),
-        var("camera_flag", &S::camera_flag, integer<U8>()),
         var("controllers", &S::controllers, fixedArray<std::array<tarn::ControllerRecord, 2>>(controller(), 2)),
         var("controller_test", &S::controller_test, fixedArray<std::array<bool, 2>>(boolean(), 2)),
-        var("sight_zoom_counter", &S::sight_zoom_counter, integer<I16>()),
-        // Radar and radio.
-        var("radar_mode", &S::radar_mode, integer<I32>()),
-        var("radar_extra_enabled", &S::radar_extra_enabled, integer<U8>()),
-        var("radio_display_patch_word", &S::radio_display_patch_word, integer<U16>()),
-        // Zone and vehicle names.
-        nameVar("zone_name_text"),
-        nameVar("zone_name_previous"),
-        var("zone_name_state", &S::zone_name_state, integer<I32>()),
-        var("zone_name_shown_ms", &S::zone_name_shown_ms, integer<I32>()),
-        var("zone_name_fade", &S::zone_name_fade, integer<I32>()),
-        var("zone_name_block", &S::zone_name_block, integer<I32>()),
-        nameVar("vehicle_name_text"),
-        nameVar("vehicle_name_previous"),
-        nameVar("vehicle_name_shown"),
-        var("vehicle_name_state", &S::vehicle_name_state, integer<I32>()),
-        var("vehicle_name_shown_ms", &S::vehicle_name_shown_ms, integer<I32>()),
-        var("vehicle_name_fade", &S::vehicle_name_fade, integer<I32>()),
         // Messages.
         var("subtitle_text", &S::subtitle_text, text16<tarn::kSubtitleChars>()),
         var("big_message_texts", &S::big_message_texts,
@@ -767,38 +733,49 @@ std::vector<Field<S>> makeTable() {
             fixedArray<decltype(S::message_slide_values)>(real(), tarn::kBigMessageSlotCount)),
         var("message_in_use_times", &S::message_in_use_times,
             fixedArray<decltype(S::message_in_use_times)>(real(), tarn::kBigMessageSlotCount)),
-        var("oddjob_result_phase", &S::oddjob_result_phase, integer<U16>()),
-        var("oddjob_result_offset", &S::oddjob_result_offset, real()),
-        var("oddjob_result_hold", &S::oddjob_result_hold, integer<I16>()),
-        var("oddjob_result_pause", &S::oddjob_result_pause, real()),
         var("placed_text_records", &S::placed_text_records, placedTextRecords()),
         // Text box.
         var("text_box_text", &S::text_box_text, text16<tarn::kTextBoxChars>()),
         var("text_box_previous_text", &S::text_box_previous_text, text16<tarn::kTextBoxChars>()),
         var("text_box_shown_text", &S::text_box_shown_text, text16<tarn::kTextBoxChars>()),
-        var("text_box_state", &S::text_box_state, integer<I32>()),
-        var("text_box_elapsed", &S::text_box_elapsed, integer<I32>()),
-        var("text_box_fade", &S::text_box_fade, integer<I32>()),
-        var("text_box_duration", &S::text_box_duration, real()),
-        var("text_box_short_flag", &S::text_box_short_flag, integer<U8>()),
-        var("text_box_offset", &S::text_box_offset, real()),
-        var("text_box_small_flag", &S::text_box_small_flag, integer<U8>()),
-        var("camera_fade_value", &S::camera_fade_value, real()),
         // Phone: clock, timer and counters.
-        var("clock_hours", &S::clock_hours, integer<U8>()),
-        var("clock_minutes", &S::clock_minutes, integer<U8>()),
         var("onscreen_timer", &S::onscreen_timer, timer()),
         var("onscreen_counters", &S::onscreen_counters,
             fixedArray<decltype(S::onscreen_counters)>(counter(), tarn::kOnscreenCounterCount)),
-        var("onscreen_display_flag", &S::onscreen_display_flag, integer<U8>()),
-        var("timer_shown_flag", &S::timer_shown_flag, integer<U8>()),
-        var("timer_flash_counter", &S::timer_flash_counter, integer<I16>()),
         var("counter_shown_flags", &S::counter_shown_flags,
             fixedArray<decltype(S::counter_shown_flags)>(integer<U8>(), tarn::kOnscreenCounterCount)),
-        var("counter_flash_counter", &S::counter_flash_counter, integer<I16>()),
         // The host's own HUD routines.
         loadOnly(var("hud_routines_locked", &S::hud_routines_locked, boolean())),
     };
+}
+
+// A plain variable's codec, from its type.
+template <class T>
+Codec<T> plainCodec() {
+    if constexpr (std::is_same_v<T, float>) {
+        return real();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return boolean();
+    } else {
+        return integer<T>();
+    }
+}
+
+// Every row in the order of host_variables.def.
+std::vector<Field<S>> makeTable() {
+    std::vector<Field<S>> own = ownRows();
+    std::vector<Field<S>> t;
+    const auto takeOwn = [&](std::string_view name) {
+        const auto it = std::find_if(own.begin(), own.end(), [&](const Field<S>& f) { return f.name == name; });
+        if (it == own.end()) throw std::logic_error("host variable " + std::string(name) + " has no row of its own");
+        t.push_back(std::move(*it));
+        own.erase(it);
+    };
+#define TARN_VAR(name, type, access, start) t.push_back(var(#name, &S::name, plainCodec<type>()));
+#define TARN_NAME(name, access) t.push_back(nameVar(#name));
+#define TARN_OWN(name) takeOwn(#name);
+#include "boundary/host_variables.def"
+    if (!own.empty()) throw std::logic_error("host variable " + own.front().name + " has no TARN_OWN row");
     return t;
 }
 

@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "boundary/host_game.h"
@@ -47,7 +49,7 @@ public:
     bool tracing = true;
     // For tests: called with the name of each traced operation the plugin
     // calls, before it runs; what it throws, the operation throws.
-    std::function<void(const std::string& op)> fault;
+    std::function<void(std::string_view op)> fault;
 
     // Loads the plugin module (its global objects subscribe its handlers).
     // A fresh copy of the file is loaded each time, so each host gets fresh
@@ -87,22 +89,17 @@ public:
     const std::filesystem::path& gameFolder() const { return game_folder_; }
 
     // --- HostGame ---------------------------------------------------------
-    std::int32_t screen_width() override { return state.screen_width; }
-    std::int32_t screen_height() override { return state.screen_height; }
-    float host_aspect_ratio() override { return state.host_aspect_ratio; }
-    std::uint32_t host_clock_ms() override { return state.host_clock_ms; }
-    float frame_step() override { return state.frame_step; }
-    std::uint8_t frame_counter() override { return state.frame_counter; }
+    // The plain variables and host texts of host_variables.def. A host text
+    // the plugin writes back is kept as a pointer while the plugin runs.
+#define TARN_VAR(name, type, access, start) \
+    TARN_HOST_ACCESS_##access(type) name() override { return state.name; }
+#define TARN_NAME(name, access) \
+    TARN_HOST_ACCESS_##access(tarn::HostTextRef) name() override { return nameView_##access(state.name, name##_); }
+#define TARN_OWN(name)
+#include "boundary/host_variables.def"
 
-    std::uint8_t& hud_enabled() override { return state.hud_enabled; }
-    std::uint8_t hud_blocked() override { return state.hud_blocked; }
-    std::uint8_t hud_reduced() override { return state.hud_reduced; }
-    std::uint8_t messages_blocked() override { return state.messages_blocked; }
-    std::uint8_t subtitle_override() override { return state.subtitle_override; }
-    std::uint8_t title_compact_flag() override { return state.title_compact_flag; }
 
     std::span<tarn::PlayerRecord> player_records() override;
-    std::uint8_t current_player_index() override { return state.current_player_index; }
     tarn::CharacterRecord* player_character() override;
     tarn::CharacterRecord* player0_character_ptr() override;
     tarn::VehicleRecord* player_vehicle() override;
@@ -110,72 +107,34 @@ public:
     const tarn::WeaponInfo* weapon_info(std::int32_t weapon_type) override;
     bool ammo_display_suppressed() override;
     std::span<const std::uint8_t> pad_state_bytes() override { return state.pad_state_bytes; }
-    std::int32_t host_mode_value() override { return state.host_mode_value; }
 
     std::span<const tarn::CameraRecord> cameras() override { return state.cameras; }
-    std::uint8_t active_camera_index() override { return state.active_camera_index; }
-    std::uint8_t camera_flag() override { return state.camera_flag; }
     std::span<const tarn::ControllerRecord> controllers() override { return state.controllers; }
     bool controller_test(std::int32_t controller) override;
-    std::int16_t& sight_zoom_counter() override { return state.sight_zoom_counter; }
 
-    std::int32_t radar_mode() override { return state.radar_mode; }
-    std::uint8_t radar_extra_enabled() override { return state.radar_extra_enabled; }
     void draw_radar_content() override;
     void draw_radar_overlay() override;
     void draw_radar_extra() override;
 
-    std::uint16_t radio_display_patch_word() override { return state.radio_display_patch_word; }
     void audio_radio_request(std::int32_t value) override;
-
-    tarn::HostTextRef zone_name_text() override { return nameRef(state.zone_name_text); }
-    tarn::HostTextRef& zone_name_previous() override { return zone_name_previous_; }
-    std::int32_t& zone_name_state() override { return state.zone_name_state; }
-    std::int32_t& zone_name_shown_ms() override { return state.zone_name_shown_ms; }
-    std::int32_t& zone_name_fade() override { return state.zone_name_fade; }
-    std::int32_t zone_name_block() override { return state.zone_name_block; }
-    tarn::HostTextRef vehicle_name_text() override { return nameRef(state.vehicle_name_text); }
-    tarn::HostTextRef& vehicle_name_previous() override { return vehicle_name_previous_; }
-    tarn::HostTextRef& vehicle_name_shown() override { return vehicle_name_shown_; }
-    std::int32_t& vehicle_name_state() override { return state.vehicle_name_state; }
-    std::int32_t& vehicle_name_shown_ms() override { return state.vehicle_name_shown_ms; }
-    std::int32_t& vehicle_name_fade() override { return state.vehicle_name_fade; }
 
     std::span<const char16_t> subtitle_text() override { return state.subtitle_text; }
     std::span<char16_t> big_message_text(std::size_t slot) override;
     std::span<float> message_slide_values() override { return state.message_slide_values; }
     std::span<float> message_in_use_times() override { return state.message_in_use_times; }
-    std::uint16_t& oddjob_result_phase() override { return state.oddjob_result_phase; }
-    float& oddjob_result_offset() override { return state.oddjob_result_offset; }
-    std::int16_t& oddjob_result_hold() override { return state.oddjob_result_hold; }
-    float& oddjob_result_pause() override { return state.oddjob_result_pause; }
     std::span<const std::byte> placed_text_records() override { return state.placed_text_records; }
 
     std::span<const char16_t> text_box_text() override { return state.text_box_text; }
     std::span<char16_t> text_box_previous_text() override { return state.text_box_previous_text; }
     std::span<char16_t> text_box_shown_text() override { return state.text_box_shown_text; }
-    std::int32_t& text_box_state() override { return state.text_box_state; }
-    std::int32_t& text_box_elapsed() override { return state.text_box_elapsed; }
-    std::int32_t& text_box_fade() override { return state.text_box_fade; }
-    float& text_box_duration() override { return state.text_box_duration; }
-    std::uint8_t text_box_short_flag() override { return state.text_box_short_flag; }
-    float text_box_offset() override { return state.text_box_offset; }
-    std::uint8_t text_box_small_flag() override { return state.text_box_small_flag; }
-    float camera_fade_value() override { return state.camera_fade_value; }
     void audio_event(std::int32_t event, std::int32_t value) override;
     bool wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) override;
     void wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) override;
     std::uint32_t wide_length(const char16_t* text, std::uint32_t max_chars) override;
 
-    std::uint8_t clock_hours() override { return state.clock_hours; }
-    std::uint8_t clock_minutes() override { return state.clock_minutes; }
     const tarn::OnscreenTimer& onscreen_timer() override { return state.onscreen_timer; }
     std::span<const tarn::OnscreenCounter> onscreen_counters() override { return state.onscreen_counters; }
-    std::uint8_t onscreen_display_flag() override { return state.onscreen_display_flag; }
-    std::uint8_t& timer_shown_flag() override { return state.timer_shown_flag; }
-    std::int16_t& timer_flash_counter() override { return state.timer_flash_counter; }
     std::span<std::uint8_t> counter_shown_flags() override { return state.counter_shown_flags; }
-    std::int16_t& counter_flash_counter() override { return state.counter_flash_counter; }
 
     void set_text_scale(float x, float y) override;
     void set_text_colour(tarn::Rgba colour) override;
@@ -227,13 +186,20 @@ public:
     std::uint8_t* host_hud_routine_3() override { return routineEntry(2); }
 
 private:
-    void record(std::string op, std::vector<TraceValue> args = {}, bool byHost = false);
+    // Records one operation with its arguments (when tracing); byHost marks
+    // the host's own drawing. Allocates nothing past the trace's growth.
+    TraceEntry* newEntry(TraceOpId op, bool byHost);
+    template <class... Values>
+    void record(TraceOpId op, Values&&... args) {
+        if (TraceEntry* e = newEntry(op, false)) (e->args.push_back(std::forward<Values>(args)), ...);
+    }
     void fire(std::int32_t event, const std::function<void()>& hostStep);
     tarn::HostTextRef nameRef(NameId id);
     NameId nameIdOf(tarn::HostTextRef ref) const;
     // Name pointers the plugin writes: handed out from the state before the
     // host's events, read back into it after them.
     void syncNames(bool toPlugin);
+    void syncName(bool toPlugin, NameId& id, tarn::HostTextRef& kept);
     std::uint8_t* routineEntry(int which) const;
     void mapRoutines();
     void unmapRoutines();
@@ -250,10 +216,14 @@ private:
     std::int32_t frame_ = 0;
     double clock_fraction_ms_ = 0.0;
 
-    // Name pointers the plugin writes back: kept as the plugin wrote them.
-    tarn::HostTextRef zone_name_previous_{nullptr, 0};
-    tarn::HostTextRef vehicle_name_previous_{nullptr, 0};
-    tarn::HostTextRef vehicle_name_shown_{nullptr, 0};
+    // Host texts as the plugin sees them: written-back ones are kept as the
+    // plugin wrote them (syncNames); read-only ones as last handed out.
+#define TARN_VAR(name, type, access, start)
+#define TARN_NAME(name, access) tarn::HostTextRef name##_{nullptr, 0};
+#define TARN_OWN(name)
+#include "boundary/host_variables.def"
+    tarn::HostTextRef nameView_read(NameId id, tarn::HostTextRef& kept) { return kept = nameRef(id); }
+    tarn::HostTextRef& nameView_write(NameId, tarn::HostTextRef& kept) { return kept; }
 
     std::vector<tarn::PlayerRecord> player_views_;
     tarn::VehicleRecord vehicle_view_{};

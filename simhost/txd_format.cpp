@@ -194,6 +194,36 @@ std::unique_ptr<SimDictionary> readDictionaryBytes(std::span<const std::uint8_t>
     return parseBody(bytes, found.body, found.body + found.size, Problem(&problem));
 }
 
+namespace {
+
+constexpr char kFirstPrintable = ' ';
+constexpr char kLastPrintable = '~';
+
+bool printable(char c) { return c >= kFirstPrintable && c <= kLastPrintable; }
+
+// A name as its writer sees it: printable ASCII as it is, other bytes as \xNN.
+std::string shownAsWritten(std::string_view name) {
+    std::string shown;
+    for (char c : name) {
+        if (printable(c)) {
+            shown += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            shown += hex;
+        }
+    }
+    return shown;
+}
+
+std::string describeByte(char c) {
+    if (c == ' ') return "a space";
+    if (printable(c)) return std::string("'") + c + "'";
+    return "the byte " + shownAsWritten(std::string_view(&c, 1));
+}
+
+}  // namespace
+
 std::string nameProblem(std::string_view name) {
     if (name.empty()) return "empty texture name";
     if (name.size() > kMaxNameLength) {
@@ -203,9 +233,8 @@ std::string nameProblem(std::string_view name) {
     if (name.front() == '.') return "texture name '" + std::string(name) + "' starts with '.'";
     for (char c : name) {
         if (!nameCharAllowed(c)) {
-            std::string shown;
-            for (char d : name) shown += nameCharAllowed(d) ? d : '?';
-            return "texture name '" + shown + "' holds a character other than letters, digits, '_', '-' and '.'";
+            return "texture name '" + shownAsWritten(name) + "' holds " + describeByte(c) +
+                   "; a name is letters, digits, '_', '-' and '.'";
         }
     }
     return {};

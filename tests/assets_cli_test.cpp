@@ -95,11 +95,11 @@ TEST(AssetsCli, PackListUnpackRoundTrip) {
     const auto a = pixels(3, 2, 1), b = pixels(1, 4, 50);
     writePng(in / "siteM16.png", a);
     writePng(in / "0.png", b);
-    writeText(in / "notes.txt", "not packed");
     const fs::path file = t.path() / "out.txd";
 
     CliRun r = tarnhud("txd pack " + quoted(in) + " -o " + quoted(file));
     ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.output, file.string() + ": 2 textures\n");
     r = tarnhud("txd list " + quoted(file));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(listed(r.output), (std::vector<std::pair<std::string, std::string>>{{"0", "1x4"}, {"siteM16", "3x2"}}));
@@ -107,6 +107,7 @@ TEST(AssetsCli, PackListUnpackRoundTrip) {
     const fs::path out = t.path() / "unpacked";
     r = tarnhud("txd unpack " + quoted(file) + " -o " + quoted(out));
     ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(r.output, out.string() + ": 2 textures\n");
     for (const auto& [name, expected] : {std::pair{"siteM16", a}, std::pair{"0", b}}) {
         tarnhost::png::Pixels back;
         std::string problem;
@@ -129,6 +130,12 @@ TEST(AssetsCli, BadInputNamesTheFileExitsTwoAndLeavesTheOutputAlone) {
     writePng(longName / (std::string(32, 'n') + ".png"), pixels(1, 1, 0));
     const fs::path wide = t.path() / "wide";
     writePng(wide / "a.png", pixels(1025, 1, 0));
+    const fs::path upper = t.path() / "upper";
+    writePng(upper / "a.png", pixels(2, 2, 0));
+    writePng(upper / "star.PNG", pixels(2, 2, 0));
+    const fs::path notes = t.path() / "notes";
+    writePng(notes / "a.png", pixels(2, 2, 0));
+    writeText(notes / "readme.txt", "not a texture");
     const fs::path text = t.path() / "notes.txd";
     writeText(text, "hello, not a dictionary at all");
     const fs::path existing = t.path() / "existing.txd";
@@ -147,7 +154,10 @@ TEST(AssetsCli, BadInputNamesTheFileExitsTwoAndLeavesTheOutputAlone) {
         {"pack of a name too long", "txd pack " + quoted(longName) + " -o " + quoted(existing), std::string(32, 'n') + ".png", "limit of 31"},
         {"pack of a PNG too wide", "txd pack " + quoted(wide) + " -o " + quoted(existing), (wide / "a.png").string(), "1025x1"},
         {"pack of a folder without PNGs", "txd pack " + quoted(t.path() / "x") + " -o " + quoted(existing), "x", "not a folder"},
-        {"pack without -o", "txd pack " + quoted(good), "", "usage"},
+        {"pack without -o", "txd pack " + quoted(good), "", "--output is required"},
+        {"pack of an upper-case .PNG", "txd pack " + quoted(upper) + " -o " + quoted(existing), (upper / "star.PNG").string(), "rename it to end in .png"},
+        {"pack of a folder with a text file", "txd pack " + quoted(notes) + " -o " + quoted(existing), (notes / "readme.txt").string(), "not a .png file"},
+        {"an unknown subcommand", "txd shrink " + quoted(good), "", "unknown subcommand 'shrink'"},
     };
     for (const auto& c : cases) {
         const CliRun r = tarnhud(c.args);
@@ -248,13 +258,30 @@ TEST(AssetsCli, InstallKeepsTheUsersSettingsUnlessForced) {
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(readText(layout), "MONEY_POS_TOP = 7\n");
     EXPECT_EQ(readText(preset), "MONEY_COLOR = 1, 2, 3, 4\n");
-    EXPECT_EQ(readText(weapons), readText(shipped / "weaps.txd"));
+    EXPECT_EQ(readText(weapons), "stale");  // a repacked dictionary is the player's too
+    EXPECT_NE(r.output.find("kept      " + weapons.string()), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--force"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("0 copied, 3 kept"), std::string::npos) << r.output;
 
     r = tarnhud("install " + quoted(game) + " --force");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_EQ(readText(layout), readText(shipped / "TARNWEXOHUD_DOVRA.ini"));
     EXPECT_EQ(readText(preset), readText(shipped / "color_configs" / "SorvColors.ini"));
+    EXPECT_TRUE(readText(weapons) == readText(shipped / "weaps.txd"));
+    EXPECT_NE(r.output.find("3 copied, 0 kept"), std::string::npos) << r.output;
+
+    // One level too deep: the asset folder given for the game folder.
+    r = tarnhud("install " + quoted(assets));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.output.find("install into the folder above it"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(assets / "tarn_hud_zarvel"));
+
+    // The module a build for the game made is installed beside the game's executable.
+    const fs::path module = t.path() / "tarnhud-plugin.dll";
+    writeText(module, "a module");
+    r = tarnhud("install " + quoted(game) + " --module " + quoted(module));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(readText(game / "tarnhud-plugin.dll"), "a module");
 
     r = tarnhud("install " + quoted(t.path() / "no-such-game"));
     EXPECT_EQ(r.exit_code, 2);

@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -55,7 +56,7 @@ TEST(HandlerFaults, AnOperationThatAlwaysThrowsLeavesTheHostRunningAndNothingLea
             tarntest::PluginHost h;
             startBusy(h);
             std::size_t thrown = 0;
-            h.host().fault = [&](const std::string& called) {
+            h.host().fault = [&](std::string_view called) {
                 if (called != op) return;
                 ++thrown;
                 throwOne(kind);
@@ -108,7 +109,7 @@ TEST(HandlerFaults, AFailedStepEndsThatStepOnlyAndTheFrameGoesOn) {
         startBusy(h);
         h.host().rendererReady();
         bool failed = false;
-        h.host().fault = [&](const std::string& called) {
+        h.host().fault = [&](std::string_view called) {
             if (called != c.op || failed) return;
             failed = true;
             throw std::runtime_error("once");

@@ -72,7 +72,10 @@ TEST_F(PreviewCommand, BadInputIsAMessageAndExitTwoWithNoOutput) {
         {"--screen 320x224 --frames 80:95:5", "past the last frame"},
         {"--screen 320x224 --frames 5:2:1", "FIRST:LAST:STEP"},
         {"--screen 320x224 --game-dir " + path("nowhere"), "nowhere"},
-        {"--screen 320x224 --shiny", "unknown option"},
+        {"--screen 320x224 --shiny", "not expected: --shiny"},
+        {"--sheet --screen 800x600", "--screen excludes --sheet"},
+        {"--frames 1:5:1 --frame 3", "excludes --frame"},
+        {"--screen 320x224 --game-dir " + path(""), "has no asset folder tarn_hud_zarvel"},
     };
     for (const Case& c : cases) {
         const Result r = preview(c.args + " -o " + path("out.png"));

@@ -170,8 +170,10 @@ TEST(TraceCommand, RefusesBadInputAndLeavesTheOutputAlone) {
          "tarnhud trace: " + (dir.path() / "nogame").string() + ": default game folder not found"},
         {good.string() + " --game-dir " + dir.path().string() + " -o " + out.string(),
          "tarnhud trace: " + dir.path().string() + ": the game folder has no asset folder tarn_hud_zarvel"},
-        {good.string() + " -o", "tarnhud trace: -o needs a file"},
-        {"", "tarnhud trace: no scenario given"},
+        {good.string() + " -o", "tarnhud trace: --output: 1 required"},
+        {"", "tarnhud trace: SCENARIO is required"},
+        {good.string() + " --shiny", "tarnhud trace: The following argument was not expected: --shiny"},
+        {good.string() + " " + good.string(), "tarnhud trace: The following argument was not expected: "},
     };
     for (const Case& c : cases) {
         std::string err;

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "simhost/host_vars.h"
 #include "simhost/scenario.h"
@@ -92,11 +93,25 @@ TEST(HostVarRegistry, CoversEveryVariableOfTheHostBoundary) {
     std::set<std::string> registry;
     for (const tarnhost::VarDoc& var : tarnhost::host_vars::describe()) registry.insert(var.name);
 
-    std::ifstream in(fs::path(TARNHUD_SOURCE_DIR) / "boundary" / "host_game.h", std::ios::binary);
-    const std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto readBoundary = [](const char* file) {
+        std::ifstream in(fs::path(TARNHUD_SOURCE_DIR) / "boundary" / file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
     int getters = 0;
-    std::istringstream lines(header);
+    // The plain variables and host texts: one row each in host_variables.def.
+    std::istringstream rows(readBoundary("host_variables.def"));
+    for (std::string line; std::getline(rows, line);) {
+        for (const std::string_view row : {"TARN_VAR(", "TARN_NAME("}) {
+            if (line.rfind(row, 0) != 0) continue;
+            const std::string name = line.substr(row.size(), line.find_first_of(",)") - row.size());
+            ++getters;
+            EXPECT_EQ(registry.count(name), 1u) << name << " is a host variable missing from the registry";
+        }
+    }
+    // The others: declared one by one in host_game.h.
+    std::istringstream lines(readBoundary("host_game.h"));
     for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("#define", 0) == 0) continue;
         // "virtual TYPE [&*]NAME() = 0;"
         const std::size_t start = line.find("virtual ");
         const std::size_t end = line.find("() = 0;");

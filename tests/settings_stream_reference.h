@@ -39,4 +39,27 @@ inline tarn::Extracted<std::int32_t> streamInt32(std::string_view text, std::siz
     return {fits, fits ? static_cast<std::int32_t>(v.value) : 0, v.end};
 }
 
+// The value conversions as the stream-based reader made them.
+inline tarn::FloatPair streamFloatPair(std::string_view value, float first, float second) {
+    tarn::FloatPair out{first, second};
+    const tarn::Extracted<float> a = streamFloat(value);
+    if (!a.ok) return out;
+    out.x = a.value;
+    const tarn::Extracted<float> b = streamFloat(value, a.end);
+    if (b.ok) out.y = b.value;
+    return out;
+}
+
+inline tarn::Rgba streamColour(std::string_view value, tarn::Rgba fallback) {
+    tarn::Rgba out = fallback;
+    std::size_t at = 0;
+    for (std::uint8_t* channel : {&out.r, &out.g, &out.b, &out.a}) {
+        const tarn::Extracted<std::int32_t> v = streamInt32(value, at);
+        if (!v.ok) break;
+        *channel = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v.value) & 0xFFu);
+        at = v.end;
+    }
+    return out;
+}
+
 }  // namespace tarntest

@@ -151,7 +151,9 @@ TEST(TxdFormat, WriterRefusesWhatTheFormatCannotHold) {
         const char* mentions;
     } cases[] = {
         {"name too long", {image(std::string(32, 'n'), 1, 1, 0)}, "more than the limit of 31"},
-        {"name with a slash", {image("a/b", 1, 1, 0)}, "character"},
+        {"name with a slash", {image("a/b", 1, 1, 0)}, "'a/b' holds '/'"},
+        {"name with a space, shown as written", {image("my icon", 1, 1, 0)}, "'my icon' holds a space"},
+        {"name with a control byte", {image("a\tb", 1, 1, 0)}, "'a\\x09b' holds the byte \\x09"},
         {"name twice", {image("a", 1, 1, 0), image("a", 1, 1, 0)}, "twice"},
         {"zero size", {txd::TextureImage{"z", 0, 4, {}}}, "size 0x4"},
         {"pixels not matching the size", {txd::TextureImage{"p", 2, 2, Bytes(3)}}, "does not match"},

@@ -1,17 +1,18 @@
 // tarnhud install GAME_DIR [--force]: copies the default asset folder that
-// stands beside the tarnhud executable into a game folder. Settings files
-// already there hold the user's edits and are kept unless --force is given;
-// every other file is replaced.
+// stands beside the tarnhud executable, and the plugin module for the game
+// once one is built, into a game folder. Settings files and dictionaries
+// the player changed are kept unless --force is given.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "boundary/host_game.h"
 #include "simhost/png_file.h"
-#include "tools/commands.h"
+#include "tools/cli.h"
 
 namespace tarncli {
 
@@ -19,79 +20,139 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBadInput = 2;
 constexpr const char* kAssetFolder = tarn::asset_path::kFolder;
+constexpr const char* kLayoutFileName = "TARNWEXOHUD_DOVRA.ini";
+constexpr const char* kModuleName = "tarnhud-plugin.dll";
+// Where a build for the game leaves the module, from the folder of tarnhud
+// (build/out): beside it, or in the Windows build's output.
+constexpr const char* kModulePlaces[] = {".", "../../build-windows/out"};
 
-int fail(const fs::path& file, const std::string& problem) {
-    std::fprintf(stderr, "tarnhud install: %s: %s\n", file.c_str(), problem.c_str());
-    return kBadInput;
+int refuse(const fs::path& file, const std::string& problem) { return fail("install", file.string() + ": " + problem); }
+
+bool readBytes(const fs::path& file, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
-bool isSettingsFile(const fs::path& p) { return p.extension() == ".ini"; }
+// Files the player edits: kept when they differ from what would be installed.
+bool isPlayersFile(const fs::path& p) { return p.extension() == ".ini" || p.extension() == ".txd"; }
 
-bool copyWhole(const fs::path& from, const fs::path& to, std::string& problem) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) {
-        problem = "cannot open for reading";
+struct Tally {
+    int copied = 0, kept = 0, same = 0;
+};
+
+// Copies one file, keeping a changed file of the player's unless `force`.
+bool installFile(const fs::path& from, const fs::path& to, bool force, Tally& tally, std::string& problem) {
+    std::vector<std::uint8_t> bytes, present;
+    if (!readBytes(from, bytes)) {
+        problem = from.string() + ": cannot be read";
         return false;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        problem = "read error";
+    std::error_code ec;
+    if (fs::exists(to, ec) && readBytes(to, present)) {
+        if (present == bytes) {
+            ++tally.same;
+            return true;
+        }
+        if (!force && isPlayersFile(to)) {
+            std::printf("kept      %s (changed since it was installed; --force replaces it)\n", to.c_str());
+            ++tally.kept;
+            return true;
+        }
+    }
+    if (!tarnhost::writeFileWhole(to, bytes, problem)) {
+        problem = to.string() + ": " + problem;
         return false;
     }
-    return tarnhost::writeFileWhole(to, bytes, problem);
+    std::printf("copied    %s\n", to.c_str());
+    ++tally.copied;
+    return true;
+}
+
+bool installFolder(const fs::path& source, const fs::path& target, bool force, Tally& tally, std::string& problem) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path to = target / fs::relative(it->path(), source, ec);
+        if (ec) break;
+        if (it->is_directory(ec)) {
+            fs::create_directories(to, ec);
+            if (ec) {
+                problem = to.string() + ": cannot make the folder: " + ec.message();
+                return false;
+            }
+            continue;
+        }
+        if (!it->is_regular_file(ec)) continue;
+        fs::create_directories(to.parent_path(), ec);
+        if (!installFile(it->path(), to, force, tally, problem)) return false;
+    }
+    if (ec) problem = source.string() + ": cannot read the folder: " + ec.message();
+    return !ec;
+}
+
+std::optional<fs::path> builtModule(const fs::path& toolDir, const std::string& given) {
+    std::error_code ec;
+    if (!given.empty()) return fs::path(given);
+    for (const char* place : kModulePlaces) {
+        const fs::path candidate = toolDir / place / kModuleName;
+        if (fs::is_regular_file(candidate, ec)) return fs::weakly_canonical(candidate, ec);
+    }
+    return std::nullopt;
+}
+
+// An asset folder given in place of the game folder above it.
+bool isAssetFolder(const fs::path& dir) {
+    std::error_code ec;
+    return dir.filename() == kAssetFolder || fs::exists(dir / kLayoutFileName, ec) ||
+           fs::is_directory(dir / "color_configs", ec);
 }
 
 }  // namespace
 
 int runInstall(const Args& args) {
+    std::string gameDirText, moduleText;
     bool force = false;
-    std::vector<std::string> positional;
-    for (const std::string& a : args) {
-        if (a == "--force") {
-            force = true;
-        } else {
-            positional.push_back(a);
-        }
-    }
-    if (positional.size() != 1) {
-        std::fputs("usage: tarnhud install GAME_DIR [--force]\n", stderr);
-        return kBadInput;
-    }
-    const fs::path gameDir = positional[0];
+    CLI::App app{"Copies the HUD's asset folder (tarn_hud_zarvel) and, once a build for the game exists, "
+                           "the plugin module into a game folder. Settings files and texture dictionaries that "
+                           "differ from the ones shipped (the player's edits) are kept unless --force is given.", "tarnhud install"};
+    app.add_option("GAME_DIR", gameDirText, "The game folder: the folder of the game's executable")
+        ->required()
+        ->type_name("DIR");
+    app.add_flag("--force", force, "Replace changed settings files and dictionaries too");
+    app.add_option("--module", moduleText, std::string("The plugin module to install (default: ") + kModuleName +
+                                               " of a Windows build, when there is one)")
+        ->type_name("FILE");
+    if (const auto code = parseArgs(app, args)) return *code;
+
+    const fs::path gameDir = gameDirText;
     std::error_code ec;
-    if (!fs::is_directory(gameDir, ec)) return fail(gameDir, "not a folder");
-
-    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fail("/proc/self/exe", "cannot find the tarnhud executable: " + ec.message());
-    const fs::path source = executable.parent_path() / "gamefiles" / kAssetFolder;
-    if (!fs::is_directory(source, ec)) return fail(source, "the default asset folder is missing");
-
-    const fs::path target = gameDir / kAssetFolder;
-    for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        const fs::path relative = fs::relative(it->path(), source, ec);
-        if (ec) break;
-        const fs::path to = target / relative;
-        if (it->is_directory(ec)) {
-            fs::create_directories(to, ec);
-            if (ec) return fail(to, "cannot make the folder: " + ec.message());
-            continue;
-        }
-        if (!it->is_regular_file(ec)) continue;
-        fs::create_directories(to.parent_path(), ec);
-        if (ec) return fail(to.parent_path(), "cannot make the folder: " + ec.message());
-        if (!force && isSettingsFile(to) && fs::exists(to, ec)) {
-            std::printf("kept      %s (use --force to replace it)\n", to.c_str());
-            continue;
-        }
-        std::string problem;
-        if (!copyWhole(it->path(), to, problem)) return fail(to, problem);
-        std::printf("installed %s\n", to.c_str());
+    if (!fs::is_directory(gameDir, ec)) return refuse(gameDir, "not a folder");
+    if (isAssetFolder(gameDir)) {
+        return refuse(gameDir, std::string("this is an asset folder, not a game folder; install into the folder "
+                                           "above it, which holds the game's executable: tarnhud install ") +
+                                   fs::absolute(gameDir, ec).parent_path().string());
     }
-    if (ec) return fail(source, "cannot read the folder: " + ec.message());
-    return 0;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return refuse("/proc/self/exe", "cannot find the tarnhud executable: " + ec.message());
+    const fs::path source = executable.parent_path() / "gamefiles" / kAssetFolder;
+    if (!fs::is_directory(source, ec)) return refuse(source, "the default asset folder is missing");
+
+    Tally tally;
+    std::string problem;
+    if (!installFolder(source, gameDir / kAssetFolder, force, tally, problem)) return fail("install", problem);
+    const std::optional<fs::path> module = builtModule(executable.parent_path(), moduleText);
+    if (!module) {
+        std::printf("skipped   the plugin module: no %s built for the game yet\n", kModuleName);
+    } else if (!fs::is_regular_file(*module, ec)) {
+        return refuse(*module, "no such file");
+    } else if (!installFile(*module, gameDir / module->filename(), true, tally, problem)) {
+        return fail("install", problem);
+    }
+    std::printf("%d copied, %d kept, %d already up to date\n", tally.copied, tally.kept, tally.same);
+    return kDone;
 }
 
 }  // namespace tarncli

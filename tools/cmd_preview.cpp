@@ -1,6 +1,8 @@
 // tarnhud preview: runs the plugin in the simulated host and draws what it
 // asks the host to draw as PNG pictures — one frame, a numbered sequence,
 // or one moment at four screen sizes side by side.
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +15,7 @@
 #include "simhost/render/png_io.h"
 #include "simhost/render/renderer.h"
 #include "simhost/scenario.h"
-#include "tools/commands.h"
+#include "tools/cli.h"
 
 namespace tarncli {
 
@@ -22,11 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using tarnhost::render::Image;
 
-constexpr int kBadInput = 2;
 constexpr int kMaxSide = 16384;
-constexpr const char* kUsage =
-    "usage: tarnhud preview [SCENARIO.json] [-o FILE.png] [--frame K] [--screen WxH] [--game-dir DIR]\n"
-    "                       [--background IMAGE.png] [--frames A:B:STEP -o DIR] [--sheet] [--plugin FILE]\n";
 
 // The screens of a sheet, side by side.
 struct SheetScreen {
@@ -38,11 +36,10 @@ constexpr SheetScreen kSheet[] = {
 constexpr int kSheetGap = 24;
 constexpr int kSheetLabel = 56;
 constexpr tarnhost::render::Colour kSheetColour{24, 24, 28, 255};
+// The demo's screen when neither --screen nor a scenario gives one.
+constexpr int kDemoWidth = 1920, kDemoHeight = 1080;
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "tarnhud preview: %s\n", message.c_str());
-    return kBadInput;
-}
+int refuse(const std::string& message) { return fail("preview", message); }
 
 bool parseInt(const std::string& text, long long& out) {
     const char* end = text.data() + text.size();
@@ -50,6 +47,13 @@ bool parseInt(const std::string& text, long long& out) {
     return ec == std::errc() && p == end && !text.empty();
 }
 
+// The command line as given, before the texts are read as numbers.
+struct Given {
+    std::string scenario, output, frame, screen, frames, background;
+    bool sheet = false;
+};
+
+// What to draw, read from the command line.
 struct Options {
     std::optional<std::string> scenario;
     std::optional<std::string> output;
@@ -61,78 +65,73 @@ struct Options {
     bool sheet = false;
 };
 
-// Parses the command line; a message on failure.
-bool parseOptions(const Args& args, Options& o, std::string& error) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "-o") {
-            if (!value(v)) return false;
-            o.output = v;
-        } else if (a == "--frame") {
-            if (!value(v)) return false;
-            long long k = 0;
-            if (!parseInt(v, k) || k < 1) {
-                error = "--frame " + v + ": a frame is a whole number from 1";
-                return false;
-            }
-            o.frame = k;
-        } else if (a == "--screen") {
-            if (!value(v)) return false;
-            const std::size_t x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h)) {
-                error = "--screen " + v + ": give the screen as WIDTHxHEIGHT, for example 1920x1080";
-                return false;
-            }
-            if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
-                error = "--screen " + v + ": each side must be 1 to 16384 pixels";
-                return false;
-            }
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
-        } else if (a == "--background") {
-            if (!value(v)) return false;
-            o.background = v;
-        } else if (a == "--frames") {
-            if (!value(v)) return false;
-            const std::size_t c1 = v.find(':'), c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
-            if (c2 == std::string::npos || !parseInt(v.substr(0, c1), o.first) ||
-                !parseInt(v.substr(c1 + 1, c2 - c1 - 1), o.last) || !parseInt(v.substr(c2 + 1), o.step) || o.first < 1 ||
-                o.last < o.first || o.step < 1) {
-                error = "--frames " + v + ": give FIRST:LAST:STEP with 1 <= FIRST <= LAST and STEP >= 1";
-                return false;
-            }
-            o.sequence = true;
-        } else if (a == "--sheet") {
-            o.sheet = true;
-        } else if (!a.empty() && a[0] == '-') {
-            error = "unknown option " + a;
-            return false;
-        } else if (!o.scenario) {
-            o.scenario = a;
-        } else {
-            error = "more than one scenario given: " + *o.scenario + " and " + a;
-            return false;
-        }
-    }
-    if (o.sequence && o.sheet) {
-        error = "--frames and --sheet do not go together";
+void defineOptions(CLI::App& app, Given& g, tarnhost::RunOptions& where) {
+    app.add_option("SCENARIO", g.scenario, "The scenario to run (default: the built-in demo)")->type_name("FILE.json");
+    app.add_option("-o,--output", g.output,
+                   "The picture to write, or the folder of a --frames sequence "
+                   "(default: tarnhud-preview.png, tarnhud-sheet.png or tarnhud-frames)")
+        ->type_name("PATH");
+    auto* frame = app.add_option("--frame", g.frame, "The frame to draw, from 1 (default: the last)")->type_name("K");
+    auto* screen = app.add_option("--screen", g.screen,
+                                  "The screen size, for example 1920x1080 (default: the scenario's, or 1920x1080)")
+                       ->type_name("WxH");
+    app.add_option("--background", g.background, "A picture drawn behind the HUD, scaled to the screen")
+        ->type_name("IMAGE.png");
+    auto* frames = app.add_option("--frames", g.frames, "Draw frames FIRST to LAST every STEP into the -o folder")
+                       ->type_name("FIRST:LAST:STEP");
+    auto* sheet = app.add_flag("--sheet", g.sheet, "Draw the frame on four screen sizes side by side");
+    frames->excludes(frame);
+    sheet->excludes(frames);
+    sheet->excludes(screen);
+    addRunOptions(app, where);
+}
+
+bool readFrame(const std::string& v, Options& o, std::string& error) {
+    long long k = 0;
+    if (!parseInt(v, k) || k < 1) {
+        error = "--frame " + v + ": a frame is a whole number from 1";
         return false;
     }
-    if (o.sequence && o.frame) {
-        error = "--frames and --frame do not go together";
-        return false;
-    }
+    o.frame = k;
     return true;
+}
+
+bool readScreen(const std::string& v, Options& o, std::string& error) {
+    const std::size_t x = v.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h)) {
+        error = "--screen " + v + ": give the screen as WIDTHxHEIGHT, for example 1920x1080";
+        return false;
+    }
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+        error = "--screen " + v + ": each side must be 1 to 16384 pixels";
+        return false;
+    }
+    o.width = static_cast<int>(w);
+    o.height = static_cast<int>(h);
+    return true;
+}
+
+bool readFrames(const std::string& v, Options& o, std::string& error) {
+    const std::size_t c1 = v.find(':'), c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+    if (c2 == std::string::npos || !parseInt(v.substr(0, c1), o.first) ||
+        !parseInt(v.substr(c1 + 1, c2 - c1 - 1), o.last) || !parseInt(v.substr(c2 + 1), o.step) || o.first < 1 ||
+        o.last < o.first || o.step < 1) {
+        error = "--frames " + v + ": give FIRST:LAST:STEP with 1 <= FIRST <= LAST and STEP >= 1";
+        return false;
+    }
+    o.sequence = true;
+    return true;
+}
+
+// Reads the numbers of the command line; a message on failure.
+bool readOptions(const Given& g, Options& o, std::string& error) {
+    if (!g.scenario.empty()) o.scenario = g.scenario;
+    if (!g.output.empty()) o.output = g.output;
+    if (!g.background.empty()) o.background = g.background;
+    o.sheet = g.sheet;
+    return (g.frame.empty() || readFrame(g.frame, o, error)) && (g.screen.empty() || readScreen(g.screen, o, error)) &&
+           (g.frames.empty() || readFrames(g.frames, o, error));
 }
 
 // What the run gives: the trace and its frame count, for one screen.
@@ -171,107 +170,168 @@ bool runOnce(const tarnhost::RunOptions& where, const tarnhost::Scenario* scenar
     return true;
 }
 
+
+// Everything one drawing needs: where the plugin and game folder are, the
+// scenario (none: the demo), the screen asked for (0: the scenario's), the
+// renderer.
+struct Job {
+    tarnhost::RunOptions where;
+    const tarnhost::Scenario* script = nullptr;
+    int width = 0, height = 0;
+    int pictureWidth = 0, pictureHeight = 0;
+    tarnhost::render::HudRenderer* renderer = nullptr;
+};
+
+// The frame to draw: --frame, else the last; false past the last frame.
+bool frameOf(const Options& o, const Run& run, long long& k, std::string& error) {
+    k = o.frame ? *o.frame : run.frames;
+    if (k > run.frames) {
+        error = "--frame " + std::to_string(k) + ": past the last frame, " + std::to_string(run.frames);
+        return false;
+    }
+    return true;
+}
+
+int writePicture(const fs::path& out, const Image& picture) {
+    std::string error;
+    if (!tarnhost::render::writePng(out, picture, error)) return refuse(error);
+    std::printf("%s\n", out.c_str());
+    return kDone;
+}
+
+// The sheet: the frame on each screen of kSheet, labelled, side by side.
+int drawSheet(const Options& o, const Job& job) {
+    std::vector<Image> pictures;
+    int sheetWidth = kSheetGap, sheetHeight = 0;
+    std::string error;
+    for (const SheetScreen& screen : kSheet) {
+        Run run;
+        long long k = 0;
+        if (!runOnce(job.where, job.script, screen.width, screen.height, run, error) || !frameOf(o, run, k, error)) {
+            return refuse(error);
+        }
+        pictures.push_back(job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), screen.width, screen.height));
+        sheetWidth += screen.width + kSheetGap;
+        sheetHeight = std::max(sheetHeight, screen.height);
+    }
+    Image sheet(sheetWidth, sheetHeight + kSheetLabel + kSheetGap, kSheetColour);
+    tarnhost::render::TextState label;
+    label.font = 1;
+    label.scale_x = 1.0f;
+    label.scale_y = 2.0f;
+    label.colour = {235, 235, 235, 255};
+    int x = kSheetGap;
+    for (std::size_t n = 0; n < pictures.size(); ++n) {
+        job.renderer->text().print(&sheet, label, static_cast<float>(x), 8.0f, kSheet[n].label);
+        tarnhost::render::blitImage(sheet, pictures[n], x, kSheetLabel);
+        x += pictures[n].width + kSheetGap;
+    }
+    return writePicture(o.output ? *o.output : "tarnhud-sheet.png", sheet);
+}
+
+// Progress of a long sequence on a terminal: one line rewritten in place.
+class Progress {
+public:
+    explicit Progress(long long total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {}
+    void step(long long done) const {
+        if (shown_) std::fprintf(stderr, "\rtarnhud preview: %lld of %lld pictures", done, total_);
+    }
+    ~Progress() {
+        if (shown_) std::fputs("\n", stderr);
+    }
+
+private:
+    long long total_;
+    bool shown_;
+};
+
+// The numbered pictures frame_FIRST.png ... of a --frames run.
+int drawSequence(const Options& o, const Job& job, const Run& run) {
+    if (o.last > run.frames) {
+        return refuse("--frames: frame " + std::to_string(o.last) + " is past the last frame, " + std::to_string(run.frames));
+    }
+    const fs::path dir = o.output ? *o.output : "tarnhud-frames";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) return refuse(dir.string() + ": cannot make the folder");
+    long long written = 0;
+    const Progress progress((o.last - o.first) / o.step + 1);
+    std::string error;
+    for (long long k = o.first; k <= o.last; k += o.step) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05lld.png", k);
+        const Image picture =
+            job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth, job.pictureHeight);
+        if (!tarnhost::render::writePng(dir / name, picture, error)) return refuse(error);
+        progress.step(++written);
+    }
+    std::printf("%lld frames in %s\n", written, dir.c_str());
+    return kDone;
+}
+
+// One run: a sequence, or one picture.
+int drawRun(const Options& o, const Job& job) {
+    Run run;
+    std::string error;
+    if (!runOnce(job.where, job.script, job.width, job.height, run, error)) return refuse(error);
+    if (o.sequence) return drawSequence(o, job, run);
+    long long k = 0;
+    if (!frameOf(o, run, k, error)) return refuse(error);
+    return writePicture(o.output ? *o.output : "tarnhud-preview.png",
+                        job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth,
+                                                  job.pictureHeight));
+}
+
+// The game folder must hold the asset folder, as for a trace: without it the
+// plugin would draw empty sprites with default settings.
+bool checkGameFolder(const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = dir.string() + ": not a folder";
+        return false;
+    }
+    if (!fs::is_directory(dir / "tarn_hud_zarvel", ec)) {
+        error = dir.string() + ": the game folder has no asset folder tarn_hud_zarvel";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-int runPreview(const Args& given) {
-    Args args = given;
-    tarnhost::RunOptions where = tarnhost::defaultRunOptions();
+int runPreview(const Args& args) {
+    Job job;
+    job.where = tarnhost::defaultRunOptions();
+    Given given;
+    CLI::App app{"Runs a scenario (or the built-in demo) with the plugin and draws what it asks "
+                                      "the host to draw: one frame, a numbered sequence, or a sheet of four screens.", "tarnhud preview"};
+    defineOptions(app, given, job.where);
+    if (const auto code = parseArgs(app, args)) return *code;
     Options o;
     std::string error;
-    if (!tarnhost::takeRunOptions(args, where, error) || !parseOptions(args, o, error)) {
-        std::fputs(kUsage, stderr);
-        return fail(error);
-    }
-    std::error_code ec;
-    if (!fs::is_directory(where.game_dir, ec)) return fail(where.game_dir.string() + ": not a folder");
+    if (!readOptions(given, o, error) || !checkGameFolder(job.where.game_dir, error)) return refuse(error);
 
     std::optional<tarnhost::Scenario> scenario;
     if (o.scenario) {
         scenario.emplace();
-        if (!tarnhost::loadScenario(*o.scenario, *scenario, error)) return fail(error);
+        if (!tarnhost::loadScenario(*o.scenario, *scenario, error)) return refuse(error);
+        job.script = &*scenario;
     }
-    const tarnhost::Scenario* script = scenario ? &*scenario : nullptr;
-    // The screen: --screen, else the scenario's, else the demo's 1920 x 1080.
-    const int width = o.width ? *o.width : scenario ? 0 : 1920;
-    const int height = o.height ? *o.height : scenario ? 0 : 1080;
-    const int pictureWidth = width > 0 ? width : scenario->screen_width;
-    const int pictureHeight = height > 0 ? height : scenario->screen_height;
+    // The screen: --screen, else the scenario's, else the demo's.
+    job.width = o.width ? *o.width : scenario ? 0 : kDemoWidth;
+    job.height = o.height ? *o.height : scenario ? 0 : kDemoHeight;
+    job.pictureWidth = job.width > 0 ? job.width : scenario->screen_width;
+    job.pictureHeight = job.height > 0 ? job.height : scenario->screen_height;
 
     tarnhost::render::HudRenderer renderer;
-    if (!renderer.error().empty()) return fail(renderer.error());
+    if (!renderer.error().empty()) return refuse(renderer.error());
     if (o.background) {
         auto picture = std::make_shared<Image>();
-        if (!tarnhost::render::readPng(*o.background, *picture, error)) return fail(error);
+        if (!tarnhost::render::readPng(*o.background, *picture, error)) return refuse(error);
         renderer.setBackground(picture);
     }
-
-    auto frameOf = [&](const Run& run, long long& k) {
-        k = o.frame ? *o.frame : run.frames;
-        if (k > run.frames) {
-            error = "--frame " + std::to_string(k) + ": past the last frame, " + std::to_string(run.frames);
-            return false;
-        }
-        return true;
-    };
-
-    if (o.sheet) {
-        std::vector<Image> pictures;
-        int sheetWidth = kSheetGap, sheetHeight = 0;
-        for (const SheetScreen& screen : kSheet) {
-            Run run;
-            long long k = 0;
-            if (!runOnce(where, script, screen.width, screen.height, run, error) || !frameOf(run, k)) return fail(error);
-            pictures.push_back(renderer.renderFrame(run.trace, static_cast<std::int32_t>(k), screen.width, screen.height));
-            sheetWidth += screen.width + kSheetGap;
-            sheetHeight = std::max(sheetHeight, screen.height);
-        }
-        Image sheet(sheetWidth, sheetHeight + kSheetLabel + kSheetGap, kSheetColour);
-        tarnhost::render::TextState label;
-        label.font = 1;
-        label.scale_x = 1.0f;
-        label.scale_y = 2.0f;
-        label.colour = {235, 235, 235, 255};
-        int x = kSheetGap;
-        for (std::size_t n = 0; n < pictures.size(); ++n) {
-            renderer.text().print(&sheet, label, static_cast<float>(x), 8.0f, kSheet[n].label);
-            tarnhost::render::blitImage(sheet, pictures[n], x, kSheetLabel);
-            x += pictures[n].width + kSheetGap;
-        }
-        const fs::path out = o.output ? *o.output : "tarnhud-sheet.png";
-        if (!tarnhost::render::writePng(out, sheet, error)) return fail(error);
-        std::printf("%s\n", out.c_str());
-        return 0;
-    }
-
-    Run run;
-    if (!runOnce(where, script, width, height, run, error)) return fail(error);
-
-    if (o.sequence) {
-        if (o.last > run.frames) {
-            return fail("--frames: frame " + std::to_string(o.last) + " is past the last frame, " + std::to_string(run.frames));
-        }
-        const fs::path dir = o.output ? *o.output : "tarnhud-frames";
-        fs::create_directories(dir, ec);
-        if (ec || !fs::is_directory(dir)) return fail(dir.string() + ": cannot make the folder");
-        int written = 0;
-        for (long long k = o.first; k <= o.last; k += o.step) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%05lld.png", k);
-            const Image picture = renderer.renderFrame(run.trace, static_cast<std::int32_t>(k), pictureWidth, pictureHeight);
-            if (!tarnhost::render::writePng(dir / name, picture, error)) return fail(error);
-            ++written;
-        }
-        std::printf("%d frames in %s\n", written, dir.c_str());
-        return 0;
-    }
-
-    long long k = 0;
-    if (!frameOf(run, k)) return fail(error);
-    const Image picture = renderer.renderFrame(run.trace, static_cast<std::int32_t>(k), pictureWidth, pictureHeight);
-    const fs::path out = o.output ? *o.output : "tarnhud-preview.png";
-    if (!tarnhost::render::writePng(out, picture, error)) return fail(error);
-    std::printf("%s\n", out.c_str());
-    return 0;
+    job.renderer = &renderer;
+    return o.sheet ? drawSheet(o, job) : drawRun(o, job);
 }
 
 }  // namespace tarncli

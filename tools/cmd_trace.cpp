@@ -8,7 +8,7 @@
 
 #include "simhost/scenario.h"
 #include "simhost/trace_json.h"
-#include "tools/commands.h"
+#include "tools/cli.h"
 
 namespace tarncli {
 
@@ -16,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "usage: tarnhud trace SCENARIO.json [-o FILE] [--plugin FILE] [--game-dir DIR]\n";
-
-int refuse(const std::string& message) {
-    std::fprintf(stderr, "tarnhud trace: %s\n", message.c_str());
-    return 2;
-}
+int refuse(const std::string& message) { return fail("trace", message); }
 
 // Where the lines go: stdout, or a file written aside and renamed into
 // place once complete.
@@ -107,26 +102,18 @@ void takeTrace(tarnhost::SimHost& host, std::string& lines) {
 
 }  // namespace
 
-int runTrace(const Args& given) {
-    Args args = given;
+int runTrace(const Args& args) {
     tarnhost::RunOptions options = tarnhost::defaultRunOptions();
-    std::string error;
-    if (!tarnhost::takeRunOptions(args, options, error)) return refuse(error + "\n" + kUsage);
     std::string scenarioFile;
     std::string outputFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o") {
-            if (i + 1 >= args.size()) return refuse(std::string("-o needs a file\n") + kUsage);
-            outputFile = args[++i];
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return refuse("unknown option " + args[i] + "\n" + kUsage);
-        } else if (scenarioFile.empty()) {
-            scenarioFile = args[i];
-        } else {
-            return refuse(std::string("more than one scenario given\n") + kUsage);
-        }
-    }
-    if (scenarioFile.empty()) return refuse(std::string("no scenario given\n") + kUsage);
+    CLI::App app{"Runs a scenario on the simulated host with the plugin loaded and writes every call "
+                                    "the plugin makes, one JSON line each, with the host variables after each frame.", "tarnhud trace"};
+    app.add_option("SCENARIO", scenarioFile, "The scenario file (docs/scenario.md)")->required()->type_name("FILE.json");
+    app.add_option("-o,--output", outputFile, "Write the trace to FILE, whole or not at all (default: standard output)")
+        ->type_name("FILE");
+    addRunOptions(app, options);
+    if (const auto code = parseArgs(app, args)) return *code;
+    std::string error;
 
     tarnhost::Scenario scenario;
     if (!tarnhost::loadScenario(scenarioFile, scenario, error)) return refuse(error);

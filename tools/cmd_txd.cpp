@@ -1,4 +1,5 @@
-// tarnhud txd list | pack | unpack: texture dictionary files and PNG folders.
+// tarnhud txd list | pack | unpack | check: texture dictionary files and
+// PNG folders.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "simhost/png_file.h"
+#include "simhost/scenario.h"
 #include "simhost/txd_format.h"
-#include "tools/commands.h"
+#include "tools/check/check.h"
+#include "tools/cli.h"
 
 namespace tarncli {
 
@@ -18,18 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace txd = tarnhost::txd;
 
-constexpr int kBadInput = 2;
-constexpr const char* kUsage = "usage: tarnhud txd list FILE.txd | pack DIR -o FILE.txd | unpack FILE.txd -o DIR\n";
+constexpr std::int32_t kDefaultRadarType = 4;
 
-int fail(const fs::path& file, const std::string& problem) {
-    std::fprintf(stderr, "tarnhud txd: %s: %s\n", file.c_str(), problem.c_str());
-    return kBadInput;
-}
-
-int usage() {
-    std::fputs(kUsage, stderr);
-    return kBadInput;
-}
+int refuse(const fs::path& file, const std::string& problem) { return fail("txd", file.string() + ": " + problem); }
 
 bool readWhole(const fs::path& path, std::vector<std::uint8_t>& bytes, std::string& problem) {
     std::error_code ec;
@@ -59,76 +53,143 @@ std::unique_ptr<tarnhost::SimDictionary> readDictionaryFile(const fs::path& path
 int list(const fs::path& file) {
     std::string problem;
     const auto dictionary = readDictionaryFile(file, problem);
-    if (!dictionary) return fail(file, problem);
+    if (!dictionary) return refuse(file, problem);
     for (const auto& t : dictionary->textures) std::printf("%-32s %ux%u\n", t->name.c_str(), t->width, t->height);
-    return 0;
+    return kDone;
+}
+
+// The PNG files of `dir` in name order; a message for anything else in it,
+// which would otherwise be left out without a word.
+bool pngFiles(const fs::path& dir, std::vector<fs::path>& files, fs::path& bad, std::string& problem) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        const std::string extension = e.path().extension().string();
+        if (!e.is_regular_file(ec) || extension != ".png") {
+            bad = e.path();
+            std::string lower = extension;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            problem = !e.is_regular_file(ec) ? "not a file: a texture folder holds only .png files"
+                      : lower == ".png"      ? "the extension is " + extension + ": rename it to end in .png (lower case)"
+                                             : "not a .png file: a texture folder holds only .png files";
+            return false;
+        }
+        files.push_back(e.path());
+    }
+    if (ec) {
+        bad = dir;
+        problem = "cannot list the folder: " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    return true;
 }
 
 int pack(const fs::path& dir, const fs::path& out) {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return fail(dir, "not a folder");
+    if (!fs::is_directory(dir, ec)) return refuse(dir, "not a folder");
     std::vector<fs::path> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-        if (e.path().extension() == ".png") files.push_back(e.path());
-    }
-    if (ec) return fail(dir, "cannot list the folder: " + ec.message());
-    if (files.empty()) return fail(dir, "no .png files to pack");
-    std::sort(files.begin(), files.end());
+    fs::path bad;
+    std::string problem;
+    if (!pngFiles(dir, files, bad, problem)) return refuse(bad, problem);
+    if (files.empty()) return refuse(dir, "no .png files to pack");
     std::vector<txd::TextureImage> textures;
     for (const fs::path& f : files) {
         txd::TextureImage t;
         t.name = f.stem().string();
-        if (std::string why = txd::nameProblem(t.name); !why.empty()) return fail(f, why);
+        if (std::string why = txd::nameProblem(t.name); !why.empty()) return refuse(f, why);
         tarnhost::png::Pixels pixels;
-        std::string problem;
-        if (!tarnhost::png::readFile(f, pixels, problem, txd::kMaxSide)) return fail(f, problem);
+        if (!tarnhost::png::readFile(f, pixels, problem, txd::kMaxSide)) return refuse(f, problem);
         t.width = pixels.width;
         t.height = pixels.height;
         t.rgba = std::move(pixels.rgba);
         textures.push_back(std::move(t));
     }
     std::vector<std::uint8_t> bytes;
-    std::string problem;
-    if (!txd::writeDictionaryBytes(textures, bytes, problem)) return fail(dir, problem);
-    if (!tarnhost::writeFileWhole(out, bytes, problem)) return fail(out, problem);
-    return 0;
+    if (!txd::writeDictionaryBytes(textures, bytes, problem)) return refuse(dir, problem);
+    if (!tarnhost::writeFileWhole(out, bytes, problem)) return refuse(out, problem);
+    std::printf("%s: %zu textures\n", out.c_str(), textures.size());
+    return kDone;
 }
 
 int unpack(const fs::path& file, const fs::path& dir) {
     std::string problem;
     const auto dictionary = readDictionaryFile(file, problem);
-    if (!dictionary) return fail(file, problem);
+    if (!dictionary) return refuse(file, problem);
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir, ec)) return fail(dir, "cannot make the folder");
+    if (ec || !fs::is_directory(dir, ec)) return refuse(dir, "cannot make the folder");
     for (const auto& t : dictionary->textures) {
         std::vector<std::uint8_t> png;
         const fs::path target = dir / (t->name + ".png");
         if (!tarnhost::png::encode(t->width, t->height, t->rgba, png, problem) ||
             !tarnhost::writeFileWhole(target, png, problem)) {
-            return fail(target, problem);
+            return refuse(target, problem);
         }
     }
-    return 0;
+    std::printf("%s: %zu textures\n", dir.c_str(), dictionary->textures.size());
+    return kDone;
 }
 
-// Finds "-o VALUE" among the arguments after the first two; empty when absent.
-bool outputArgument(const Args& args, std::string& out) {
-    if (args.size() != 4 || args[2] != "-o" || args[3].empty()) return false;
-    out = args[3];
-    return true;
+// The HUD's view of one dictionary: the names it looks up that are missing,
+// and sizes that differ from the default pack's.
+int check(const fs::path& file, std::string asName, std::int32_t radarType) {
+    if (asName.empty()) asName = file.filename().string();
+    if (!tarncheck::isHudDictionary(asName)) {
+        return refuse(file, "not one of the HUD's dictionaries (tarnhud.txd, weaps.txd, radio.txd, phone.txd); "
+                            "name the one it stands for with --as");
+    }
+    std::string problem;
+    if (!readDictionaryFile(file, problem)) return refuse(file, problem);
+    const fs::path defaults = tarnhost::defaultRunOptions().game_dir / "tarn_hud_zarvel" / asName;
+    const auto findings = tarncheck::checkDictionary(file, asName, radarType, defaults, file.string());
+    for (const tarncheck::Finding& f : findings) std::printf("%s\n", tarncheck::formatFinding(f, "").c_str());
+    return tarncheck::problemCount(findings) > 0 ? 1 : kDone;
 }
 
 }  // namespace
 
 int runTxd(const Args& args) {
-    if (args.empty()) return usage();
-    const std::string& what = args[0];
-    if (what == "list" && args.size() == 2) return list(args[1]);
-    std::string out;
-    if (what == "pack" && outputArgument(args, out)) return pack(args[1], out);
-    if (what == "unpack" && outputArgument(args, out)) return unpack(args[1], out);
-    return usage();
+    CLI::App app{"Texture dictionaries: list one, pack a folder of PNG files into one, unpack one "
+                                  "into PNG files, or check one against the names the HUD looks up.", "tarnhud txd"};
+    app.require_subcommand(1);
+    std::string file, dir, out, asName;
+    std::int32_t radarType = kDefaultRadarType;
+
+    CLI::App* listCmd = app.add_subcommand("list", "Print each texture's name and size");
+    listCmd->add_option("FILE", file, "The dictionary")->required()->type_name("FILE.txd");
+
+    CLI::App* packCmd = app.add_subcommand("pack", "Pack every NAME.png of a folder as texture NAME");
+    packCmd->add_option("DIR", dir, "The folder of PNG files")->required();
+    packCmd->add_option("-o,--output", out, "The dictionary to write, whole or not at all")
+        ->required()
+        ->type_name("FILE.txd");
+
+    CLI::App* unpackCmd = app.add_subcommand("unpack", "Write each texture as NAME.png");
+    unpackCmd->add_option("FILE", file, "The dictionary")->required()->type_name("FILE.txd");
+    unpackCmd->add_option("-o,--output", out, "The folder to write into")->required()->type_name("DIR");
+
+    CLI::App* checkCmd = app.add_subcommand(
+        "check", "List the names the HUD looks up that the dictionary lacks, and sizes that differ from the "
+                 "default pack's; exit 1 when names are missing");
+    checkCmd->add_option("FILE", file, "The dictionary")->required()->type_name("FILE.txd");
+    checkCmd->add_option("--as", asName, "The HUD dictionary it stands for (default: its file name)")
+        ->type_name("NAME.txd");
+    checkCmd->add_option("--radar-type", radarType, "The RADAR_TYPE whose radar frame names count (default: 4)")
+        ->type_name("N");
+
+    // CLI11 would only say that a subcommand is required.
+    const auto subcommands = app.get_subcommands({});
+    const bool unknown = !args.empty() && !args[0].starts_with("-") &&
+                         std::none_of(subcommands.begin(), subcommands.end(),
+                                      [&](const CLI::App* sub) { return sub->get_name() == args[0]; });
+    if (unknown) {
+        return fail("txd", "unknown subcommand '" + args[0] + "'; the subcommands are list, pack, unpack and check");
+    }
+    if (const auto code = parseArgs(app, args)) return *code;
+    if (listCmd->parsed()) return list(file);
+    if (packCmd->parsed()) return pack(dir, out);
+    if (unpackCmd->parsed()) return unpack(file, out);
+    return check(file, asName, radarType);
 }
 
 }  // namespace tarncli

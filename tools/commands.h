@@ -1,5 +1,6 @@
 // The subcommands of the tarnhud command line. Each takes the arguments
-// after its name and returns the process exit code: 0 done, 2 bad input.
+// after its name and returns the process exit code: 0 done, 2 bad input
+// (check also gives 1: warnings found).
 #pragma once
 
 #include <string>
@@ -11,8 +12,9 @@ using Args = std::vector<std::string>;
 
 int runTrace(const Args& args);    // tarnhud trace SCENARIO.json [-o FILE]
 int runPreview(const Args& args);  // tarnhud preview [SCENARIO.json] [-o FILE.png] ...
-int runTxd(const Args& args);      // tarnhud txd list | pack | unpack
+int runTxd(const Args& args);      // tarnhud txd list | pack | unpack | check
 int runInstall(const Args& args);  // tarnhud install GAME_DIR [--force]
+int runCheck(const Args& args);    // tarnhud check [GAME_DIR] [--json]
 int runServe(const Args& args);    // tarnhud serve [GAME_DIR] [--port N] ...
 
 }  // namespace tarncli

@@ -1,39 +1,74 @@
-// tarnhud: the command line of the HUD workbench.
+// tarnhud: the command line of the HUD workbench. Each command parses its
+// own options (tarnhud COMMAND --help); this file only picks the command.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/commands.h"
+
+#ifndef TARNHUD_VERSION
+#define TARNHUD_VERSION "unknown"
+#endif
 
 namespace {
 
 struct Command {
     const char* name;
     int (*run)(const tarncli::Args&);
-    const char* usage;
+    const char* summary;
 };
 
+// One line per command.
 constexpr Command kCommands[] = {
-    {"trace", tarncli::runTrace, "trace SCENARIO.json [-o FILE]"},
-    {"preview", tarncli::runPreview, "preview [SCENARIO.json] [-o FILE.png] [--frame K] [--screen WxH] ..."},
-    {"txd", tarncli::runTxd, "txd list FILE.txd | pack DIR -o FILE.txd | unpack FILE.txd -o DIR"},
-    {"install", tarncli::runInstall, "install GAME_DIR [--force]"},
-    {"serve", tarncli::runServe, "serve [GAME_DIR] [--port N] [--host H] [--scenario FILE]"},
+    {"trace", tarncli::runTrace, "run a scenario with the plugin and write its trace"},
+    {"preview", tarncli::runPreview, "draw what the plugin draws as PNG pictures"},
+    {"check", tarncli::runCheck, "explain what a game folder's settings and textures really do"},
+    {"txd", tarncli::runTxd, "list, pack, unpack or check texture dictionaries"},
+    {"install", tarncli::runInstall, "copy the HUD's files and the plugin into a game folder"},
+    {"serve", tarncli::runServe, "a live preview page of a game folder's HUD"},
 };
 
-int usage() {
-    std::fprintf(stderr, "usage:\n");
-    for (const Command& c : kCommands) std::fprintf(stderr, "  tarnhud %s\n", c.usage);
+void overview(std::FILE* to) {
+    std::fprintf(to, "usage: tarnhud COMMAND [OPTIONS]\n\ncommands:\n");
+    for (const Command& c : kCommands) std::fprintf(to, "  %-9s %s\n", c.name, c.summary);
+    std::fprintf(to,
+                 "\n'tarnhud COMMAND --help' (or 'tarnhud help COMMAND') explains a command's options.\n"
+                 "'tarnhud --version' prints the version.\n");
+}
+
+const Command* find(const std::string& name) {
+    for (const Command& c : kCommands) {
+        if (name == c.name) return &c;
+    }
+    return nullptr;
+}
+
+int unknown(const std::string& name) {
+    std::fprintf(stderr, "tarnhud: unknown command '%s'\n\n", name.c_str());
+    overview(stderr);
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
-    for (const Command& c : kCommands) {
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(tarncli::Args(argv + 2, argv + argc));
+    const tarncli::Args args(argv + 1, argv + argc);
+    if (args.empty()) {
+        overview(stderr);
+        return 2;
     }
-    std::fprintf(stderr, "tarnhud: unknown command '%s'\n", argv[1]);
-    return usage();
+    const std::string& first = args[0];
+    if (first == "--version") {
+        std::printf("tarnhud %s\n", TARNHUD_VERSION);
+        return 0;
+    }
+    if (first == "help" || first == "--help" || first == "-h") {
+        if (first != "help" || args.size() == 1) {
+            overview(stdout);
+            return 0;
+        }
+        const Command* c = find(args[1]);
+        return c != nullptr ? c->run({"--help"}) : unknown(args[1]);
+    }
+    const Command* c = find(first);
+    return c != nullptr ? c->run(tarncli::Args(args.begin() + 1, args.end())) : unknown(first);
 }

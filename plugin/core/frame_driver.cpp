@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "plugin/core/hud_plugin.h"
+#include "plugin/core/pad_state.h"
 #include "plugin/core/plugin_state.h"
 #include "plugin/core/shielded.h"
 #include "plugin/hud/elements.h"
@@ -23,22 +24,12 @@ constexpr std::array<std::uint8_t, 4> kReturnInstruction{0xC3, 0x00, 0x00, 0x00}
 constexpr std::int32_t kMoneyShowMs = 10000;   // money readout stays after its key
 constexpr std::int32_t kWeaponShowMs = 7000;   // weapon readout stays after its trigger
 
-constexpr std::size_t kPadWeaponByteA = 3;  // pad bytes that show the weapon readout
-constexpr std::size_t kPadWeaponByteB = 4;
-
 // A routine's entry gets a return instruction; a failed write leaves it
 // running. An entry that already holds it is left alone: the host may put
 // its routine back at any time, and is then patched again in that frame.
 void switchOff(std::uint8_t* entry) {
     if (entry != nullptr && std::memcmp(entry, kReturnInstruction.data(), kReturnInstruction.size()) == 0) return;
     platform::writeCode(entry, kReturnInstruction);
-}
-
-bool padShowsWeapon(HostGame& host) {
-    const std::span<const std::uint8_t> pad = host.pad_state_bytes();
-    const bool a = pad.size() > kPadWeaponByteA && pad[kPadWeaponByteA] != 0;
-    const bool b = pad.size() > kPadWeaponByteB && pad[kPadWeaponByteB] != 0;
-    return a || b;
 }
 
 void drawMoneyAndWeapon(HostGame& host) {
@@ -59,7 +50,8 @@ void drawMoneyAndWeapon(HostGame& host) {
         g_frame.moneyAlpha = 0;
     }
 
-    if (platform::isKeyDown(virtual_key::kLeftControl) || platform::isKeyDown(virtual_key::kLeftMouse) || padShowsWeapon(host)) {
+    if (platform::isKeyDown(virtual_key::kLeftControl) || platform::isKeyDown(virtual_key::kLeftMouse) ||
+        padHudByteSet(host)) {
         g_state.weaponWindow.open(now, kWeaponShowMs);
     }
     const std::int32_t weapon = g_state.weaponWindow.alpha(now);

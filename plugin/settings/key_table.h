@@ -38,12 +38,16 @@ private:
     static constexpr std::size_t kSlots = std::bit_ceil(N * 4);
     static constexpr std::size_t kMask = kSlots - 1;
 
-    // FNV-1a over the key's bytes.
+    // Mixed from the key's length and a few of its bytes (first, middle and
+    // last two), so that a key long or short costs the same few steps.
     static constexpr std::size_t hash(std::string_view key) {
-        std::uint32_t h = 2166136261u;
-        for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h;
+        const std::size_t n = key.size();
+        if (n < 2) return n == 0 ? 0 : byte(key[0]);
+        const std::uint32_t h = static_cast<std::uint32_t>(n) * 131u + byte(key[0]) * 31u + byte(key[n / 2]) * 7u +
+                                byte(key[n - 2]) * 3u + byte(key[n - 1]);
+        return (h * 2654435761u) >> 16;  // Knuth's multiplicative spread
     }
+    static constexpr std::uint32_t byte(char c) { return static_cast<unsigned char>(c); }
 
     std::array<std::string_view, N> keys_;
     std::array<std::size_t, kSlots> slots_{};

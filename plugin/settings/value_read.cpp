@@ -79,6 +79,38 @@ bool beyondLargest(std::string_view number) {
     return lead + exponent >= 0;
 }
 
+// Significant digits and powers of ten that a float holds exactly: a
+// number of at most this many digits, with at most this many after its full
+// stop, is one exact division away from its correctly rounded float.
+constexpr std::uint32_t kExactDigitsBelow = 1u << 24;
+constexpr std::array<float, 11> kExactPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// Plain decimals ("-12.5", "0.44", "40"): their float without the general
+// conversion. False for anything else (exponents, long digit strings).
+bool plainDecimal(std::string_view number, float& out) {
+    const bool negative = !number.empty() && number.front() == '-';
+    if (negative) number.remove_prefix(1);
+    std::uint32_t digits = 0;
+    std::size_t fraction = 0, seen = 0;
+    bool point = false;
+    for (char c : number) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!isDigit(c)) return false;
+        digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+        if (digits >= kExactDigitsBelow) return false;
+        if (point) ++fraction;
+        ++seen;
+    }
+    if (seen == 0 || fraction >= kExactPowersOfTen.size()) return false;
+    const float magnitude = static_cast<float>(digits) / kExactPowersOfTen[fraction];
+    out = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // The characters a float extraction took, converted as the stream converts
 // them: all of them must form the number; a result beyond the float range
 // fails, one that underflows is zero with the number's sign.
@@ -86,6 +118,7 @@ Extracted<float> convertFloat(std::string_view taken, std::size_t end) {
     std::string_view number = taken;
     if (!number.empty() && number.front() == '+') number.remove_prefix(1);
     float value = 0.0f;
+    if (plainDecimal(number, value)) return {true, value, end};
     const std::from_chars_result r = std::from_chars(number.data(), number.data() + number.size(), value);
     if (r.ptr != number.data() + number.size()) return {false, 0.0f, end};
     if (r.ec == std::errc()) return {true, value, end};

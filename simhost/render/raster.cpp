@@ -29,6 +29,13 @@ constexpr double kIndexLimit = 1.0e15;
     return static_cast<std::int64_t>(std::clamp(v, -kIndexLimit, kIndexLimit));
 }
 
+// The filter weight in 1/256 of the fraction `f` of a texel past a texel
+// centre: f is below 1 for coordinates within reach; one further out
+// (floorIn clamped its base) weighs in full.
+[[gnu::always_inline]] inline std::uint32_t texelWeight(double f) {
+    return static_cast<std::uint32_t>(std::clamp(f, 0.0, 1.0) * 256.0);
+}
+
 // v / 255 rounded, for v from 0 to 255 * 255 + 255.
 [[gnu::always_inline]] inline int div255(int v) {
     const auto u = static_cast<std::uint32_t>(v) + 128u;
@@ -100,16 +107,21 @@ struct Px {
     return rb | ga << 8;
 }
 
-// Four texels filtered with weights wx across and wy down (1/256), times
-// `colour` / 255 where a channel of the colour is not 255.
-[[gnu::always_inline]] inline Px filtered(const std::uint8_t* t00, const std::uint8_t* t10, const std::uint8_t* t01,
-                                          const std::uint8_t* t11, int wx, int wy, const int colour[4]) {
-    const auto ux = static_cast<std::uint32_t>(wx), uy = static_cast<std::uint32_t>(wy);
-    const std::uint32_t v =
-        mixPacked(mixPacked(packed(t00), packed(t10), ux), mixPacked(packed(t01), packed(t11), ux), uy);
+// A packed texel value times `colour` / 255 where a channel of the colour
+// is not 255.
+[[gnu::always_inline]] inline Px modulated(std::uint32_t v, const int colour[4]) {
     auto mod = [&](int value, int c) { return colour[c] == 255 ? value : div255(value * colour[c]); };
     return Px{mod(static_cast<int>(v & 0xFF), 0), mod(static_cast<int>((v >> 8) & 0xFF), 1),
               mod(static_cast<int>((v >> 16) & 0xFF), 2), mod(static_cast<int>(v >> 24), 3)};
+}
+
+// Four texels filtered with weights wx across and wy down (1/256), times
+// `colour` / 255.
+[[gnu::always_inline]] inline Px filtered(const std::uint8_t* t00, const std::uint8_t* t10, const std::uint8_t* t01,
+                                          const std::uint8_t* t11, int wx, int wy, const int colour[4]) {
+    const auto ux = static_cast<std::uint32_t>(wx), uy = static_cast<std::uint32_t>(wy);
+    return modulated(mixPacked(mixPacked(packed(t00), packed(t10), ux), mixPacked(packed(t01), packed(t11), ux), uy),
+                     colour);
 }
 
 [[gnu::always_inline]] inline void blend(std::uint8_t* d, Px s, std::int32_t srcMode, std::int32_t dstMode) {
@@ -165,8 +177,8 @@ struct Sampler {
         }
         const double gu = fu - 0.5, gv = fv - 0.5;
         const double bu = floorIn(gu), bv = floorIn(gv);
-        const int wx = static_cast<int>((gu - bu) * 256.0);
-        const int wy = static_cast<int>((gv - bv) * 256.0);
+        const auto wx = static_cast<int>(texelWeight(gu - bu));
+        const auto wy = static_cast<int>(texelWeight(gv - bv));
         const std::uint8_t *t00, *t10, *t01, *t11;
         if (addressing == kAddressClamp) {
             const std::int64_t x0 = clampIndex(bu, w), x1 = clampIndex(bu + 1.0, w);
@@ -207,6 +219,285 @@ bool usable(const SimTexture* t) {
 
 bool finite(const Corner& c) { return std::isfinite(c.x) && std::isfinite(c.y); }
 
+// What one quad is drawn with: its sampler (null: flat), the colour that
+// modulates it and the blend factors.
+struct Paint {
+    const Sampler* sampler;
+    int colour[4];
+    std::int32_t src, dst;
+    bool over() const { return src == kBlendSrcAlpha && dst == kBlendInvSrcAlpha; }
+};
+
+// The frame pixels a quad may touch, inclusive.
+struct Bounds {
+    int x0, x1, y0, y1;
+};
+
+// Src-alpha over with a source pixel `src` that is known to be covered:
+// opaque pixels are stored as they are.
+[[gnu::always_inline]] inline void put(std::uint8_t* d, Px src, const Paint& paint) {
+    if (paint.over() && src.a == 255) {
+        d[0] = static_cast<std::uint8_t>(src.r);
+        d[1] = static_cast<std::uint8_t>(src.g);
+        d[2] = static_cast<std::uint8_t>(src.b);
+        return;
+    }
+    blend(d, src, paint.src, paint.dst);
+}
+
+// ---- Quads whose edges run along the frame's rows and columns ----
+
+bool axisAligned(const Corner k[4]) {
+    return k[0].y == k[1].y && k[2].y == k[3].y && k[0].x == k[2].x && k[1].x == k[3].x && k[0].u == k[2].u &&
+           k[1].u == k[3].u && k[0].v == k[1].v && k[2].v == k[3].v;
+}
+
+// The two texels a texture coordinate reads along one axis, and the
+// weight of the second in 1/256.
+struct Tap {
+    std::int64_t i0, i1;
+    std::uint32_t w;
+};
+
+Tap tapAt(double coordinate, std::int64_t size, const Sampler& sampler) {
+    if (!std::isfinite(coordinate)) coordinate = 0.0;
+    const double f = coordinate * static_cast<double>(size);
+    if (sampler.filter == kFilterNearest) {
+        const std::int64_t i = address(toIndex(floorIn(f)), size, sampler.addressing);
+        return Tap{i, i, 0};
+    }
+    const double g = f - 0.5, base = floorIn(g);
+    const std::int64_t i = toIndex(base);
+    return Tap{address(i, size, sampler.addressing), address(i + 1, size, sampler.addressing),
+               texelWeight(g - base)};
+}
+
+// Buffers of the aligned path, kept between quads so that drawing one
+// allocates nothing once they have grown.
+struct AlignedScratch {
+    std::vector<Tap> columns;
+    // One texture row filtered across at every column, for the texture
+    // rows `rowOf[0]` and `rowOf[1]` (-1: none yet).
+    std::vector<std::uint32_t> across[2];
+    std::int64_t rowOf[2] = {-1, -1};
+};
+
+// Texture row `textureRow` filtered across at every column: kept from the
+// frame row before when it read that texture row too, as magnified and
+// slightly minified textures do.
+const std::uint32_t* filteredAcross(AlignedScratch& scratch, const Sampler& sampler, std::int64_t textureRow,
+                                    int slotHint) {
+    for (int n = 0; n < 2; ++n) {
+        if (scratch.rowOf[n] == textureRow) return scratch.across[n].data();
+    }
+    // Replace the slot the other row does not need.
+    const int n = slotHint;
+    scratch.rowOf[n] = textureRow;
+    std::uint32_t* out = scratch.across[n].data();
+    const std::uint8_t* texels = sampler.pixels + textureRow * sampler.w * 4;
+    for (const Tap& c : scratch.columns) *out++ = mixPacked(packed(texels + c.i0 * 4), packed(texels + c.i1 * 4), c.w);
+    return scratch.across[n].data();
+}
+
+// One frame row of an aligned textured quad: the two filtered texture rows
+// mixed down with weight `wy`, modulated and blended.
+void alignedTexturedRow(std::uint8_t* row, int x0, const std::uint32_t* top, const std::uint32_t* bottom,
+                        std::uint32_t wy, std::size_t count, const Paint& paint) {
+    const bool over = paint.over();
+    std::uint8_t* d = row + static_cast<std::size_t>(x0) * 4;
+    for (std::size_t n = 0; n < count; ++n, d += 4) {
+        const std::uint32_t v = wy == 0 ? top[n] : mixPacked(top[n], bottom[n], wy);
+        // Under src-alpha over a pixel without alpha changes nothing.
+        if (over && (v >> 24) == 0) continue;
+        put(d, modulated(v, paint.colour), paint);
+    }
+}
+
+// A quad whose corners lie on two rows and two columns, its u following x
+// and its v following y; a rect given right to left or bottom to top
+// mirrors the texture. Taps are found once per column and per row.
+void drawAlignedQuad(Image& frame, const Corner k[4], const Paint& paint, const Bounds& b) {
+    const double dx = k[1].x - k[0].x, dy = k[0].y - k[2].y;
+    if (dx == 0.0 || dy == 0.0) return;
+    if (paint.sampler == nullptr) {
+        for (int y = b.y0; y <= b.y1; ++y) {
+            std::uint8_t* row = frame.row(y);
+            for (int x = b.x0; x <= b.x1; ++x) blend(row + static_cast<std::size_t>(x) * 4, paint.colour, paint.src, paint.dst);
+        }
+        return;
+    }
+    const Sampler& sampler = *paint.sampler;
+    thread_local AlignedScratch scratch;
+    const auto count = static_cast<std::size_t>(b.x1 - b.x0 + 1);
+    scratch.columns.resize(count);
+    for (auto& a : scratch.across) a.resize(count);
+    scratch.rowOf[0] = scratch.rowOf[1] = -1;
+    for (int x = b.x0; x <= b.x1; ++x) {
+        const double t = (x + 0.5 - k[0].x) / dx;
+        scratch.columns[static_cast<std::size_t>(x - b.x0)] = tapAt(k[0].u + t * (k[1].u - k[0].u), sampler.w, sampler);
+    }
+    for (int y = b.y0; y <= b.y1; ++y) {
+        const double t = (y + 0.5 - k[2].y) / dy;
+        const Tap r = tapAt(k[2].v + t * (k[0].v - k[2].v), sampler.h, sampler);
+        const std::uint32_t* top = filteredAcross(scratch, sampler, r.i0, scratch.rowOf[1] == r.i1 ? 0 : 1);
+        const std::uint32_t* bottom = r.w == 0 ? top : filteredAcross(scratch, sampler, r.i1, top == scratch.across[0].data() ? 1 : 0);
+        alignedTexturedRow(frame.row(y), b.x0, top, bottom, r.w, count, paint);
+    }
+}
+
+// ---- Any other quad: two triangles ----
+
+// A triangle's barycentric weights of corners a and b as A * px + B * py + C,
+// and its corners' texture coordinates.
+struct Tri {
+    double a0, b0, c0, a1, b1, c1;
+    double ua, ub, uc, va, vb, vc;
+    bool ok;
+};
+
+Tri triangle(const Corner& a, const Corner& b, const Corner& c) {
+    Tri t{};
+    const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    t.ok = area != 0.0 && std::isfinite(area);
+    if (!t.ok) return t;
+    t.a0 = (b.y - c.y) / area;
+    t.b0 = (c.x - b.x) / area;
+    t.c0 = (b.x * c.y - b.y * c.x) / area;
+    t.a1 = (c.y - a.y) / area;
+    t.b1 = (a.x - c.x) / area;
+    t.c1 = (c.x * a.y - c.y * a.x) / area;
+    t.ua = a.u, t.ub = b.u, t.uc = c.u, t.va = a.v, t.vb = b.v, t.vc = c.v;
+    return t;
+}
+
+// Narrows [lo, hi] to the pixel centres px with A * px + K >= 0.
+void clipRun(double A, double K, double& lo, double& hi) {
+    if (A > 0.0) {
+        lo = std::max(lo, -K / A);
+    } else if (A < 0.0) {
+        hi = std::min(hi, -K / A);
+    } else if (K < 0.0) {
+        hi = lo - 1.0;
+    }
+}
+
+// One triangle's run of pixels on a row: columns from..to, with the row's
+// terms of the weights, and the columns skipFrom..skipTo the first triangle
+// already drew.
+struct Run {
+    const Tri& t;
+    double k0, k1;
+    int from, to, skipFrom, skipTo;
+    bool skips(int x) const { return x >= skipFrom && x <= skipTo; }
+};
+
+// The run of triangle `t` on the row through py within [x0, x1]; false
+// when it covers no pixel centre.
+bool runOnRow(const Tri& t, double py, const Bounds& b, double& k0, double& k1, int& from, int& to) {
+    k0 = t.b0 * py + t.c0;
+    k1 = t.b1 * py + t.c1;
+    double lo = b.x0 + 0.5, hi = b.x1 + 0.5;
+    clipRun(t.a0, k0, lo, hi);
+    clipRun(t.a1, k1, lo, hi);
+    clipRun(-t.a0 - t.a1, 1.0 - k0 - k1, lo, hi);
+    if (!(lo <= hi)) return false;
+    from = static_cast<int>(std::max(std::ceil(lo - 0.5), static_cast<double>(b.x0)));
+    to = static_cast<int>(std::min(std::floor(hi - 0.5), static_cast<double>(b.x1)));
+    return true;
+}
+
+// Texture coordinates further out than this many texels take the sampled path.
+constexpr double kFixedReach = 1073741824.0;
+// One texel in the 32.32 fixed point of clamped runs.
+constexpr double kFixedOne = 4294967296.0;
+
+// A run of a textured triangle with clamped addressing, its texture
+// coordinates stepped along the row in 32.32 fixed point texels. False
+// when the run is not one (the caller then samples pixel by pixel).
+bool clampedRun(const Run& run, std::uint8_t* row, const Paint& paint) {
+    const Sampler* s = paint.sampler;
+    if (s == nullptr || s->addressing != kAddressClamp) return false;
+    const Tri& t = run.t;
+    const bool nearest = s->filter == kFilterNearest;
+    const double shift = nearest ? 0.0 : 0.5;
+    auto at = [&](double px, double ua, double ub, double uc, double size) {
+        const double w0 = t.a0 * px + run.k0, w1 = t.a1 * px + run.k1, w2 = 1.0 - w0 - w1;
+        return (w0 * ua + w1 * ub + w2 * uc) * size - shift;
+    };
+    const double w = static_cast<double>(s->w), h = static_cast<double>(s->h);
+    const double u0 = at(run.from + 0.5, t.ua, t.ub, t.uc, w), v0 = at(run.from + 0.5, t.va, t.vb, t.vc, h);
+    const double u1 = at(run.to + 0.5, t.ua, t.ub, t.uc, w), v1 = at(run.to + 0.5, t.va, t.vb, t.vc, h);
+    for (double c : {u0, v0, u1, v1}) {
+        if (!(std::fabs(c) < kFixedReach)) return false;
+    }
+    const double steps = run.to > run.from ? static_cast<double>(run.to - run.from) : 1.0;
+    auto fu = static_cast<std::int64_t>(floorIn(u0 * kFixedOne));
+    auto fv = static_cast<std::int64_t>(floorIn(v0 * kFixedOne));
+    const auto du = static_cast<std::int64_t>(floorIn((u1 - u0) / steps * kFixedOne));
+    const auto dv = static_cast<std::int64_t>(floorIn((v1 - v0) / steps * kFixedOne));
+    const std::int64_t wMax = s->w - 1, hMax = s->h - 1;
+    const bool over = paint.over();
+    for (int x = run.from; x <= run.to; ++x, fu += du, fv += dv) {
+        if (run.skips(x)) continue;
+        const std::int64_t ix = fu >> 32, iy = fv >> 32;
+        const std::int64_t x0 = std::clamp<std::int64_t>(ix, 0, wMax), y0 = std::clamp<std::int64_t>(iy, 0, hMax);
+        const std::uint8_t* r0 = s->pixels + y0 * s->w * 4;
+        std::uint32_t v;
+        if (nearest) {
+            v = packed(r0 + x0 * 4);
+        } else {
+            const std::int64_t x1 = std::clamp<std::int64_t>(ix + 1, 0, wMax);
+            const std::int64_t y1 = std::clamp<std::int64_t>(iy + 1, 0, hMax);
+            const std::uint8_t* r1 = s->pixels + y1 * s->w * 4;
+            const std::uint32_t t00 = packed(r0 + x0 * 4), t10 = packed(r0 + x1 * 4);
+            const std::uint32_t t01 = packed(r1 + x0 * 4), t11 = packed(r1 + x1 * 4);
+            // Under src-alpha over, texels without alpha add nothing.
+            if (over && ((t00 | t10 | t01 | t11) >> 24) == 0) continue;
+            const auto wx = static_cast<std::uint32_t>((fu >> 24) & 0xFF), wy = static_cast<std::uint32_t>((fv >> 24) & 0xFF);
+            v = mixPacked(mixPacked(t00, t10, wx), mixPacked(t01, t11, wx), wy);
+        }
+        blend(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint.src, paint.dst);
+    }
+    return true;
+}
+
+// A run sampled pixel by pixel from the barycentric weights.
+void sampledRun(const Run& run, std::uint8_t* row, const Paint& paint) {
+    const Tri& t = run.t;
+    for (int x = run.from; x <= run.to; ++x) {
+        if (run.skips(x)) continue;
+        const double px = x + 0.5;
+        const double w0 = t.a0 * px + run.k0, w1 = t.a1 * px + run.k1, w2 = 1.0 - w0 - w1;
+        blend(row + static_cast<std::size_t>(x) * 4,
+              shade(paint.sampler, w0 * t.ua + w1 * t.ub + w2 * t.uc, w0 * t.va + w1 * t.vb + w2 * t.vc, paint.colour),
+              paint.src, paint.dst);
+    }
+}
+
+// The triangles 0-1-2 and 1-3-2. On each row a triangle covers one run of
+// pixels, found from its three edges; the second triangle draws only the
+// pixels of its run that the first left.
+void drawTriangles(Image& frame, const Corner k[4], const Paint& paint, const Bounds& b) {
+    const Tri tris[2] = {triangle(k[0], k[1], k[2]), triangle(k[1], k[3], k[2])};
+    for (int y = b.y0; y <= b.y1; ++y) {
+        const double py = y + 0.5;
+        std::uint8_t* row = frame.row(y);
+        int firstFrom = 1, firstTo = 0;  // the first triangle's run on this row
+        for (int n = 0; n < 2; ++n) {
+            const Tri& t = tris[n];
+            double k0, k1;
+            int from, to;
+            if (!t.ok || !runOnRow(t, py, b, k0, k1, from, to)) continue;
+            const Run run{t, k0, k1, from, to, n == 1 ? firstFrom : 1, n == 1 ? firstTo : 0};
+            if (!clampedRun(run, row, paint)) sampledRun(run, row, paint);
+            if (n == 0) {
+                firstFrom = from;
+                firstTo = to;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour colour,
@@ -215,211 +506,28 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
         if (!finite(k[i])) return;
     }
     Sampler sampler;
-    const Sampler* s = nullptr;
+    // Without vertex alpha the colour's alpha is not used; a texture's own
+    // alpha still is.
+    Paint paint{nullptr, {colour.r, colour.g, colour.b, states.vertex_alpha ? colour.a : 255}, states.src_blend,
+                states.dst_blend};
     if (usable(texture)) {
         sampler.pixels = texture->rgba.data();
         sampler.w = texture->width;
         sampler.h = texture->height;
         sampler.filter = states.filter == kFilterNearest ? kFilterNearest : kFilterLinear;
         sampler.addressing = states.addressing;
-        s = &sampler;
+        paint.sampler = &sampler;
     }
-    // Without vertex alpha the colour's alpha is not used; a texture's own
-    // alpha still is.
-    const int col[4] = {colour.r, colour.g, colour.b, states.vertex_alpha ? colour.a : 255};
-    const std::int32_t sm = states.src_blend, dm = states.dst_blend;
-
-    const double minX = std::min({k[0].x, k[1].x, k[2].x, k[3].x});
-    const double maxX = std::max({k[0].x, k[1].x, k[2].x, k[3].x});
-    const double minY = std::min({k[0].y, k[1].y, k[2].y, k[3].y});
-    const double maxY = std::max({k[0].y, k[1].y, k[2].y, k[3].y});
-    int x0, x1, y0, y1;
-    if (!span(minX, maxX, frame.width, x0, x1) || !span(minY, maxY, frame.height, y0, y1)) return;
-
-    const bool axisAligned = k[0].y == k[1].y && k[2].y == k[3].y && k[0].x == k[2].x && k[1].x == k[3].x &&
-                             k[0].u == k[2].u && k[1].u == k[3].u && k[0].v == k[1].v && k[2].v == k[3].v;
-    if (axisAligned) {
-        // u follows x from the left corners to the right ones, v follows y
-        // from the top corners to the bottom ones; a rect given right to
-        // left or bottom to top mirrors the texture.
-        const double dx = k[1].x - k[0].x, dy = k[0].y - k[2].y;
-        if (dx == 0.0 || dy == 0.0) return;
-        // Texel columns and rows with their filter weights, once per column
-        // and per row.
-        struct Tap {
-            std::int64_t i0, i1;
-            int w;  // weight of i1 in 1/256
-        };
-        auto taps = [&](double coordinate, std::int64_t size, Tap& tap) {
-            if (!std::isfinite(coordinate)) coordinate = 0.0;
-            const double f = coordinate * static_cast<double>(size);
-            if (sampler.filter == kFilterNearest) {
-                tap.i0 = tap.i1 = address(toIndex(floorIn(f)), size, sampler.addressing);
-                tap.w = 0;
-                return;
-            }
-            const double g = f - 0.5, base = floorIn(g);
-            const std::int64_t i = toIndex(base);
-            tap.i0 = address(i, size, sampler.addressing);
-            tap.i1 = address(i + 1, size, sampler.addressing);
-            tap.w = static_cast<int>((g - base) * 256.0);
-        };
-        std::vector<Tap> cols(static_cast<std::size_t>(x1 - x0 + 1));
-        for (int x = x0; x <= x1; ++x) {
-            const double t = (x + 0.5 - k[0].x) / dx;
-            if (s != nullptr) taps(k[0].u + t * (k[1].u - k[0].u), sampler.w, cols[static_cast<std::size_t>(x - x0)]);
-        }
-        const bool overBlend = sm == kBlendSrcAlpha && dm == kBlendInvSrcAlpha;
-        const bool nearest = sampler.filter == kFilterNearest;
-        for (int y = y0; y <= y1; ++y) {
-            std::uint8_t* row = frame.row(y);
-            if (s == nullptr) {
-                for (int x = x0; x <= x1; ++x) blend(row + static_cast<std::size_t>(x) * 4, col, sm, dm);
-                continue;
-            }
-            const double t = (y + 0.5 - k[2].y) / dy;
-            Tap r{};
-            taps(k[2].v + t * (k[0].v - k[2].v), sampler.h, r);
-            const std::uint8_t* row0 = sampler.pixels + r.i0 * sampler.w * 4;
-            const std::uint8_t* row1 = sampler.pixels + r.i1 * sampler.w * 4;
-            const int wy = r.w;
-            const Tap* tap = cols.data();
-            for (int x = x0; x <= x1; ++x, ++tap) {
-                const std::uint8_t* t00 = row0 + tap->i0 * 4;
-                const std::uint8_t* t10 = row0 + tap->i1 * 4;
-                const std::uint8_t* t01 = row1 + tap->i0 * 4;
-                const std::uint8_t* t11 = row1 + tap->i1 * 4;
-                const int wx = tap->w;
-                // Texels without alpha add nothing to an alpha blend.
-                if (overBlend && t00[3] == 0 && t10[3] == 0 && t01[3] == 0 && t11[3] == 0) continue;
-                const Px src = nearest ? filtered(t00, t00, t00, t00, 0, 0, col) : filtered(t00, t10, t01, t11, wx, wy, col);
-                std::uint8_t* d = row + static_cast<std::size_t>(x) * 4;
-                if (overBlend && src.a == 255) {
-                    d[0] = static_cast<std::uint8_t>(src.r);
-                    d[1] = static_cast<std::uint8_t>(src.g);
-                    d[2] = static_cast<std::uint8_t>(src.b);
-                    continue;
-                }
-                blend(d, src, sm, dm);
-            }
-        }
+    Bounds b{};
+    if (!span(std::min({k[0].x, k[1].x, k[2].x, k[3].x}), std::max({k[0].x, k[1].x, k[2].x, k[3].x}), frame.width, b.x0,
+              b.x1) ||
+        !span(std::min({k[0].y, k[1].y, k[2].y, k[3].y}), std::max({k[0].y, k[1].y, k[2].y, k[3].y}), frame.height, b.y0,
+              b.y1))
         return;
-    }
-
-    // Two triangles 0-1-2 and 1-3-2. On each row a triangle covers one run
-    // of pixels, found from its three edges; the second triangle draws only
-    // the pixels of its run that the first left.
-    struct Tri {
-        // Barycentric weights of corners a and b as A * px + B * py + C.
-        double a0, b0, c0, a1, b1, c1;
-        double ua, ub, uc, va, vb, vc;
-        bool ok;
-    } tris[2];
-    const int order[2][3] = {{0, 1, 2}, {1, 3, 2}};
-    for (int n = 0; n < 2; ++n) {
-        const Corner& a = k[order[n][0]];
-        const Corner& b = k[order[n][1]];
-        const Corner& c = k[order[n][2]];
-        const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        Tri& t = tris[n];
-        t.ok = area != 0.0 && std::isfinite(area);
-        if (!t.ok) continue;
-        t.a0 = (b.y - c.y) / area;
-        t.b0 = (c.x - b.x) / area;
-        t.c0 = (b.x * c.y - b.y * c.x) / area;
-        t.a1 = (c.y - a.y) / area;
-        t.b1 = (a.x - c.x) / area;
-        t.c1 = (c.x * a.y - c.y * a.x) / area;
-        t.ua = a.u, t.ub = b.u, t.uc = c.u, t.va = a.v, t.vb = b.v, t.vc = c.v;
-    }
-    // The run of pixel columns whose centres satisfy A * px + K >= 0.
-    auto clip = [](double A, double K, double& lo, double& hi) {
-        if (A > 0.0) {
-            lo = std::max(lo, -K / A);
-        } else if (A < 0.0) {
-            hi = std::min(hi, -K / A);
-        } else if (K < 0.0) {
-            hi = lo - 1.0;
-        }
-    };
-    // A run of a textured triangle with clamped addressing, its texture
-    // coordinates stepped along the row in 32.32 fixed point texels. False
-    // when the run is not one (the caller then samples pixel by pixel).
-    const bool overBlend = sm == kBlendSrcAlpha && dm == kBlendInvSrcAlpha;
-    constexpr double kFixedOne = 4294967296.0;
-    constexpr double kFixedReach = 1073741824.0;  // texel coordinates further out take the slow path
-    auto clampedRun = [&](const Tri& t, double k0, double k1, double, int from, int to, int skipFrom, int skipTo,
-                          std::uint8_t* row) {
-        if (s == nullptr || sampler.addressing != kAddressClamp) return false;
-        const double shift = sampler.filter == kFilterNearest ? 0.0 : 0.5;
-        auto at = [&](double px, double ua, double ub, double uc, double size) {
-            const double w0 = t.a0 * px + k0, w1 = t.a1 * px + k1, w2 = 1.0 - w0 - w1;
-            return (w0 * ua + w1 * ub + w2 * uc) * size - shift;
-        };
-        const double w = static_cast<double>(sampler.w), h = static_cast<double>(sampler.h);
-        const double u0 = at(from + 0.5, t.ua, t.ub, t.uc, w), v0 = at(from + 0.5, t.va, t.vb, t.vc, h);
-        const double u1 = at(to + 0.5, t.ua, t.ub, t.uc, w), v1 = at(to + 0.5, t.va, t.vb, t.vc, h);
-        for (double c : {u0, v0, u1, v1}) {
-            if (!(std::fabs(c) < kFixedReach)) return false;
-        }
-        const double steps = to > from ? static_cast<double>(to - from) : 1.0;
-        std::int64_t fu = static_cast<std::int64_t>(floorIn(u0 * kFixedOne));
-        std::int64_t fv = static_cast<std::int64_t>(floorIn(v0 * kFixedOne));
-        const auto du = static_cast<std::int64_t>(floorIn((u1 - u0) / steps * kFixedOne));
-        const auto dv = static_cast<std::int64_t>(floorIn((v1 - v0) / steps * kFixedOne));
-        const std::int64_t wMax = sampler.w - 1, hMax = sampler.h - 1;
-        const bool nearest = sampler.filter == kFilterNearest;
-        for (int x = from; x <= to; ++x, fu += du, fv += dv) {
-            if (x >= skipFrom && x <= skipTo) continue;
-            const std::int64_t ix = fu >> 32, iy = fv >> 32;
-            const std::int64_t x0c = std::clamp<std::int64_t>(ix, 0, wMax), y0c = std::clamp<std::int64_t>(iy, 0, hMax);
-            const std::uint8_t* r0 = sampler.pixels + y0c * sampler.w * 4;
-            Px src;
-            if (nearest) {
-                const std::uint8_t* t0 = r0 + x0c * 4;
-                src = filtered(t0, t0, t0, t0, 0, 0, col);
-            } else {
-                const std::int64_t x1c = std::clamp<std::int64_t>(ix + 1, 0, wMax);
-                const std::int64_t y1c = std::clamp<std::int64_t>(iy + 1, 0, hMax);
-                const std::uint8_t* r1 = sampler.pixels + y1c * sampler.w * 4;
-                const std::uint8_t *t00 = r0 + x0c * 4, *t10 = r0 + x1c * 4, *t01 = r1 + x0c * 4, *t11 = r1 + x1c * 4;
-                if (overBlend && t00[3] == 0 && t10[3] == 0 && t01[3] == 0 && t11[3] == 0) continue;
-                src = filtered(t00, t10, t01, t11, static_cast<int>((fu >> 24) & 0xFF), static_cast<int>((fv >> 24) & 0xFF),
-                               col);
-            }
-            blend(row + static_cast<std::size_t>(x) * 4, src, sm, dm);
-        }
-        return true;
-    };
-    for (int y = y0; y <= y1; ++y) {
-        const double py = y + 0.5;
-        std::uint8_t* row = frame.row(y);
-        int firstDone = 1, lastDone = 0;  // the first triangle's run on this row
-        for (int n = 0; n < 2; ++n) {
-            const Tri& t = tris[n];
-            if (!t.ok) continue;
-            const double k0 = t.b0 * py + t.c0, k1 = t.b1 * py + t.c1;
-            double lo = x0 + 0.5, hi = x1 + 0.5;
-            clip(t.a0, k0, lo, hi);
-            clip(t.a1, k1, lo, hi);
-            clip(-t.a0 - t.a1, 1.0 - k0 - k1, lo, hi);
-            if (!(lo <= hi)) continue;
-            const int from = static_cast<int>(std::max(std::ceil(lo - 0.5), static_cast<double>(x0)));
-            const int to = static_cast<int>(std::min(std::floor(hi - 0.5), static_cast<double>(x1)));
-            if (!clampedRun(t, k0, k1, py, from, to, n == 1 ? firstDone : 1, n == 1 ? lastDone : 0, row)) {
-                for (int x = from; x <= to; ++x) {
-                    if (n == 1 && x >= firstDone && x <= lastDone) continue;
-                    const double px = x + 0.5;
-                    const double w0 = t.a0 * px + k0, w1 = t.a1 * px + k1, w2 = 1.0 - w0 - w1;
-                    blend(row + static_cast<std::size_t>(x) * 4,
-                          shade(s, w0 * t.ua + w1 * t.ub + w2 * t.uc, w0 * t.va + w1 * t.vb + w2 * t.vc, col), sm, dm);
-                }
-            }
-            if (n == 0) {
-                firstDone = from;
-                lastDone = to;
-            }
-        }
+    if (axisAligned(k)) {
+        drawAlignedQuad(frame, k, paint, b);
+    } else {
+        drawTriangles(frame, k, paint, b);
     }
 }
 

@@ -15,10 +15,11 @@ namespace tarnhost::render {
 
 namespace {
 
-using Args = std::vector<TraceValue>;
+using Args = TraceArgs;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-float real(const Args& a, std::size_t i) {
+template <class List>  // arguments, or a list's items
+float real(const List& a, std::size_t i) {
     if (i >= a.size()) return kNaN;
     if (a[i].kind == TraceValue::Kind::real) return a[i].real;
     if (a[i].kind == TraceValue::Kind::integer) return static_cast<float>(a[i].integer);
@@ -34,7 +35,7 @@ std::int64_t integer(const Args& a, std::size_t i, std::int64_t otherwise = 0) {
 
 bool boolean(const Args& a, std::size_t i) { return integer(a, i) != 0; }
 
-std::uint8_t channel(const TraceValue& v) { return static_cast<std::uint8_t>(v.integer & 0xFF); }
+std::uint8_t channel(const TraceScalar& v) { return static_cast<std::uint8_t>(v.integer & 0xFF); }
 
 Colour colour(const Args& a, std::size_t i) {
     if (i >= a.size() || a[i].items.size() < 4) return Colour{255, 255, 255, 255};
@@ -69,31 +70,136 @@ void rectCorners(const float r[4], const float uv[8], Corner k[4]) {
 
 constexpr float kWholeTexture[8] = {0, 0, 1, 0, 0, 1, 1, 1};
 
-enum class Op {
-    set_text_scale, set_text_colour, set_text_edge, set_text_edge_colour, set_text_font, set_text_right_align,
-    set_text_centre, set_text_proportional, set_text_background, set_text_background_colour, set_text_option_a,
-    set_text_option_b, text_option_c, set_text_wrap_x, set_text_centre_width, set_text_right_wrap, set_text_alpha,
-    set_text_rotation, set_text_rotation_centre, print_text, print_text_variant, draw_sprite_rect,
-    draw_sprite_rect_uv, draw_sprite_quad, draw_filled_rect, draw_raster_quad, set_render_state,
-    draw_radar_content, draw_radar_overlay, draw_radar_extra, host_hud_routine_1, host_hud_routine_2,
-    host_hud_routine_3,
-};
+// The operations the renderer acts on are the trace's own.
+using Op = TraceOpId;
 
-// The operations the renderer acts on, by their trace names.
-const std::unordered_map<std::string_view, Op> kOps = {
-#define TARN_OP(name) {#name, Op::name}
-        TARN_OP(set_text_scale), TARN_OP(set_text_colour), TARN_OP(set_text_edge), TARN_OP(set_text_edge_colour),
-        TARN_OP(set_text_font), TARN_OP(set_text_right_align), TARN_OP(set_text_centre),
-        TARN_OP(set_text_proportional), TARN_OP(set_text_background), TARN_OP(set_text_background_colour),
-        TARN_OP(set_text_option_a), TARN_OP(set_text_option_b), TARN_OP(text_option_c), TARN_OP(set_text_wrap_x),
-        TARN_OP(set_text_centre_width), TARN_OP(set_text_right_wrap), TARN_OP(set_text_alpha),
-        TARN_OP(set_text_rotation), TARN_OP(set_text_rotation_centre), TARN_OP(print_text),
-        TARN_OP(print_text_variant), TARN_OP(draw_sprite_rect), TARN_OP(draw_sprite_rect_uv),
-        TARN_OP(draw_sprite_quad), TARN_OP(draw_filled_rect), TARN_OP(draw_raster_quad), TARN_OP(set_render_state),
-        TARN_OP(draw_radar_content), TARN_OP(draw_radar_overlay), TARN_OP(draw_radar_extra),
-        TARN_OP(host_hud_routine_1), TARN_OP(host_hud_routine_2), TARN_OP(host_hud_routine_3),
-#undef TARN_OP
-};
+// The global text state's set_* operations; false for any other operation.
+bool setTextState(TextState& t, Op op, const Args& a) {
+    switch (op) {
+    case Op::set_text_scale: t.scale_x = real(a, 0); t.scale_y = real(a, 1); break;
+    case Op::set_text_colour: t.colour = colour(a, 0); break;
+    case Op::set_text_edge: t.edge = static_cast<std::int32_t>(integer(a, 0)); break;
+    case Op::set_text_edge_colour: t.edge_colour = colour(a, 0); break;
+    case Op::set_text_font: t.font = static_cast<std::int32_t>(integer(a, 0)); break;
+    // Right alignment and centring exclude each other: switching one on
+    // switches the other off.
+    case Op::set_text_right_align:
+        t.right_align = boolean(a, 0);
+        if (t.right_align) t.centre = false;
+        break;
+    case Op::set_text_centre:
+        t.centre = boolean(a, 0);
+        if (t.centre) t.right_align = false;
+        break;
+    case Op::set_text_proportional: t.proportional = boolean(a, 0); break;
+    case Op::set_text_background: t.background = boolean(a, 0); break;
+    case Op::set_text_background_colour: t.background_colour = colour(a, 0); break;
+    case Op::set_text_option_a: t.option_a = boolean(a, 0); break;
+    case Op::set_text_option_b: t.option_b = boolean(a, 0); break;
+    // The host's third text option switches right alignment off (and
+    // leaves centring as it is).
+    case Op::text_option_c:
+        ++t.option_c_calls;
+        t.right_align = false;
+        break;
+    case Op::set_text_wrap_x: t.wrap_x = real(a, 0); break;
+    case Op::set_text_centre_width: t.centre_width = real(a, 0); break;
+    case Op::set_text_right_wrap: t.right_wrap = real(a, 0); break;
+    case Op::set_text_alpha: t.alpha = real(a, 0); break;
+    case Op::set_text_rotation: t.rotation = real(a, 0); break;
+    case Op::set_text_rotation_centre: t.rotation_cx = real(a, 0); t.rotation_cy = real(a, 1); break;
+    default: return false;
+    }
+    return true;
+}
+
+// set_render_state (state, value): the states the pictures depend on.
+void setRenderState(RenderStates& states, const Args& a) {
+    const std::int64_t state = integer(a, 0, -1);
+    const std::int64_t value = integer(a, 1, -1);
+    switch (state) {
+    case tarn::render_state::kTextureRaster: states.raster = a.size() > 1 ? a[1].texture : nullptr; break;
+    case tarn::render_state::kAddressing: states.addressing = static_cast<std::int32_t>(value); break;
+    case tarn::render_state::kDepthTest: states.depth_test = value; break;
+    case tarn::render_state::kShading: states.shading = value; break;
+    case tarn::render_state::kDepthWrite: states.depth_write = value; break;
+    case tarn::render_state::kFilter: states.filter = static_cast<std::int32_t>(value); break;
+    // Blend factors outside the host's ten leave the factor as it was.
+    case tarn::render_state::kSourceBlend:
+        if (value >= kBlendZero && value <= kBlendInvDestColour) states.src_blend = static_cast<std::int32_t>(value);
+        break;
+    case tarn::render_state::kDestBlend:
+        if (value >= kBlendZero && value <= kBlendInvDestColour) states.dst_blend = static_cast<std::int32_t>(value);
+        break;
+    case tarn::render_state::kVertexAlpha: states.vertex_alpha = value != 0; break;
+    default: break;
+    }
+}
+
+// The host's 2D sprite routines: rects, rects with texture coordinates,
+// quads and flat rects. They blend with their colour's alpha whatever the
+// vertex alpha state says.
+void drawSprite(Op op, const Args& a, Image& frame, const RenderStates& states) {
+    RenderStates sprite = states;
+    sprite.vertex_alpha = true;
+    switch (op) {
+    case Op::draw_sprite_rect: {
+        float r[4];
+        if (!reals(a, 1, r, 4)) break;
+        Corner k[4];
+        rectCorners(r, kWholeTexture, k);
+        drawQuad(frame, k, texture(a, 0), colour(a, 2), sprite);
+        break;
+    }
+    case Op::draw_sprite_rect_uv: {
+        float r[4];
+        if (!reals(a, 1, r, 4) || a.size() < 11) break;
+        float uv[8];
+        for (std::size_t i = 0; i < 8; ++i) uv[i] = real(a, 3 + i);
+        Corner k[4];
+        rectCorners(r, uv, k);
+        drawQuad(frame, k, texture(a, 0), colour(a, 2), sprite);
+        break;
+    }
+    case Op::draw_sprite_quad: {
+        float p[4][2];
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!reals(a, 1 + i, p[i], 2)) return;
+        }
+        // (left, bottom), (right, bottom), (left, top), (right, top).
+        const Corner k[4] = {{p[0][0], p[0][1], 0, 1}, {p[1][0], p[1][1], 1, 1}, {p[2][0], p[2][1], 0, 0},
+                             {p[3][0], p[3][1], 1, 0}};
+        drawQuad(frame, k, texture(a, 0), colour(a, 5), sprite);
+        break;
+    }
+    case Op::draw_filled_rect: {
+        float r[4];
+        if (!reals(a, 0, r, 4)) break;
+        Corner k[4];
+        rectCorners(r, kWholeTexture, k);
+        drawQuad(frame, k, nullptr, colour(a, 1), sprite);
+        break;
+    }
+    default: break;
+    }
+}
+
+// draw_raster_quad with the raster of render state 1; it obeys the vertex
+// alpha state.
+void drawRasterQuad(const Args& a, Image& frame, const RenderStates& states) {
+    // (x, y, z, half width, half height, r, g, b, intensity, 1/z, alpha):
+    // a screen-facing square; the intensity scales the colour.
+    const double x = real(a, 0), y = real(a, 1), hw = real(a, 3), hh = real(a, 4);
+    const std::int64_t intensity = std::clamp<std::int64_t>(integer(a, 8), 0, 255);
+    auto lit = [&](std::size_t i) {
+        return static_cast<std::uint8_t>((static_cast<std::int64_t>(channel(a.size() > i ? a[i] : TraceValue{})) *
+                                              intensity + 127) / 255);
+    };
+    const Colour c{lit(5), lit(6), lit(7), static_cast<std::uint8_t>(integer(a, 10) & 0xFF)};
+    const Corner k[4] = {{x - hw, y + hh, 0, 1}, {x + hw, y + hh, 1, 1}, {x - hw, y - hh, 0, 0},
+                         {x + hw, y - hh, 1, 0}};
+    drawQuad(frame, k, states.raster.get(), c, states);
+}
 
 }  // namespace
 
@@ -168,9 +274,8 @@ void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& pic
     }
 }
 
-int HudRenderer::opNumber(const std::string& name) {
-    const auto it = kOps.find(name);
-    return it == kOps.end() ? -1 : static_cast<int>(it->second);
+int HudRenderer::opNumber(TraceOp op) {
+    return op.id() == TraceOpId::unknown ? -1 : static_cast<int>(op.id());
 }
 
 void HudRenderer::apply(const TraceEntry& e, Image* frame) { apply(e, opNumber(e.op), frame); }
@@ -178,134 +283,29 @@ void HudRenderer::apply(const TraceEntry& e, Image* frame) { apply(e, opNumber(e
 void HudRenderer::apply(const TraceEntry& e, int number, Image* frame) {
     if (number < 0) return;
     const Op op = static_cast<Op>(number);
-    const Args& a = e.args;
-    TextState& t = textState_;
-    switch (op) {
-    case Op::set_text_scale: t.scale_x = real(a, 0); t.scale_y = real(a, 1); break;
-    case Op::set_text_colour: t.colour = colour(a, 0); break;
-    case Op::set_text_edge: t.edge = static_cast<std::int32_t>(integer(a, 0)); break;
-    case Op::set_text_edge_colour: t.edge_colour = colour(a, 0); break;
-    case Op::set_text_font: t.font = static_cast<std::int32_t>(integer(a, 0)); break;
-    // Right alignment and centring exclude each other: switching one on
-    // switches the other off.
-    case Op::set_text_right_align:
-        t.right_align = boolean(a, 0);
-        if (t.right_align) t.centre = false;
-        break;
-    case Op::set_text_centre:
-        t.centre = boolean(a, 0);
-        if (t.centre) t.right_align = false;
-        break;
-    case Op::set_text_proportional: t.proportional = boolean(a, 0); break;
-    case Op::set_text_background: t.background = boolean(a, 0); break;
-    case Op::set_text_background_colour: t.background_colour = colour(a, 0); break;
-    case Op::set_text_option_a: t.option_a = boolean(a, 0); break;
-    case Op::set_text_option_b: t.option_b = boolean(a, 0); break;
-    // The host's third text option switches right alignment off (and
-    // leaves centring as it is).
-    case Op::text_option_c:
-        ++t.option_c_calls;
-        t.right_align = false;
-        break;
-    case Op::set_text_wrap_x: t.wrap_x = real(a, 0); break;
-    case Op::set_text_centre_width: t.centre_width = real(a, 0); break;
-    case Op::set_text_right_wrap: t.right_wrap = real(a, 0); break;
-    case Op::set_text_alpha: t.alpha = real(a, 0); break;
-    case Op::set_text_rotation: t.rotation = real(a, 0); break;
-    case Op::set_text_rotation_centre: t.rotation_cx = real(a, 0); t.rotation_cy = real(a, 1); break;
-    case Op::print_text:
-    case Op::print_text_variant:
-        if (frame != nullptr) text_.print(frame, t, real(a, 0), real(a, 1), textArg(a, 2));
-        break;
-    case Op::set_render_state: {
-        const std::int64_t state = integer(a, 0, -1);
-        const std::int64_t value = integer(a, 1, -1);
-        switch (state) {
-        case tarn::render_state::kTextureRaster: states_.raster = a.size() > 1 ? a[1].texture : nullptr; break;
-        case tarn::render_state::kAddressing: states_.addressing = static_cast<std::int32_t>(value); break;
-        case tarn::render_state::kDepthTest: states_.depth_test = value; break;
-        case tarn::render_state::kShading: states_.shading = value; break;
-        case tarn::render_state::kDepthWrite: states_.depth_write = value; break;
-        case tarn::render_state::kFilter: states_.filter = static_cast<std::int32_t>(value); break;
-        // Blend factors outside the host's ten leave the factor as it was.
-        case tarn::render_state::kSourceBlend:
-            if (value >= kBlendZero && value <= kBlendInvDestColour) states_.src_blend = static_cast<std::int32_t>(value);
-            break;
-        case tarn::render_state::kDestBlend:
-            if (value >= kBlendZero && value <= kBlendInvDestColour) states_.dst_blend = static_cast<std::int32_t>(value);
-            break;
-        case tarn::render_state::kVertexAlpha: states_.vertex_alpha = value != 0; break;
-        default: break;
-        }
-        break;
+    if (setTextState(textState_, op, e.args)) return;
+    if (op == Op::set_render_state) {
+        setRenderState(states_, e.args);
+        return;
     }
-    default: break;
-    }
-    if (frame == nullptr) return;
+    if (frame != nullptr) draw(number, e.args, *frame);
+}
 
-    // The host's 2D sprite routines blend with their colour's alpha
-    // whatever the vertex alpha state says; the raster quad obeys it.
-    RenderStates sprite = states_;
-    sprite.vertex_alpha = true;
-    switch (op) {
-    case Op::draw_sprite_rect: {
-        float r[4];
-        if (!reals(a, 1, r, 4)) break;
-        Corner k[4];
-        rectCorners(r, kWholeTexture, k);
-        drawQuad(*frame, k, texture(a, 0), colour(a, 2), sprite);
-        break;
-    }
-    case Op::draw_sprite_rect_uv: {
-        float r[4];
-        if (!reals(a, 1, r, 4) || a.size() < 11) break;
-        float uv[8];
-        for (std::size_t i = 0; i < 8; ++i) uv[i] = real(a, 3 + i);
-        Corner k[4];
-        rectCorners(r, uv, k);
-        drawQuad(*frame, k, texture(a, 0), colour(a, 2), sprite);
-        break;
-    }
-    case Op::draw_sprite_quad: {
-        float p[4][2];
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (!reals(a, 1 + i, p[i], 2)) return;
-        }
-        // (left, bottom), (right, bottom), (left, top), (right, top).
-        const Corner k[4] = {{p[0][0], p[0][1], 0, 1}, {p[1][0], p[1][1], 1, 1}, {p[2][0], p[2][1], 0, 0},
-                             {p[3][0], p[3][1], 1, 0}};
-        drawQuad(*frame, k, texture(a, 0), colour(a, 5), sprite);
-        break;
-    }
-    case Op::draw_filled_rect: {
-        float r[4];
-        if (!reals(a, 0, r, 4)) break;
-        Corner k[4];
-        rectCorners(r, kWholeTexture, k);
-        drawQuad(*frame, k, nullptr, colour(a, 1), sprite);
-        break;
-    }
-    case Op::draw_raster_quad: {
-        // (x, y, z, half width, half height, r, g, b, intensity, 1/z, alpha):
-        // a screen-facing square; the intensity scales the colour.
-        const double x = real(a, 0), y = real(a, 1), hw = real(a, 3), hh = real(a, 4);
-        const std::int64_t intensity = std::clamp<std::int64_t>(integer(a, 8), 0, 255);
-        auto lit = [&](std::size_t i) {
-            return static_cast<std::uint8_t>((static_cast<std::int64_t>(channel(a.size() > i ? a[i] : TraceValue{})) *
-                                                  intensity + 127) / 255);
-        };
-        const Colour c{lit(5), lit(6), lit(7), static_cast<std::uint8_t>(integer(a, 10) & 0xFF)};
-        const Corner k[4] = {{x - hw, y + hh, 0, 1}, {x + hw, y + hh, 1, 1}, {x - hw, y - hh, 0, 0},
-                             {x + hw, y - hh, 1, 0}};
-        drawQuad(*frame, k, states_.raster.get(), c, states_);
-        break;
-    }
-    case Op::draw_radar_content: pictures_.radarContent(*frame); break;
-    case Op::draw_radar_overlay: pictures_.radarOverlay(*frame); break;
-    case Op::draw_radar_extra: pictures_.radarExtra(*frame); break;
-    case Op::host_hud_routine_1: pictures_.stockHud(*frame, text_, 1); break;
-    case Op::host_hud_routine_2: pictures_.stockHud(*frame, text_, 2); break;
-    case Op::host_hud_routine_3: pictures_.stockHud(*frame, text_, 3); break;
+void HudRenderer::draw(int number, const Args& a, Image& frame) {
+    switch (const Op op = static_cast<Op>(number)) {
+    case Op::print_text:
+    case Op::print_text_variant: text_.print(&frame, textState_, real(a, 0), real(a, 1), textArg(a, 2)); break;
+    case Op::draw_sprite_rect:
+    case Op::draw_sprite_rect_uv:
+    case Op::draw_sprite_quad:
+    case Op::draw_filled_rect: drawSprite(op, a, frame, states_); break;
+    case Op::draw_raster_quad: drawRasterQuad(a, frame, states_); break;
+    case Op::draw_radar_content: pictures_.radarContent(frame); break;
+    case Op::draw_radar_overlay: pictures_.radarOverlay(frame); break;
+    case Op::draw_radar_extra: pictures_.radarExtra(frame); break;
+    case Op::host_hud_routine_1: pictures_.stockHud(frame, text_, 1); break;
+    case Op::host_hud_routine_2: pictures_.stockHud(frame, text_, 2); break;
+    case Op::host_hud_routine_3: pictures_.stockHud(frame, text_, 3); break;
     default: break;
     }
 }

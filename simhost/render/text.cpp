@@ -169,47 +169,64 @@ const Glyph* TextEngine::glyph(int font, std::int32_t emx, std::int32_t emy, cha
     return out;
 }
 
-TextExtent TextEngine::print(Image* frame, const TextState& st, float xf, float yf, std::string_view text) {
-    const double x = xf, y = yf;
-    if (!finite(x) || !finite(y) || std::fabs(x) > kReach || std::fabs(y) > kReach) return {};
+// The glyph size a print uses, in FreeType's 1/64 pixels, and in pixels.
+struct TextEngine::Size {
+    int font = 0;
+    std::int32_t emx = 0, emy = 0, edge = 0;
+    double emxPx = 0, emyPx = 0;
+};
+
+// A glyph placed on a line, its pen position from the line's start.
+struct TextEngine::Placed {
+    const Glyph* g;
+    char32_t code;
+    double pen;
+};
+
+// One line of a print: its glyphs, its pen advance and where its ink lies.
+struct TextEngine::Line {
+    std::vector<Placed> glyphs;
+    double width = 0;
+    double inkLeft = 0, inkRight = 0;
+    bool ink = false;
+};
+
+namespace {
+
+// The size of the glyphs `st` prints at (x, y); false when nothing prints:
+// a position or scale that is not finite, out of reach or too large.
+bool printSize(const TextState& st, double x, double y, int& font, double& emxPx, double& emyPx, std::int32_t& emx,
+               std::int32_t& emy) {
+    if (!finite(x) || !finite(y) || std::fabs(x) > kReach || std::fabs(y) > kReach) return false;
     const double sx = st.scale_x, sy = st.scale_y;
-    if (!finite(sx) || !finite(sy) || !(sx > 0.0) || !(sy > 0.0)) return {};
-    const double emxPx = kEmPerScaleX * sx, emyPx = kEmPerScaleY * sy;
-    if (emxPx > kMaxEm || emyPx > kMaxEm) return {};
-    const auto emx = static_cast<std::int32_t>(std::lround(emxPx * 64.0 / kSizeStep)) * kSizeStep;
-    const auto emy = static_cast<std::int32_t>(std::lround(emyPx * 64.0 / kSizeStep)) * kSizeStep;
-    if (emx <= 0 || emy <= 0) return {};
-    const int font = st.font >= 0 && st.font < 3 ? st.font : 0;
-    if (faces_[font] == nullptr) return {};
-    const std::int32_t edge = std::clamp(st.edge, 0, kMaxEdge);
-    if (glyphs_.size() > kMaxCachedGlyphs) glyphs_.clear();
+    if (!finite(sx) || !finite(sy) || !(sx > 0.0) || !(sy > 0.0)) return false;
+    emxPx = kEmPerScaleX * sx;
+    emyPx = kEmPerScaleY * sy;
+    if (emxPx > kMaxEm || emyPx > kMaxEm) return false;
+    emx = static_cast<std::int32_t>(std::lround(emxPx * 64.0 / kSizeStep)) * kSizeStep;
+    emy = static_cast<std::int32_t>(std::lround(emyPx * 64.0 / kSizeStep)) * kSizeStep;
+    font = st.font >= 0 && st.font < 3 ? st.font : 0;
+    return emx > 0 && emy > 0;
+}
 
-    // Lay out: glyphs with their advances, words broken into lines.
-    struct Placed {
-        const Glyph* g;
-        char32_t code;
-        double pen;  // from the line's start
-    };
-    struct Line {
-        std::vector<Placed> glyphs;
-        double width = 0;  // pen advance
-        double inkLeft = 0, inkRight = 0;
-        bool ink = false;
-    };
-    const double fixedAdvance = std::floor(emxPx * kFixedAdvance + 0.5);
+// How far a line may reach before it breaks: the centre width, the room
+// left of x down to the right wrap, or the room right of x up to the wrap
+// x. Not a number: lines never break.
+double wrapLimit(const TextState& st, double x) {
+    if (st.centre) return st.centre_width;
+    if (st.right_align) return x - static_cast<double>(st.right_wrap);
+    return static_cast<double>(st.wrap_x) - x;
+}
+
+}  // namespace
+
+void TextEngine::layOut(const TextState& st, const Size& size, std::string_view text, double limit,
+                        std::vector<Line>& lines) {
+    const double fixedAdvance = std::floor(size.emxPx * kFixedAdvance + 0.5);
+    auto glyphOf = [&](char32_t code) { return glyph(size.font, size.emx, size.emy, code, 0); };
     auto advanceOf = [&](const Glyph* g) { return st.proportional ? g->advance : fixedAdvance; };
-
-    double limit;
-    if (st.centre) {
-        limit = st.centre_width;
-    } else if (st.right_align) {
-        limit = x - static_cast<double>(st.right_wrap);
-    } else {
-        limit = static_cast<double>(st.wrap_x) - x;
-    }
     const bool wraps = !std::isnan(limit);
-
-    std::vector<Line> lines(1);
+    lines.assign(1, Line{});
     const std::u32string codes = codePoints(text);
     std::size_t i = 0;
     while (i < codes.size()) {
@@ -224,7 +241,7 @@ TextExtent TextEngine::print(Image* frame, const TextState& st, float xf, float 
         std::size_t k = j;
         while (k < codes.size() && codes[k] != U' ' && codes[k] != U'\n') ++k;
         double wordWidth = 0;
-        for (std::size_t n = i; n < k; ++n) wordWidth += advanceOf(glyph(font, emx, emy, codes[n], 0));
+        for (std::size_t n = i; n < k; ++n) wordWidth += advanceOf(glyphOf(codes[n]));
         Line* line = &lines.back();
         std::size_t from = i;
         if (wraps && !line->glyphs.empty() && line->width + wordWidth > limit) {
@@ -233,7 +250,7 @@ TextExtent TextEngine::print(Image* frame, const TextState& st, float xf, float 
             from = j;  // the spaces at the break are dropped
         }
         for (std::size_t n = from; n < k; ++n) {
-            const Glyph* g = glyph(font, emx, emy, codes[n], 0);
+            const Glyph* g = glyphOf(codes[n]);
             line->glyphs.push_back(Placed{g, codes[n], line->width});
             line->width += advanceOf(g);
         }
@@ -248,12 +265,13 @@ TextExtent TextEngine::print(Image* frame, const TextState& st, float xf, float 
             line.ink = true;
         }
     }
+}
 
-    // Each line's start: left-aligned lines start at x; right-aligned ink
-    // ends at x; centred ink is centred on x.
-    const double ascent = std::floor(emyPx * kAscent + 0.5);
-    const double lineHeight = std::floor(emyPx * kLineSpacing + 0.5);
-    std::vector<double> starts(lines.size());
+// Each line's start: left-aligned lines start at x; right-aligned ink ends
+// at x; centred ink is centred on x. The extent covers every line's ink.
+TextExtent TextEngine::placeLines(const TextState& st, double x, double y, double lineHeight,
+                                  const std::vector<Line>& lines, std::vector<double>& starts) {
+    starts.resize(lines.size());
     TextExtent extent;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& line = lines[n];
@@ -273,46 +291,76 @@ TextExtent TextEngine::print(Image* frame, const TextState& st, float xf, float 
     if (!extent.drawn) return extent;
     extent.top = y;
     extent.bottom = y + lineHeight * static_cast<double>(lines.size());
-    if (frame == nullptr) return extent;
+    return extent;
+}
 
-    const bool turned = finite(st.rotation) && st.rotation != 0.0f && finite(st.rotation_cx) && finite(st.rotation_cy);
-    const double textAlpha = std::isnan(st.alpha) ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 255.0) / 255.0;
+namespace {
 
-    if (st.background) {
-        const double pad = std::max(2.0, std::floor(emyPx * kBoxPad + 0.5)) + edge;
-        const double bl = extent.left - pad, br = extent.right + pad, bt = y - pad / 2.0, bb = extent.bottom;
-        if (turned) {
-            fillRectTurned(*frame, bl, bt, br, bb, st.rotation, st.rotation_cx, st.rotation_cy, st.background_colour);
-        } else {
-            fillRect(*frame, bl, bt, br, bb, st.background_colour);
-        }
+// The rotation a print is turned by, when it is turned at all.
+bool turned(const TextState& st) {
+    return finite(st.rotation) && st.rotation != 0.0f && finite(st.rotation_cx) && finite(st.rotation_cy);
+}
+
+// The background box: the ink of all lines with a margin.
+void drawBox(Image& frame, const TextState& st, const TextExtent& extent, double y, double emyPx, std::int32_t edge) {
+    const double pad = std::max(2.0, std::floor(emyPx * kBoxPad + 0.5)) + edge;
+    const double bl = extent.left - pad, br = extent.right + pad, bt = y - pad / 2.0, bb = extent.bottom;
+    if (turned(st)) {
+        fillRectTurned(frame, bl, bt, br, bb, st.rotation, st.rotation_cx, st.rotation_cy, st.background_colour);
+    } else {
+        fillRect(frame, bl, bt, br, bb, st.background_colour);
     }
+}
 
-    auto drawPass = [&](std::int32_t edgeSize, Colour colour) {
-        if (colour.a == 0) return;
-        for (std::size_t n = 0; n < lines.size(); ++n) {
-            const double baseline = y + ascent + lineHeight * static_cast<double>(n);
-            for (const Placed& p : lines[n].glyphs) {
-                const Glyph* g = edgeSize > 0 ? glyph(font, emx, emy, p.code, edgeSize) : p.g;
-                if (g->width <= 0) continue;
-                const double gx = starts[n] + p.pen + g->left, gy = baseline - g->top;
-                const Mask mask{g->width, g->height, g->coverage.data()};
-                if (turned) {
-                    drawMaskTurned(*frame, mask, gx, gy, st.rotation, st.rotation_cx, st.rotation_cy, colour);
-                } else {
-                    drawMask(*frame, mask, pixel(gx), pixel(gy), colour);
-                }
+}  // namespace
+
+void TextEngine::drawGlyphs(Image& frame, const TextState& st, const Size& size, std::int32_t edgeSize, Colour colour,
+                            double y, const std::vector<Line>& lines, const std::vector<double>& starts) {
+    if (colour.a == 0) return;
+    const double ascent = std::floor(size.emyPx * kAscent + 0.5);
+    const double lineHeight = std::floor(size.emyPx * kLineSpacing + 0.5);
+    const bool turn = turned(st);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const double baseline = y + ascent + lineHeight * static_cast<double>(n);
+        for (const Placed& p : lines[n].glyphs) {
+            const Glyph* g = edgeSize > 0 ? glyph(size.font, size.emx, size.emy, p.code, edgeSize) : p.g;
+            if (g->width <= 0) continue;
+            const double gx = starts[n] + p.pen + g->left, gy = baseline - g->top;
+            const Mask mask{g->width, g->height, g->coverage.data()};
+            if (turn) {
+                drawMaskTurned(frame, mask, gx, gy, st.rotation, st.rotation_cx, st.rotation_cy, colour);
+            } else {
+                drawMask(frame, mask, pixel(gx), pixel(gy), colour);
             }
         }
-    };
-    if (edge > 0) {
+    }
+}
+
+TextExtent TextEngine::print(Image* frame, const TextState& st, float xf, float yf, std::string_view text) {
+    const double x = xf, y = yf;
+    Size size;
+    if (!printSize(st, x, y, size.font, size.emxPx, size.emyPx, size.emx, size.emy)) return {};
+    if (faces_[size.font] == nullptr) return {};
+    size.edge = std::clamp(st.edge, 0, kMaxEdge);
+    if (glyphs_.size() > kMaxCachedGlyphs) glyphs_.clear();
+
+    layOut(st, size, text, wrapLimit(st, x), lines_);
+    const double lineHeight = std::floor(size.emyPx * kLineSpacing + 0.5);
+    const TextExtent extent = placeLines(st, x, y, lineHeight, lines_, starts_);
+    if (!extent.drawn || frame == nullptr) return extent;
+
+    if (st.background) drawBox(*frame, st, extent, y, size.emyPx, size.edge);
+    // The text alpha scales the text's and the edge's alpha; the edge is
+    // drawn under the text.
+    const double textAlpha = std::isnan(st.alpha) ? 1.0 : std::clamp(static_cast<double>(st.alpha), 0.0, 255.0) / 255.0;
+    if (size.edge > 0) {
         Colour e = st.edge_colour;
         e.a = scaledAlpha(e.a, textAlpha);
-        drawPass(edge, e);
+        drawGlyphs(*frame, st, size, size.edge, e, y, lines_, starts_);
     }
     Colour c = st.colour;
     c.a = scaledAlpha(c.a, textAlpha);
-    drawPass(0, c);
+    drawGlyphs(*frame, st, size, 0, c, y, lines_, starts_);
     return extent;
 }
 

@@ -86,10 +86,24 @@ private:
     };
     const Glyph* glyph(int font, std::int32_t emx, std::int32_t emy, char32_t code, std::int32_t edge);
 
+    // The steps of a print: glyphs laid out in lines broken between words,
+    // the lines placed, the glyphs drawn (their edge when `edgeSize` > 0).
+    struct Size;
+    struct Placed;
+    struct Line;
+    void layOut(const TextState& st, const Size& size, std::string_view text, double limit, std::vector<Line>& lines);
+    static TextExtent placeLines(const TextState& st, double x, double y, double lineHeight,
+                                 const std::vector<Line>& lines, std::vector<double>& starts);
+    void drawGlyphs(Image& frame, const TextState& st, const Size& size, std::int32_t edgeSize, Colour colour, double y,
+                    const std::vector<Line>& lines, const std::vector<double>& starts);
+
     void* library_ = nullptr;  // FT_Library
     void* faces_[3] = {nullptr, nullptr, nullptr};
     std::string error_;
     std::unordered_map<Key, std::unique_ptr<Glyph>, KeyHash> glyphs_;
+    // The last print's lines and their starts, kept for their capacity.
+    std::vector<Line> lines_;
+    std::vector<double> starts_;
 };
 
 // UTF-8 to code points; a byte that does not start a valid sequence is U+FFFD.

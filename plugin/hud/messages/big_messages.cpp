@@ -7,6 +7,7 @@
 
 #include "plugin/core/numeric.h"
 #include "plugin/core/plugin_state.h"
+#include "plugin/hud/display_states.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/frame_time.h"
 #include "plugin/hud/host_text.h"
@@ -165,7 +166,7 @@ void drawMissionTitle(HostGame& host) {
     if (inUse == 0.0f) {
         g_state.missionTitleAlpha = 0.0f;
         host.message_slide_values()[message_slot::kMissionTitle] = kSlideStart;
-        host.zone_name_state() = 0;
+        host.zone_name_state() = display_state::kIdle;  // the zone name makes way for the title
         inUse = kInUseStart;
         return;
     }

@@ -48,9 +48,10 @@ std::u16string_view readText(Record r, std::array<char16_t, placed_text::kTextCh
 }
 
 void drawLine(HostGame& host, Record r) {
-    std::array<char16_t, placed_text::kTextChars> buffer{};
+    // An empty line, its first character 0, is passed over before its text is copied.
+    if (readU16(r, placed_text::kTextAt) == 0) return;
+    std::array<char16_t, placed_text::kTextChars> buffer;
     const std::u16string_view text = readText(r, buffer);
-    if (text.empty()) return;
 
     host.set_text_scale(sx(readFloat(r, placed_text::kScaleXAt)),
                         sy(readFloat(r, placed_text::kScaleYAt)) * kScaleYFactor);

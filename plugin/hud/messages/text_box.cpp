@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "plugin/core/numeric.h"
+#include "plugin/hud/display_states.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/frame_time.h"
 #include "plugin/hud/host_text.h"
@@ -18,11 +19,11 @@ namespace tarn {
 namespace {
 
 // Values of text_box_state.
-constexpr std::int32_t kHidden = 0;
-constexpr std::int32_t kShown = 1;
-constexpr std::int32_t kFadeIn = 2;
-constexpr std::int32_t kFadeOut = 3;
-constexpr std::int32_t kReplace = 4;
+using display_state::kFadingIn;
+using display_state::kFadingOut;
+using display_state::kReplacing;
+using display_state::kShown;
+constexpr std::int32_t kHidden = display_state::kIdle;
 
 constexpr float kFullAlpha = 225.0f;           // text alpha while shown
 constexpr float kFadeToAlpha = 0.001f;         // alpha = 225 * (fade * 0.001) while fading
@@ -42,6 +43,8 @@ constexpr float kOffsetBase = 150.0f;          // y: sy((150 - offset) * 0.6 + 2
 constexpr float kOffsetFactor = 0.6f;
 constexpr float kTopY = 28.0f;
 constexpr std::uint8_t kGrey = 175;            // text colour (175, 175, 175, 255)
+constexpr std::uint8_t kOpaque = 255;
+constexpr float kLeftTextAlpha = 255.0f;       // the text alpha left for the elements after
 constexpr std::int32_t kFont = 1;
 
 // Characters the host's text routines may read: 256, or less when a buffer is shorter.
@@ -49,85 +52,81 @@ std::uint32_t charLimit(std::size_t a, std::size_t b) {
     return static_cast<std::uint32_t>(std::min({kTextBoxChars, a, b}));
 }
 
-}  // namespace
+// The host's buffers of the text box.
+struct BoxTexts {
+    std::span<const char16_t> current;  // the host's message
+    std::span<char16_t> previous;       // the message last seen
+    std::span<char16_t> shown;          // the message on screen
+};
 
-void drawTextBox() {
-    HostGame& host = platform::host();
-    const std::span<const char16_t> text = host.text_box_text();
-    const std::span<char16_t> previous = host.text_box_previous_text();
-    const std::span<char16_t> shown = host.text_box_shown_text();
-    std::int32_t& state = host.text_box_state();
-
-    if (hostTextEmpty(text) || previous.empty() || shown.empty()) {
-        state = kHidden;
-        return;
+// A new message: one on an empty box is shown, given its duration and cued;
+// one arriving while a message is up replaces it.
+void noticeNewText(HostGame& host, const BoxTexts& t, std::int32_t& state) {
+    if (host.wide_equal(t.current.data(), t.previous.data(), charLimit(t.current.size(), t.previous.size()))) return;
+    if (state == kHidden) {
+        host.text_box_fade() = 0;
+        state = kFadingIn;
+        host.text_box_elapsed() = 0;
+        host.wide_copy(t.shown.data(), t.current.data(), charLimit(t.shown.size(), t.current.size()));
+        const std::uint32_t length = host.wide_length(t.current.data(), charLimit(t.current.size(), t.current.size()));
+        host.text_box_duration() = static_cast<float>(length) * kSecondsPerChar + kBaseSeconds;
+        if (host.camera_fade_value() == 0.0f) host.audio_event(kCueEvent, kCueValue);
+    } else if (state >= kShown && state <= kReplacing) {
+        host.text_box_elapsed() = kReplacedElapsedMs;
+        state = kReplacing;
     }
+    host.wide_copy(t.previous.data(), t.current.data(), charLimit(t.previous.size(), t.current.size()));
+}
 
-    if (!host.wide_equal(text.data(), previous.data(), charLimit(text.size(), previous.size()))) {
-        if (state == kHidden) {
-            host.text_box_fade() = 0;
-            state = kFadeIn;
-            host.text_box_elapsed() = 0;
-            host.wide_copy(shown.data(), text.data(), charLimit(shown.size(), text.size()));
-            const std::uint32_t length = host.wide_length(text.data(), charLimit(text.size(), text.size()));
-            host.text_box_duration() = static_cast<float>(length) * kSecondsPerChar + kBaseSeconds;
-            if (host.camera_fade_value() == 0.0f) host.audio_event(kCueEvent, kCueValue);
-        } else if (state >= kShown && state <= kReplace) {
-            host.text_box_elapsed() = kReplacedElapsedMs;
-            state = kReplace;
-        }
-        host.wide_copy(previous.data(), text.data(), charLimit(previous.size(), text.size()));
-    }
+// Whether a shown message has stayed its time.
+bool stayOver(HostGame& host, std::int32_t elapsed) {
+    return static_cast<float>(elapsed) > host.text_box_duration() * kMsPerSecond ||
+           (host.text_box_short_flag() != 0 && elapsed > kShortStayMs);
+}
 
-    float alpha = kFullAlpha;
-    if (state == kHidden) return;
+float fadeAlpha(std::int32_t fade) { return kFullAlpha * (static_cast<float>(fade) * kFadeToAlpha); }
 
-    const float ts = host.frame_step();
-    const float ms = msOfStep(ts);
-    const float twoMs = msOfStep(ts + ts);
+// One frame of the fade, at twice the frame's milliseconds; returns the text alpha.
+float stepFade(HostGame& host, const BoxTexts& t, std::int32_t& state, float twoMs) {
     std::int32_t& fade = host.text_box_fade();
-    std::int32_t& elapsed = host.text_box_elapsed();
-
     switch (state) {
         case kShown:
             fade = kFadeOutStart;
-            if (static_cast<float>(elapsed) > host.text_box_duration() * kMsPerSecond ||
-                (host.text_box_short_flag() != 0 && elapsed > kShortStayMs)) {
+            if (stayOver(host, host.text_box_elapsed())) {
                 fade = kFadeOutStart;
-                state = kFadeOut;
+                state = kFadingOut;
             }
-            break;
-        case kFadeIn:
+            return kFullAlpha;
+        case kFadingIn:
             fade = truncToInt32(twoMs + static_cast<float>(fade));
             if (fade > 0) {
                 state = kShown;
                 fade = 0;
             }
-            alpha = kFullAlpha * (static_cast<float>(fade) * kFadeToAlpha);
-            break;
-        case kFadeOut:
+            return fadeAlpha(fade);
+        case kFadingOut:
             fade = truncToInt32(static_cast<float>(fade) - twoMs);
             if (fade < 0) {
                 state = kHidden;
                 fade = 0;
             }
-            alpha = kFullAlpha * (static_cast<float>(fade) * kFadeToAlpha);
-            break;
-        case kReplace:
+            return fadeAlpha(fade);
+        case kReplacing:
             fade = truncToInt32(static_cast<float>(fade) - twoMs);
             if (fade < 0) {
-                state = kFadeIn;
+                state = kFadingIn;
                 fade = 0;
-                host.wide_copy(shown.data(), previous.data(), charLimit(shown.size(), previous.size()));
+                host.wide_copy(t.shown.data(), t.previous.data(), charLimit(t.shown.size(), t.previous.size()));
             }
-            alpha = kFullAlpha * (static_cast<float>(fade) * kFadeToAlpha);
-            break;
+            return fadeAlpha(fade);
         default:
-            break;
+            return kFullAlpha;
     }
+}
 
-    elapsed = truncToInt32(ms + static_cast<float>(elapsed));
-
+// The shown message on its box at the text alpha; the text alpha and the
+// wrap are put back for the elements after.
+void printBox(HostGame& host, std::span<const char16_t> shown, float alpha) {
     const FloatPair scale = g_layout.TEXT_BOX_TEXT_SCALE;
     const bool small = host.text_box_small_flag() != 0;
     host.set_text_alpha(alpha);
@@ -141,11 +140,32 @@ void drawTextBox() {
     host.set_text_background(true);
     host.set_text_option_b(false);
     host.set_text_background_colour(make_colour(0, 0, 0, low8(alpha * kBoxAlphaFactor)));
-    host.set_text_colour(make_colour(kGrey, kGrey, kGrey, 255));
+    host.set_text_colour(make_colour(kGrey, kGrey, kGrey, kOpaque));
     host.print_text(sx(kTextX), sy((kOffsetBase - host.text_box_offset()) * kOffsetFactor + kTopY),
                     boundedText(shown));
-    host.set_text_alpha(255.0f);
+    host.set_text_alpha(kLeftTextAlpha);
     host.set_text_wrap_x(screenW());
+}
+
+}  // namespace
+
+void drawTextBox() {
+    HostGame& host = platform::host();
+    const BoxTexts texts{host.text_box_text(), host.text_box_previous_text(), host.text_box_shown_text()};
+    std::int32_t& state = host.text_box_state();
+
+    if (hostTextEmpty(texts.current) || texts.previous.empty() || texts.shown.empty()) {
+        state = kHidden;
+        return;
+    }
+    noticeNewText(host, texts, state);
+    if (state == kHidden) return;
+
+    const float ts = host.frame_step();
+    const float alpha = stepFade(host, texts, state, msOfStep(ts + ts));
+    std::int32_t& elapsed = host.text_box_elapsed();
+    elapsed = truncToInt32(msOfStep(ts) + static_cast<float>(elapsed));
+    printBox(host, texts.shown, alpha);
 }
 
 }  // namespace tarn

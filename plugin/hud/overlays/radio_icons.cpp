@@ -1,9 +1,9 @@
 // The strip of five radio station icons at the top centre while the player drives.
 #include <cmath>
 #include <cstdint>
-#include <span>
 
 #include "plugin/assets/sprite_slots.h"
+#include "plugin/core/pad_state.h"
 #include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/overlays/overlays.h"
@@ -15,8 +15,6 @@ namespace tarn {
 
 namespace {
 
-constexpr std::size_t kPadRadioByteA = 3;           // pad bytes that show the strip
-constexpr std::size_t kPadRadioByteB = 4;
 constexpr std::int32_t kRadioRequest = 10;          // the value handed to audio_radio_request
 constexpr std::uint16_t kStripPatchedOff = 1;       // radio_display_patch_word: the strip is off
 constexpr std::uint8_t kLastStation = 10;           // stations 0..10; above: no station
@@ -32,13 +30,6 @@ constexpr double kHalf = 0.5;
 constexpr std::uint8_t kAlphas[] = {32, 64, 192, 64, 32};
 constexpr std::int32_t kSide = 2;                   // icons on each side of the middle one
 constexpr std::uint8_t kWhite = 255;                // icons are white, faded by their alpha
-
-bool padShowsRadio(HostGame& host) {
-    const std::span<const std::uint8_t> pad = host.pad_state_bytes();
-    const bool a = pad.size() > kPadRadioByteA && pad[kPadRadioByteA] != 0;
-    const bool b = pad.size() > kPadRadioByteB && pad[kPadRadioByteB] != 0;
-    return a || b;
-}
 
 Point point(double x, double y) { return Point{toFloat(x), toFloat(y)}; }
 
@@ -58,7 +49,7 @@ void drawRadioIcons() {
     const std::int32_t now = asSigned(host.host_clock_ms());
     if (platform::isKeyDown(virtual_key::kX)) {
         host.audio_radio_request(kRadioRequest);
-    } else if (platform::isKeyDown(virtual_key::kR) || padShowsRadio(host)) {
+    } else if (platform::isKeyDown(virtual_key::kR) || padHudByteSet(host)) {
         g_state.radioShown.setTo(wrapAdd(now, kShowMs));
     }
     if (!g_state.radioShown.notPassed(now)) return;

@@ -1,11 +1,11 @@
 // The weapon sights for the active camera mode and weapon, and the controller's HUD toggle.
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 
 #include "plugin/assets/sprite_slots.h"
 #include "plugin/hud/elements.h"
+#include "plugin/hud/one_of.h"
 #include "plugin/hud/screen.h"
 #include "plugin/settings/hud_layout.h"
 #include "platform/platform.h"
@@ -28,6 +28,12 @@ constexpr std::uint16_t kCamMediumSight = 41;
 constexpr std::uint16_t kCamLargeSightAny = 42;    // large sight with any weapon
 constexpr std::uint16_t kCamLargeSight2 = 45;
 constexpr std::uint16_t kCamViewfinder = 46;
+// Modes whose sight needs a character holding a weapon, and modes whose sight
+// shows with any weapon.
+constexpr std::uint16_t kModesNeedingWeapon[] = {kCamScope, kCamRocket, kCamLargeSight, kCamLargeSight2,
+                                                  kCamViewfinder};
+constexpr std::uint16_t kModesAnyWeapon[] = {kCamScopeAny, kCamRocketAny, kCamLargeSightAny};
+constexpr std::uint16_t kLargeSightModes[] = {kCamLargeSight, kCamLargeSightAny, kCamLargeSight2};
 
 // Host weapon types.
 constexpr std::int32_t kWeaponNone = 0;
@@ -72,22 +78,8 @@ constexpr std::uint8_t kOpaque = 255;
 constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kLaserRed{255, 0, 0, 255};
 
-bool isOneOf(std::uint16_t mode, std::initializer_list<std::uint16_t> modes) {
-    for (std::uint16_t m : modes) {
-        if (m == mode) return true;
-    }
-    return false;
-}
-
-bool isListed(std::int32_t type, std::span<const std::int32_t> types) {
-    for (std::int32_t t : types) {
-        if (t == type) return true;
-    }
-    return false;
-}
-
 bool isAimedWeapon(std::int32_t type) {
-    return (type >= kAimedWeaponFirst && type <= kAimedWeaponLast) || isListed(type, kAimedWeaponsMore);
+    return (type >= kAimedWeaponFirst && type <= kAimedWeaponLast) || isOneOf(type, kAimedWeaponsMore);
 }
 
 // The camera mode of the active camera; 0 when the index names no camera.
@@ -137,6 +129,102 @@ void drawRasterQuad(HostGame& host, const Sprite& sprite, float hx, float hy, Rg
                           kRasterRecipZ, colour.a);
 }
 
+// Whether the aiming weapon test is made: always in the medium-sight mode; in
+// free aim unless controller 0's test holds while the camera flag is clear.
+bool aimTestApplies(HostGame& host, std::uint16_t mode) {
+    return mode == kCamMediumSight ||
+           (mode == kCamAimed && !(host.controller_test(kTestedController) && host.camera_flag() == 0));
+}
+
+// The two ways a sight comes up: a mode that needs a weapon and has one, or a
+// mode that shows with any weapon or passes the aiming weapon test.
+struct SightTests {
+    bool modeWithWeapon;
+    bool aiming;
+};
+
+SightTests sightTests(HostGame& host, std::uint16_t mode, const CharacterRecord* character, std::int32_t weapon) {
+    const bool hasCharacter = character != nullptr;
+    SightTests t{};
+    t.modeWithWeapon = isOneOf(mode, kModesNeedingWeapon) && hasCharacter && weapon != kWeaponNone;
+    t.aiming = isOneOf(mode, kModesAnyWeapon);
+    if (aimTestApplies(host, mode) && hasCharacter && character->sight_block_flag == 0 && isAimedWeapon(weapon)) {
+        t.aiming = true;
+    }
+    return t;
+}
+
+// The rocket sight's brightness: a pulse every 1024 ms, growing with the
+// frames counted since the sight came up.
+double pulseIntensity(HostGame& host, std::int16_t counter) {
+    const float turn = static_cast<float>(host.host_clock_ms() & kPulseMask) * kPulseMsToTurns * kPulseTwoPi;
+    const double pulse = std::sin(static_cast<double>(turn));
+    return (pulse * kPulseDepth + kPulseBase) * (counter * kZoomStep);
+}
+
+// The free-aim crosshair, off screen with the classic axis while the right button is up.
+void drawCrosshair(HostGame& host, std::int32_t weapon) {
+    const float w = screenW();
+    const float h = screenH();
+    float cx = kCrosshairX * w;
+    float cy = kCrosshairY * h;
+    if (g_layout.USING_CLASSIC_AXIS && !platform::isKeyDown(virtual_key::kRightMouse)) {
+        cx = kOffScreen * w;
+        cy = kOffScreen * h;
+    }
+    const float half = isOneOf(weapon, kHeavyWeapons) ? kCrosshairLarge : kCrosshairSmall;
+    drawCentred(host, g_sprites.weapon_sprites[kSiteM16Slot], cx, cy, sx(half), sy(half));
+}
+
+// The crosshair sprite at the screen centre, at a virtual half size.
+void drawCentredSight(HostGame& host, float half) {
+    drawCentred(host, g_sprites.weapon_sprites[kSiteM16Slot], screenW() * kHalf, screenH() * kHalf, sx(half),
+                sy(half));
+}
+
+void drawRocketSight(HostGame& host, double intensity) {
+    setAdditiveStates(host);
+    const std::uint8_t redBlue = low8(truncToInt32(intensity * kRocketRedBlue));
+    const std::uint8_t green = low8(truncToInt32(intensity * kRocketGreen));
+    drawRasterQuad(host, g_sprites.weapon_sprites[kSiteRocketSlot], sx(kRocketSight), sy(kRocketSight),
+                   Rgba{redBlue, green, redBlue, kOpaque});
+    host.set_render_state(render_state::kVertexAlpha, render_value::kOff);
+}
+
+// The laser scope and its dot; vertex alpha stays on.
+void drawLaserScope(HostGame& host) {
+    drawQuarters(host, g_sprites.weapon_sprites[kSiteLaserSlot]);
+    setAdditiveStates(host);
+    drawRasterQuad(host, g_sprites.weapon_sprites[kLaserDotSlot], sx(kLaserDot), sy(kLaserDot), kLaserRed);
+}
+
+// The sight of the first case that fits the mode and weapon; none for the rest.
+void drawSight(HostGame& host, std::uint16_t mode, std::int32_t weapon, bool aiming, double intensity) {
+    const bool scope = mode == kCamScope || mode == kCamScopeAny;
+    if (aiming && mode == kCamAimed) {
+        drawCrosshair(host, weapon);
+    } else if (isOneOf(mode, kLargeSightModes)) {
+        drawCentredSight(host, kLargeSight);
+    } else if (mode == kCamMediumSight) {
+        drawCentredSight(host, kMediumSight);
+    } else if (mode == kCamRocket || mode == kCamRocketAny) {
+        drawRocketSight(host, intensity);
+    } else if (scope && weapon == kWeaponLaser) {
+        drawLaserScope(host);
+    } else if (scope && weapon == kWeaponSniper) {
+        drawQuarters(host, g_sprites.weapon_sprites[kSiteSniperSlot]);
+    } else if (mode == kCamViewfinder) {
+        drawQuarters(host, g_sprites.weapon_sprites[kViewfinderSlot]);
+    }
+}
+
+// The sprite states the other elements expect; depth writes stay off.
+void restoreSpriteStates(HostGame& host) {
+    host.set_render_state(render_state::kFilter, render_value::kFilterLinear);
+    host.set_render_state(render_state::kSourceBlend, render_value::kBlendSourceAlpha);
+    host.set_render_state(render_state::kDestBlend, render_value::kBlendInverseSourceAlpha);
+}
+
 }  // namespace
 
 void checkHudToggle() {
@@ -155,21 +243,13 @@ void drawWeaponSights() {
     HostGame& host = platform::host();
     if (host.hud_reduced() != 0 || host.hud_enabled() == 0 || host.hud_blocked() != 0) return;
 
-    const std::uint16_t c = cameraMode(host);
+    const std::uint16_t mode = cameraMode(host);
     const CharacterRecord* character = host.player_character();
-    const std::int32_t g = weaponType(character);
-    const bool hasCharacter = character != nullptr;
-
-    const bool a = isOneOf(c, {kCamScope, kCamRocket, kCamLargeSight, kCamLargeSight2, kCamViewfinder}) &&
-                   hasCharacter && g != kWeaponNone;
-    bool b = isOneOf(c, {kCamScopeAny, kCamRocketAny, kCamLargeSightAny});
-    const bool weaponTest =
-        c == kCamMediumSight ||
-        (c == kCamAimed && !(host.controller_test(kTestedController) && host.camera_flag() == 0));
-    if (weaponTest && hasCharacter && character->sight_block_flag == 0 && isAimedWeapon(g)) b = true;
+    const std::int32_t weapon = weaponType(character);
+    const SightTests tests = sightTests(host, mode, character, weapon);
 
     std::int16_t& counter = host.sight_zoom_counter();
-    if (!a && !b) {
+    if (!tests.modeWithWeapon && !tests.aiming) {
         counter = 0;
         return;
     }
@@ -177,46 +257,8 @@ void drawWeaponSights() {
     host.set_render_state(render_state::kFilter, render_value::kFilterLinear);
     counter = counter < kZoomAlmostFull ? static_cast<std::int16_t>(counter + 1) : kZoomFull;
     host.set_render_state(render_state::kDepthWrite, render_value::kOff);
-    const float turn = static_cast<float>(host.host_clock_ms() & kPulseMask) * kPulseMsToTurns * kPulseTwoPi;
-    const double pulse = std::sin(static_cast<double>(turn));
-    const double m = (pulse * kPulseDepth + kPulseBase) * (counter * kZoomStep);
-
-    const float w = screenW();
-    const float h = screenH();
-    const SpriteSlot& siteM16 = g_sprites.weapon_sprites[kSiteM16Slot];
-    if (b && c == kCamAimed) {
-        float cx = kCrosshairX * w;
-        float cy = kCrosshairY * h;
-        if (g_layout.USING_CLASSIC_AXIS && !platform::isKeyDown(virtual_key::kRightMouse)) {
-            cx = kOffScreen * w;
-            cy = kOffScreen * h;
-        }
-        const float half = isListed(g, kHeavyWeapons) ? kCrosshairLarge : kCrosshairSmall;
-        drawCentred(host, siteM16, cx, cy, sx(half), sy(half));
-    } else if (isOneOf(c, {kCamLargeSight, kCamLargeSightAny, kCamLargeSight2})) {
-        drawCentred(host, siteM16, w * kHalf, h * kHalf, sx(kLargeSight), sy(kLargeSight));
-    } else if (c == kCamMediumSight) {
-        drawCentred(host, siteM16, w * kHalf, h * kHalf, sx(kMediumSight), sy(kMediumSight));
-    } else if (c == kCamRocket || c == kCamRocketAny) {
-        setAdditiveStates(host);
-        const std::uint8_t redBlue = low8(truncToInt32(m * kRocketRedBlue));
-        const std::uint8_t green = low8(truncToInt32(m * kRocketGreen));
-        drawRasterQuad(host, g_sprites.weapon_sprites[kSiteRocketSlot], sx(kRocketSight), sy(kRocketSight),
-                       Rgba{redBlue, green, redBlue, kOpaque});
-        host.set_render_state(render_state::kVertexAlpha, render_value::kOff);
-    } else if ((c == kCamScope || c == kCamScopeAny) && g == kWeaponLaser) {
-        drawQuarters(host, g_sprites.weapon_sprites[kSiteLaserSlot]);
-        setAdditiveStates(host);
-        drawRasterQuad(host, g_sprites.weapon_sprites[kLaserDotSlot], sx(kLaserDot), sy(kLaserDot), kLaserRed);
-    } else if ((c == kCamScope || c == kCamScopeAny) && g == kWeaponSniper) {
-        drawQuarters(host, g_sprites.weapon_sprites[kSiteSniperSlot]);
-    } else if (c == kCamViewfinder) {
-        drawQuarters(host, g_sprites.weapon_sprites[kViewfinderSlot]);
-    }
-
-    host.set_render_state(render_state::kFilter, render_value::kFilterLinear);
-    host.set_render_state(render_state::kSourceBlend, render_value::kBlendSourceAlpha);
-    host.set_render_state(render_state::kDestBlend, render_value::kBlendInverseSourceAlpha);
+    drawSight(host, mode, weapon, tests.aiming, pulseIntensity(host, counter));
+    restoreSpriteStates(host);
 }
 
 }  // namespace tarn

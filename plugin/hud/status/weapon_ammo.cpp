@@ -1,11 +1,11 @@
 // The weapon icon and its ammunition count (reserve, then clip) near the top right corner.
-#include <algorithm>
 #include <array>
 
 #include "plugin/assets/sprite_slots.h"
 #include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/host_text.h"
+#include "plugin/hud/one_of.h"
 #include "plugin/hud/screen.h"
 #include "plugin/settings/hud_layout.h"
 
@@ -30,8 +30,79 @@ constexpr std::array<std::int32_t, 2> kRaisedIconWeapons{0, 6};
 // Weapons whose count is printed in one colour, without the clip overlay.
 constexpr std::array<std::int32_t, 8> kOneColourWeapons{12, 13, 15, 19, 21, 28, 30, 36};
 
-bool isOneOf(std::int32_t type, std::span<const std::int32_t> types) {
-    return std::find(types.begin(), types.end(), type) != types.end();
+// The count texts: the reserve and the clip for a weapon with clips, the total
+// for one without. Both are widened here, before any text setup.
+struct AmmoTexts {
+    WideText main;   // printed in the ammunition colour
+    WideText clip;   // printed over the main text's end in the clip colour
+    bool hasClip;
+};
+
+AmmoTexts ammoTexts(std::int32_t type, std::uint32_t reserve, std::int32_t inClip, std::int32_t total,
+                    std::int32_t clipSize) {
+    AmmoTexts texts{};
+    texts.hasClip = clipSize >= kMinClipSize && clipSize <= kMaxClipSize;
+    if (!texts.hasClip) {
+        texts.main = formatWide("%d", total);
+        return texts;
+    }
+    std::uint32_t reserveShown = reserve;
+    std::uint32_t clipShown = static_cast<std::uint32_t>(inClip);
+    if (type == kTenthsWeapon) {
+        reserveShown = reserveShown / kTenthsDivisor;
+        clipShown = clipShown / kTenthsDivisor;
+    }
+    // %d shows the 32 bits as a signed number.
+    texts.main = formatWide("%d %d", static_cast<std::int32_t>(reserveShown), static_cast<std::int32_t>(clipShown));
+    texts.clip = formatWide("%d", static_cast<std::int32_t>(clipShown));
+    return texts;
+}
+
+void setUpAmmoText(HostGame& host, std::uint8_t alpha) {
+    host.set_text_edge(kAmmoEdge);
+    host.set_text_edge_colour(make_colour(0, 0, 0, alpha));
+    host.set_text_background(false);
+    host.set_text_centre_width(aspectCentreWidth());
+    host.set_text_font(kAmmoFont);
+    const Rgba ammo = g_layout.colours.AMMO_COLOR;
+    host.set_text_colour(make_colour(ammo.r, ammo.g, ammo.b, alpha));
+    host.set_text_scale(sx(g_layout.AMMO_SCALE.x), sy(g_layout.AMMO_SCALE.y));
+    host.set_text_proportional(true);
+    // The right wrap stays as the element drawn before left it.
+    host.set_text_right_align(true);
+}
+
+// The weapon's icon, lifted by the gap; a type past the weapon sprite slots has none.
+void drawIcon(HostGame& host, std::int32_t type, float gap, std::uint8_t alpha) {
+    const float top = isOneOf(type, kRaisedIconWeapons) ? g_layout.WEAPON_ICON_POS_TOP
+                                                         : g_layout.WEAPON_ICON_POS_TOP + kIconDrop;
+    const float size = g_layout.WEAPON_ICON_SCALE;
+    const float right = g_layout.WEAPON_ICON_POS_RIGHT;
+    const float leftX = screenW() - sx(size + right);
+    const float rightX = screenW() - sx(right);
+    const float topY = sy(top - gap);
+    const float bottomY = sy((size + top) - gap);
+    if (type < 0 || static_cast<std::size_t>(type) >= kWeaponSpriteCount) return;
+    host.draw_sprite_quad(g_sprites.weapon_sprites[type], Point{leftX, bottomY}, Point{rightX, bottomY},
+                          Point{leftX, topY}, Point{rightX, topY}, make_colour(255, 255, 255, alpha));
+}
+
+// Whether the count is shown at all for this slot and weapon.
+bool countShown(HostGame& host, std::uint32_t reserve, std::uint8_t slotIndex, std::int32_t type) {
+    if (reserve >= kHiddenReserve) return false;
+    if (host.ammo_display_suppressed()) return false;
+    return slotIndex >= kFirstCountSlot && type != kNoCountWeapon;
+}
+
+// The main count, then the clip count over it in its own colour.
+void printCounts(HostGame& host, const AmmoTexts& texts, std::int32_t type, float gap, std::uint8_t alpha) {
+    const float x = screenW() - sx(g_layout.WEAPON_AMMO_POS_RIGHT);
+    const float y = sy(g_layout.WEAPON_AMMO_POS_TOP - gap);
+    host.print_text(x, y, texts.main.view());
+    if (isOneOf(type, kOneColourWeapons) || !texts.hasClip) return;
+    const Rgba clip = g_layout.colours.AMMO_CLIP_COLOR;
+    host.set_text_colour(make_colour(clip.r, clip.g, clip.b, alpha));
+    host.print_text(x, y, texts.clip.view());
 }
 
 }  // namespace
@@ -45,71 +116,18 @@ void drawWeaponAndAmmo(float gap) {
     if (slotIndex >= kWeaponSlotCount) return;
     const WeaponSlot& slot = character->weapon_slots[slotIndex];
     const std::int32_t type = slot.weapon_type;
-    const std::int32_t inClip = slot.ammo_in_clip;
-    const std::int32_t total = slot.ammo_total;
     // A type the host has no information for is taken as one without clips.
     const WeaponInfo* info = host.weapon_info(type);
     const std::int32_t clipSize = info != nullptr ? info->clip_size : 0;
-
     // Unsigned: a total below the clip count gives a very large reserve.
-    const std::uint32_t reserve = static_cast<std::uint32_t>(total) - static_cast<std::uint32_t>(inClip);
-    const bool hasClipText = clipSize >= kMinClipSize && clipSize <= kMaxClipSize;
-    WideText mainText;
-    WideText clipText;
-    if (hasClipText) {
-        std::uint32_t reserveShown = reserve;
-        std::uint32_t clipShown = static_cast<std::uint32_t>(inClip);
-        if (type == kTenthsWeapon) {
-            reserveShown = reserveShown / kTenthsDivisor;
-            clipShown = clipShown / kTenthsDivisor;
-        }
-        // %d shows the 32 bits as a signed number.
-        mainText = formatWide("%d %d", static_cast<std::int32_t>(reserveShown), static_cast<std::int32_t>(clipShown));
-        clipText = formatWide("%d", static_cast<std::int32_t>(clipShown));
-    } else {
-        mainText = formatWide("%d", total);
-    }
+    const std::uint32_t reserve =
+        static_cast<std::uint32_t>(slot.ammo_total) - static_cast<std::uint32_t>(slot.ammo_in_clip);
+    const AmmoTexts texts = ammoTexts(type, reserve, slot.ammo_in_clip, slot.ammo_total, clipSize);
 
     const std::uint8_t alpha = low8(g_frame.weaponAlpha);
-    host.set_text_edge(kAmmoEdge);
-    host.set_text_edge_colour(make_colour(0, 0, 0, alpha));
-    host.set_text_background(false);
-    host.set_text_centre_width(aspectCentreWidth());
-    host.set_text_font(kAmmoFont);
-    const Rgba ammo = g_layout.colours.AMMO_COLOR;
-    host.set_text_colour(make_colour(ammo.r, ammo.g, ammo.b, alpha));
-    host.set_text_scale(sx(g_layout.AMMO_SCALE.x), sy(g_layout.AMMO_SCALE.y));
-    host.set_text_proportional(true);
-    // The right wrap stays as the element drawn before left it.
-    host.set_text_right_align(true);
-
-    const float top = isOneOf(type, kRaisedIconWeapons) ? g_layout.WEAPON_ICON_POS_TOP
-                                                         : g_layout.WEAPON_ICON_POS_TOP + kIconDrop;
-    const float size = g_layout.WEAPON_ICON_SCALE;
-    const float right = g_layout.WEAPON_ICON_POS_RIGHT;
-    const float leftX = screenW() - sx(size + right);
-    const float rightX = screenW() - sx(right);
-    const float topY = sy(top - gap);
-    const float bottomY = sy((size + top) - gap);
-    // A type past the weapon sprite slots has no icon.
-    if (type >= 0 && static_cast<std::size_t>(type) < kWeaponSpriteCount) {
-        host.draw_sprite_quad(g_sprites.weapon_sprites[type], Point{leftX, bottomY}, Point{rightX, bottomY},
-                              Point{leftX, topY}, Point{rightX, topY}, make_colour(255, 255, 255, alpha));
-    }
-
-    if (reserve >= kHiddenReserve) return;
-    if (host.ammo_display_suppressed()) return;
-    if (slotIndex < kFirstCountSlot) return;
-    if (type == kNoCountWeapon) return;
-
-    const float x = screenW() - sx(g_layout.WEAPON_AMMO_POS_RIGHT);
-    const float y = sy(g_layout.WEAPON_AMMO_POS_TOP - gap);
-    host.print_text(x, y, mainText.view());
-    if (isOneOf(type, kOneColourWeapons)) return;
-    if (!hasClipText) return;
-    const Rgba clip = g_layout.colours.AMMO_CLIP_COLOR;
-    host.set_text_colour(make_colour(clip.r, clip.g, clip.b, alpha));
-    host.print_text(x, y, clipText.view());
+    setUpAmmoText(host, alpha);
+    drawIcon(host, type, gap, alpha);
+    if (countShown(host, reserve, slotIndex, type)) printCounts(host, texts, type, gap, alpha);
 }
 
 }  // namespace tarn

@@ -1,4 +1,5 @@
 // The zone and vehicle names in the lower right corner, faded in and out on the host's name states.
+#include "plugin/hud/display_states.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/frame_time.h"
 #include "plugin/hud/host_text.h"
@@ -10,11 +11,11 @@ namespace tarn {
 namespace {
 
 // Display states of both names, kept in host variables.
-constexpr std::int32_t kIdle = 0;
-constexpr std::int32_t kShown = 1;
-constexpr std::int32_t kFadingIn = 2;
-constexpr std::int32_t kFadingOut = 3;
-constexpr std::int32_t kReplacing = 4;
+using display_state::kFadingIn;
+using display_state::kFadingOut;
+using display_state::kIdle;
+using display_state::kReplacing;
+using display_state::kShown;
 
 constexpr std::int32_t kOpaqueFade = 1000;    // fade level of a fully shown name
 constexpr std::int32_t kHoldMs = 10000;       // a name fades out once more than this is counted

@@ -1,7 +1,7 @@
-// One fuzz target: libFuzzer's entry calls the check the build names.
+// Fuzz target: the PNG check of fuzz_checks.h on every input.
 #include "tests/fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tarnfuzz::TARNHUD_FUZZ_CHECK(tarnfuzz::Bytes(data, size));
+    tarnfuzz::checkPng(tarnfuzz::Bytes(data, size));
     return 0;
 }

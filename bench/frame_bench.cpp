@@ -1,0 +1,205 @@
+// The plugin's frame against its floor, the reading of its two settings
+// files: the frame with a host that draws nothing and with the tracing
+// host, the files' open, read and close alone, their parsing beside inih's
+// on the same bytes, and a layout file grown with unknown keys. Heap
+// allocations per frame are counted. scripts/bench.sh runs these and
+// reports their ratios.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <ini.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plugin/settings/hud_layout.h"
+#include "simhost/quiet_host.h"
+#include "simhost/sim_host.h"
+
+namespace {
+
+// Heap allocations while counting is on, outside calls into the simulated
+// host when a quiet host says so; for this process.
+std::size_t g_allocations = 0;
+bool g_counting = false;
+const tarnhost::QuietHost* g_quiet = nullptr;
+
+void* allocate(std::size_t size) {
+    if (g_counting && (g_quiet == nullptr || !g_quiet->inHost())) ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Unknown keys per line of the layout file in the grown game folder.
+constexpr int kUnknownKeysPerLine = 100;
+
+const fs::path kGameFolder = TARNHUD_GAMEFILES_DIR;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+fs::path layoutFileIn(const fs::path& folder) { return folder / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini"; }
+
+// The default game folder copied, with 100 lines of unknown keys added to
+// its layout file for each line it has; made once, removed at exit.
+const fs::path& grownGameFolder() {
+    static const struct Grown {
+        fs::path folder;
+        Grown() {
+            char pattern[] = "/tmp/tarnhud-bench-XXXXXX";
+            if (mkdtemp(pattern) == nullptr) std::abort();
+            folder = pattern;
+            fs::copy(kGameFolder, folder, fs::copy_options::recursive);
+            const std::string layout = readAll(layoutFileIn(folder));
+            std::size_t lines = 0;
+            for (char c : layout) lines += c == '\n' ? 1 : 0;
+            std::ofstream out(layoutFileIn(folder), std::ios::binary | std::ios::app);
+            for (std::size_t i = 0; i < lines * kUnknownKeysPerLine; ++i) {
+                out << "UNKNOWN_KEY_" << i << " = " << i % 640 << ' ' << i % 448 << '\n';
+            }
+        }
+        ~Grown() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } grown;
+    return grown.folder;
+}
+
+// The two files the plugin reads in a game folder: the layout file and the
+// preset its RADAR_TYPE selects.
+std::array<std::string, 2> settingsPaths(const fs::path& folder) {
+    const std::string layout = readAll(layoutFileIn(folder));
+    std::string preset = folder.string() + "/" + tarn::presetFileFor(tarn::layoutFromText(layout).RADAR_TYPE);
+    for (char& c : preset) {
+        if (c == '\\') c = '/';
+    }
+    return {layoutFileIn(folder).string(), preset};
+}
+
+void reportAllocations(benchmark::State& state) {
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations) / static_cast<double>(state.iterations()));
+}
+
+// The plugin's frames (frameProcess, hudDraw, overlayDraw) at the end of
+// the demo, every element on screen. Quiet: a host that draws and records
+// nothing; otherwise the simulated host with its trace, cleared each frame.
+void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet) {
+    tarnhost::SimHost host(folder);
+    std::string error;
+    if (!tarnhost::runDemoToItsEnd(host, TARNHUD_MODULE_PATH, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    tarnhost::QuietHost quietHost(host);
+    if (quiet) {
+        host.tracing = false;
+        tarnhost::speakThrough(quietHost);
+        g_quiet = &quietHost;
+    }
+    host.trace.clear();
+    host.runFrame();
+    g_allocations = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        host.runFrame();
+        host.trace.clear();
+    }
+    g_counting = false;
+    g_quiet = nullptr;
+    reportAllocations(state);
+}
+
+void pluginFrameNullHost(benchmark::State& state) { runPluginFrames(state, kGameFolder, true); }
+void pluginFrameTraced(benchmark::State& state) { runPluginFrames(state, kGameFolder, false); }
+void settingsGrowth(benchmark::State& state) { runPluginFrames(state, grownGameFolder(), true); }
+
+// Open, read to the end and close each of the two files: what any reader
+// of them must do at least.
+void readFloor(benchmark::State& state, const fs::path& folder) {
+    const std::array<std::string, 2> paths = settingsPaths(folder);
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) std::abort();
+            while (::read(fd, buffer.data(), buffer.size()) > 0) {
+            }
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+
+void settingsFloor(benchmark::State& state) { readFloor(state, kGameFolder); }
+void settingsFloorGrown(benchmark::State& state) { readFloor(state, grownGameFolder()); }
+
+// The two files' bytes, read once.
+std::array<std::string, 2> settingsBytes(const fs::path& folder) {
+    const std::array<std::string, 2> paths = settingsPaths(folder);
+    return {readAll(paths[0]), readAll(paths[1])};
+}
+
+// Parsing both files into the settings record, as a changed file is parsed.
+void parseTarnhud(benchmark::State& state, const fs::path& folder) {
+    const std::array<std::string, 2> bytes = settingsBytes(folder);
+    for (auto _ : state) {
+        tarn::HudLayout layout = tarn::layoutFromText(bytes[0]);
+        layout.colours = tarn::paletteFromText(bytes[1]);
+        benchmark::DoNotOptimize(layout);
+    }
+}
+
+void settingsParseTarnhud(benchmark::State& state) { parseTarnhud(state, kGameFolder); }
+void settingsParseTarnhudGrown(benchmark::State& state) { parseTarnhud(state, grownGameFolder()); }
+
+// inih on the same bytes, its handler counting the entries.
+void settingsParseInih(benchmark::State& state) {
+    const std::array<std::string, 2> bytes = settingsBytes(kGameFolder);
+    int entries = 0;
+    const ini_handler count = [](void* user, const char*, const char*, const char*) {
+        ++*static_cast<int*>(user);
+        return 1;
+    };
+    for (auto _ : state) {
+        for (const std::string& b : bytes) ini_parse_string(b.c_str(), count, &entries);
+        benchmark::DoNotOptimize(entries);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(pluginFrameNullHost)->Name("pluginFrame/nullHost");
+BENCHMARK(pluginFrameTraced)->Name("pluginFrame/traced");
+BENCHMARK(settingsFloor)->Name("settingsFloor");
+BENCHMARK(settingsParseTarnhud)->Name("settingsParse/tarnhud");
+BENCHMARK(settingsParseInih)->Name("settingsParse/inih");
+BENCHMARK(settingsGrowth)->Name("settingsGrowth/unknownKeys100");
+BENCHMARK(settingsFloorGrown)->Name("settingsFloor/unknownKeys100");
+BENCHMARK(settingsParseTarnhudGrown)->Name("settingsParse/tarnhud/unknownKeys100");

@@ -1,0 +1,81 @@
+// Putting a quiet host between the plugin and the simulated host, at the
+// end of the built-in demo.
+#include "simhost/quiet_host.h"
+
+#include "platform/host_link.h"
+#include "simhost/render/demo.h"
+
+namespace tarnhost {
+
+namespace quiet_detail {
+
+HostTexture* QuietHost::find_texture(HostTexDictionary* dictionary, const char* name) {
+    const std::string_view wanted = name != nullptr ? name : "";
+    for (const FoundTexture& f : found_) {
+        if (f.dictionary == dictionary && f.name == wanted) return f.texture;
+    }
+    const InHost in(calls_);
+    HostTexture* texture = host_.find_texture(dictionary, name);
+    found_.push_back(FoundTexture{dictionary, std::string(wanted), texture});
+    return texture;
+}
+
+HostTexDictionary* QuietHost::read_texture_dictionary(HostStream* stream) {
+    const InHost in(calls_);
+    found_.clear();
+    return host_.read_texture_dictionary(stream);
+}
+
+void QuietHost::destroy_texture_dictionary(HostTexDictionary* dictionary) {
+    const InHost in(calls_);
+    found_.clear();
+    host_.destroy_texture_dictionary(dictionary);
+}
+
+bool QuietHost::wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) {
+    for (std::uint32_t i = 0; i < max_chars; ++i) {
+        if (a[i] != b[i]) return false;
+        if (a[i] == 0) return true;
+    }
+    return true;
+}
+
+void QuietHost::wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) {
+    std::uint32_t i = 0;
+    for (; i < max_chars && src[i] != 0; ++i) dst[i] = src[i];
+    if (i < max_chars) dst[i] = 0;
+}
+
+std::uint32_t QuietHost::wide_length(const char16_t* text, std::uint32_t max_chars) {
+    std::uint32_t n = 0;
+    while (n < max_chars && text[n] != 0) ++n;
+    return n;
+}
+
+void QuietHost::widen_text(std::string_view src, std::span<char16_t> dst) {
+    if (dst.empty()) return;
+    std::size_t i = 0;
+    for (; i + 1 < dst.size() && i < src.size() && src[i] != '\0'; ++i) {
+        dst[i] = static_cast<char16_t>(static_cast<unsigned char>(src[i]));
+    }
+    dst[i] = 0;
+}
+
+}  // namespace quiet_detail
+
+bool runDemoToItsEnd(SimHost& host, const std::filesystem::path& module, std::string& error) {
+    if (!host.loadPlugin(module, error)) return false;
+    host.rendererReady();
+    for (std::int32_t frame = 1; frame <= render::kDemoFrames; ++frame) {
+        render::demoFrameSetup(host.state, frame);
+        host.runFrame();
+    }
+    return true;
+}
+
+void speakThrough(QuietHost& quiet) {
+    TarnHostLink* link = tarnhost_link();
+    if (link != nullptr) link->game = &quiet;
+}
+
+}  // namespace tarnhost

@@ -1,0 +1,432 @@
+// A host that keeps a simulated host's state and operations but draws
+// nothing and records nothing: the plugin's own cost, measured or counted,
+// apart from the host's.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "boundary/host_game.h"
+#include "simhost/sim_host.h"
+
+namespace tarnhost {
+
+namespace quiet_detail {
+
+using namespace tarn;
+
+// Every state query and state-changing operation goes to the simulated
+// host, marked as time spent in the host; text, sprite, render-state, radar
+// and audio calls do nothing. The wide-text helpers work here, unrecorded,
+// and a texture found once by name is found again without asking the host
+// until a dictionary is read or destroyed.
+class QuietHost final : public HostGame {
+public:
+    explicit QuietHost(SimHost& host) : host_(host) {}
+
+    // Whether a call into the simulated host is under way: what happens
+    // then is the host's, not the plugin's.
+    bool inHost() const { return calls_ > 0; }
+
+    std::int32_t screen_width() override {
+        const InHost in(calls_);
+        return host_.screen_width();
+    }
+    std::int32_t screen_height() override {
+        const InHost in(calls_);
+        return host_.screen_height();
+    }
+    float host_aspect_ratio() override {
+        const InHost in(calls_);
+        return host_.host_aspect_ratio();
+    }
+    std::uint32_t host_clock_ms() override {
+        const InHost in(calls_);
+        return host_.host_clock_ms();
+    }
+    float frame_step() override {
+        const InHost in(calls_);
+        return host_.frame_step();
+    }
+    std::uint8_t frame_counter() override {
+        const InHost in(calls_);
+        return host_.frame_counter();
+    }
+    std::uint8_t& hud_enabled() override {
+        const InHost in(calls_);
+        return host_.hud_enabled();
+    }
+    std::uint8_t hud_blocked() override {
+        const InHost in(calls_);
+        return host_.hud_blocked();
+    }
+    std::uint8_t hud_reduced() override {
+        const InHost in(calls_);
+        return host_.hud_reduced();
+    }
+    std::uint8_t messages_blocked() override {
+        const InHost in(calls_);
+        return host_.messages_blocked();
+    }
+    std::uint8_t subtitle_override() override {
+        const InHost in(calls_);
+        return host_.subtitle_override();
+    }
+    std::uint8_t title_compact_flag() override {
+        const InHost in(calls_);
+        return host_.title_compact_flag();
+    }
+    std::span<PlayerRecord> player_records() override {
+        const InHost in(calls_);
+        return host_.player_records();
+    }
+    std::uint8_t current_player_index() override {
+        const InHost in(calls_);
+        return host_.current_player_index();
+    }
+    CharacterRecord* player_character() override {
+        const InHost in(calls_);
+        return host_.player_character();
+    }
+    CharacterRecord* player0_character_ptr() override {
+        const InHost in(calls_);
+        return host_.player0_character_ptr();
+    }
+    VehicleRecord* player_vehicle() override {
+        const InHost in(calls_);
+        return host_.player_vehicle();
+    }
+    bool vehicle_test_character(VehicleRecord* vehicle, CharacterRecord* character) override {
+        const InHost in(calls_);
+        return host_.vehicle_test_character(vehicle, character);
+    }
+    const WeaponInfo* weapon_info(std::int32_t weapon_type) override {
+        const InHost in(calls_);
+        return host_.weapon_info(weapon_type);
+    }
+    bool ammo_display_suppressed() override {
+        const InHost in(calls_);
+        return host_.ammo_display_suppressed();
+    }
+    std::span<const std::uint8_t> pad_state_bytes() override {
+        const InHost in(calls_);
+        return host_.pad_state_bytes();
+    }
+    std::int32_t host_mode_value() override {
+        const InHost in(calls_);
+        return host_.host_mode_value();
+    }
+    std::span<const CameraRecord> cameras() override {
+        const InHost in(calls_);
+        return host_.cameras();
+    }
+    std::uint8_t active_camera_index() override {
+        const InHost in(calls_);
+        return host_.active_camera_index();
+    }
+    std::uint8_t camera_flag() override {
+        const InHost in(calls_);
+        return host_.camera_flag();
+    }
+    std::span<const ControllerRecord> controllers() override {
+        const InHost in(calls_);
+        return host_.controllers();
+    }
+    bool controller_test(std::int32_t controller) override {
+        const InHost in(calls_);
+        return host_.controller_test(controller);
+    }
+    std::int16_t& sight_zoom_counter() override {
+        const InHost in(calls_);
+        return host_.sight_zoom_counter();
+    }
+    std::int32_t radar_mode() override {
+        const InHost in(calls_);
+        return host_.radar_mode();
+    }
+    std::uint8_t radar_extra_enabled() override {
+        const InHost in(calls_);
+        return host_.radar_extra_enabled();
+    }
+    void draw_radar_content() override {}
+    void draw_radar_overlay() override {}
+    void draw_radar_extra() override {}
+    std::uint16_t radio_display_patch_word() override {
+        const InHost in(calls_);
+        return host_.radio_display_patch_word();
+    }
+    void audio_radio_request(std::int32_t) override {}
+    HostTextRef zone_name_text() override {
+        const InHost in(calls_);
+        return host_.zone_name_text();
+    }
+    HostTextRef& zone_name_previous() override {
+        const InHost in(calls_);
+        return host_.zone_name_previous();
+    }
+    std::int32_t& zone_name_state() override {
+        const InHost in(calls_);
+        return host_.zone_name_state();
+    }
+    std::int32_t& zone_name_shown_ms() override {
+        const InHost in(calls_);
+        return host_.zone_name_shown_ms();
+    }
+    std::int32_t& zone_name_fade() override {
+        const InHost in(calls_);
+        return host_.zone_name_fade();
+    }
+    std::int32_t zone_name_block() override {
+        const InHost in(calls_);
+        return host_.zone_name_block();
+    }
+    HostTextRef vehicle_name_text() override {
+        const InHost in(calls_);
+        return host_.vehicle_name_text();
+    }
+    HostTextRef& vehicle_name_previous() override {
+        const InHost in(calls_);
+        return host_.vehicle_name_previous();
+    }
+    HostTextRef& vehicle_name_shown() override {
+        const InHost in(calls_);
+        return host_.vehicle_name_shown();
+    }
+    std::int32_t& vehicle_name_state() override {
+        const InHost in(calls_);
+        return host_.vehicle_name_state();
+    }
+    std::int32_t& vehicle_name_shown_ms() override {
+        const InHost in(calls_);
+        return host_.vehicle_name_shown_ms();
+    }
+    std::int32_t& vehicle_name_fade() override {
+        const InHost in(calls_);
+        return host_.vehicle_name_fade();
+    }
+    std::span<const char16_t> subtitle_text() override {
+        const InHost in(calls_);
+        return host_.subtitle_text();
+    }
+    std::span<char16_t> big_message_text(std::size_t slot) override {
+        const InHost in(calls_);
+        return host_.big_message_text(slot);
+    }
+    std::span<float> message_slide_values() override {
+        const InHost in(calls_);
+        return host_.message_slide_values();
+    }
+    std::span<float> message_in_use_times() override {
+        const InHost in(calls_);
+        return host_.message_in_use_times();
+    }
+    std::uint16_t& oddjob_result_phase() override {
+        const InHost in(calls_);
+        return host_.oddjob_result_phase();
+    }
+    float& oddjob_result_offset() override {
+        const InHost in(calls_);
+        return host_.oddjob_result_offset();
+    }
+    std::int16_t& oddjob_result_hold() override {
+        const InHost in(calls_);
+        return host_.oddjob_result_hold();
+    }
+    float& oddjob_result_pause() override {
+        const InHost in(calls_);
+        return host_.oddjob_result_pause();
+    }
+    std::span<const std::byte> placed_text_records() override {
+        const InHost in(calls_);
+        return host_.placed_text_records();
+    }
+    std::span<const char16_t> text_box_text() override {
+        const InHost in(calls_);
+        return host_.text_box_text();
+    }
+    std::span<char16_t> text_box_previous_text() override {
+        const InHost in(calls_);
+        return host_.text_box_previous_text();
+    }
+    std::span<char16_t> text_box_shown_text() override {
+        const InHost in(calls_);
+        return host_.text_box_shown_text();
+    }
+    std::int32_t& text_box_state() override {
+        const InHost in(calls_);
+        return host_.text_box_state();
+    }
+    std::int32_t& text_box_elapsed() override {
+        const InHost in(calls_);
+        return host_.text_box_elapsed();
+    }
+    std::int32_t& text_box_fade() override {
+        const InHost in(calls_);
+        return host_.text_box_fade();
+    }
+    float& text_box_duration() override {
+        const InHost in(calls_);
+        return host_.text_box_duration();
+    }
+    std::uint8_t text_box_short_flag() override {
+        const InHost in(calls_);
+        return host_.text_box_short_flag();
+    }
+    float text_box_offset() override {
+        const InHost in(calls_);
+        return host_.text_box_offset();
+    }
+    std::uint8_t text_box_small_flag() override {
+        const InHost in(calls_);
+        return host_.text_box_small_flag();
+    }
+    float camera_fade_value() override {
+        const InHost in(calls_);
+        return host_.camera_fade_value();
+    }
+    void audio_event(std::int32_t, std::int32_t) override {}
+    bool wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) override;
+    void wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) override;
+    std::uint32_t wide_length(const char16_t* text, std::uint32_t max_chars) override;
+    std::uint8_t clock_hours() override {
+        const InHost in(calls_);
+        return host_.clock_hours();
+    }
+    std::uint8_t clock_minutes() override {
+        const InHost in(calls_);
+        return host_.clock_minutes();
+    }
+    const OnscreenTimer& onscreen_timer() override {
+        const InHost in(calls_);
+        return host_.onscreen_timer();
+    }
+    std::span<const OnscreenCounter> onscreen_counters() override {
+        const InHost in(calls_);
+        return host_.onscreen_counters();
+    }
+    std::uint8_t onscreen_display_flag() override {
+        const InHost in(calls_);
+        return host_.onscreen_display_flag();
+    }
+    std::uint8_t& timer_shown_flag() override {
+        const InHost in(calls_);
+        return host_.timer_shown_flag();
+    }
+    std::int16_t& timer_flash_counter() override {
+        const InHost in(calls_);
+        return host_.timer_flash_counter();
+    }
+    std::span<std::uint8_t> counter_shown_flags() override {
+        const InHost in(calls_);
+        return host_.counter_shown_flags();
+    }
+    std::int16_t& counter_flash_counter() override {
+        const InHost in(calls_);
+        return host_.counter_flash_counter();
+    }
+    void set_text_scale(float, float) override {}
+    void set_text_colour(Rgba) override {}
+    void set_text_edge(std::int32_t) override {}
+    void set_text_edge_colour(Rgba) override {}
+    void set_text_font(std::int32_t) override {}
+    void set_text_right_align(bool) override {}
+    void set_text_centre(bool) override {}
+    void set_text_proportional(bool) override {}
+    void set_text_background(bool) override {}
+    void set_text_background_colour(Rgba) override {}
+    void set_text_option_a(bool) override {}
+    void set_text_option_b(bool) override {}
+    void text_option_c() override {}
+    void set_text_wrap_x(float) override {}
+    void set_text_centre_width(float) override {}
+    void set_text_right_wrap(float) override {}
+    void set_text_alpha(float) override {}
+    void set_text_rotation(float) override {}
+    void set_text_rotation_centre(float, float) override {}
+    void print_text(float, float, std::u16string_view) override {}
+    void print_text_variant(float, float, std::u16string_view) override {}
+    void widen_text(std::string_view src, std::span<char16_t> dst) override;
+    void sprite_init(Sprite& sprite) override {
+        const InHost in(calls_);
+        return host_.sprite_init(sprite);
+    }
+    void sprite_release(Sprite& sprite) override {
+        const InHost in(calls_);
+        return host_.sprite_release(sprite);
+    }
+    void draw_sprite_rect(const Sprite&, Rect, Rgba) override {}
+    void draw_sprite_rect_uv(const Sprite&, Rect, Rgba, float, float, float, float, float, float, float, float) override {}
+    void draw_sprite_quad(const Sprite&, Point, Point, Point, Point, Rgba) override {}
+    void draw_filled_rect(Rect, Rgba) override {}
+    void draw_raster_quad(float, float, float, float, float, std::uint8_t, std::uint8_t, std::uint8_t, std::int16_t, float, std::uint8_t) override {}
+    void set_render_state(std::int32_t, std::uintptr_t) override {}
+    HostStream* open_stream(std::int32_t type, std::int32_t mode, const char* path) override {
+        const InHost in(calls_);
+        return host_.open_stream(type, mode, path);
+    }
+    bool find_stream_chunk(HostStream* stream, std::uint32_t type, std::uint32_t* length, std::uint32_t* version) override {
+        const InHost in(calls_);
+        return host_.find_stream_chunk(stream, type, length, version);
+    }
+    HostTexDictionary* read_texture_dictionary(HostStream* stream) override;
+    void close_stream(HostStream* stream, void* data) override {
+        const InHost in(calls_);
+        return host_.close_stream(stream, data);
+    }
+    HostTexDictionary* current_texture_dictionary() override {
+        const InHost in(calls_);
+        return host_.current_texture_dictionary();
+    }
+    HostTexture* find_texture(HostTexDictionary* dictionary, const char* name) override;
+    void destroy_texture_dictionary(HostTexDictionary* dictionary) override;
+    std::uint8_t* host_hud_routine_1() override {
+        const InHost in(calls_);
+        return host_.host_hud_routine_1();
+    }
+    std::uint8_t* host_hud_routine_2() override {
+        const InHost in(calls_);
+        return host_.host_hud_routine_2();
+    }
+    std::uint8_t* host_hud_routine_3() override {
+        const InHost in(calls_);
+        return host_.host_hud_routine_3();
+    }
+
+private:
+    // Marks a call into the simulated host for as long as it lasts.
+    struct InHost {
+        explicit InHost(std::int32_t& calls) : calls_(calls) { ++calls_; }
+        ~InHost() { --calls_; }
+        InHost(const InHost&) = delete;
+        InHost& operator=(const InHost&) = delete;
+        std::int32_t& calls_;
+    };
+
+    // A texture the host found by name.
+    struct FoundTexture {
+        HostTexDictionary* dictionary;
+        std::string name;
+        HostTexture* texture;
+    };
+
+    SimHost& host_;
+    std::int32_t calls_ = 0;
+    std::vector<FoundTexture> found_;
+};
+
+}  // namespace quiet_detail
+
+using quiet_detail::QuietHost;
+
+// Loads the plugin `module` into `host`, brings its renderer up and runs
+// the built-in demo to its last frame, where every element is on screen.
+// False with a message.
+bool runDemoToItsEnd(SimHost& host, const std::filesystem::path& module, std::string& error);
+
+// Makes `quiet` the host the loaded plugin talks to, in place of the
+// simulated host it was loaded by; the simulated host still fires events.
+void speakThrough(QuietHost& quiet);
+
+}  // namespace tarnhost

@@ -1,0 +1,95 @@
+// The plugin's heap allocations in its frames, counted by a replaced
+// operator new: none once the files and the host's state stay the same.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "simhost/quiet_host.h"
+#include "tests/host_fixture.h"
+
+namespace {
+
+// Allocations made while counting is on, outside the host; for this process.
+std::size_t g_allocations = 0;
+bool g_counting = false;
+const tarnhost::QuietHost* g_host = nullptr;
+
+void* allocate(std::size_t size) {
+    if (g_counting && (g_host == nullptr || !g_host->inHost())) ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Frames counted after the demo: enough to cover a fade step and the
+// clock's carried fractions.
+constexpr int kCountedFrames = 20;
+
+class PluginAllocations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(tarnhost::runDemoToItsEnd(game_.host(), TARNHUD_MODULE_PATH, error)) << error;
+        tarnhost::speakThrough(quiet_);
+        g_host = &quiet_;
+        game_.host().runFrame();  // the quiet host's first frame
+    }
+
+    // Allocations in `frames` frames of the plugin.
+    std::size_t countFrames(int frames) {
+        g_allocations = 0;
+        g_counting = true;
+        for (int i = 0; i < frames; ++i) game_.host().runFrame();
+        g_counting = false;
+        return g_allocations;
+    }
+
+    void TearDown() override { g_host = nullptr; }
+
+    tarntest::PluginHost game_;
+    tarnhost::QuietHost quiet_{game_.host()};
+};
+
+TEST_F(PluginAllocations, CounterSeesAnAllocation) {
+    g_allocations = 0;
+    g_counting = true;
+    std::string* s = new std::string(100, 'x');
+    g_counting = false;
+    delete s;
+    EXPECT_GE(g_allocations, 1u);
+}
+
+TEST_F(PluginAllocations, SteadyFramesAllocateNothing) {
+    EXPECT_EQ(countFrames(kCountedFrames), 0u);
+}
+
+TEST_F(PluginAllocations, ChangedFilesAllocateOnlyWhileTheyGrow) {
+    // A longer layout file: the storage of this read and of the last grow
+    // in the next two frames, then stay.
+    game_.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini", "HUD_SCALE = 0.5 0.7\n" + std::string(20000, '#'));
+    EXPECT_GT(countFrames(2), 0u);
+    EXPECT_EQ(countFrames(kCountedFrames), 0u);
+    // Bytes that change in every frame are parsed in every frame, still
+    // without allocating.
+    std::size_t allocations = 0;
+    for (int i = 0; i < kCountedFrames; ++i) {
+        game_.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini", "RADAR_TYPE = " + std::to_string(1 + i % 4) + "\n");
+        allocations += countFrames(1);
+    }
+    EXPECT_EQ(allocations, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,346 @@
+// tarnhud check: what each broken settings line is reported as, a clean
+// folder reported clean, missing files and dictionaries, and the values the
+// check names agreeing with what the plugin draws.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "simhost/txd_format.h"
+#include "tests/host_fixture.h"
+#include "tests/status_support.h"
+#include "tools/check/check.h"
+#include "tools/check/settings_check.h"
+#include "tools/check/texture_names.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarncheck::Finding;
+using tarncheck::Level;
+
+const std::string kLayout = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini";
+const std::string kDovra = "tarn_hud_zarvel/color_configs/DovraColors.ini";
+const std::string kSorv = "tarn_hud_zarvel/color_configs/SorvColors.ini";
+
+// A fresh copy of the default game folder.
+class GameFolder {
+public:
+    GameFolder() {
+        char pattern[] = "/tmp/tarnhud-check-XXXXXX";
+        path_ = mkdtemp(pattern);
+        fs::copy(TARNHUD_GAMEFILES_DIR, path_, fs::copy_options::recursive);
+    }
+    ~GameFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    void write(const std::string& relative, const std::string& bytes) const {
+        std::ofstream(path_ / relative, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    void remove(const std::string& relative) const { fs::remove(path_ / relative); }
+    tarncheck::Report check() const { return tarncheck::checkGameFolder(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string listed(const std::vector<Finding>& findings) {
+    std::string s;
+    for (const Finding& f : findings) {
+        s += "  " + f.file + ":" + std::to_string(f.line) + ": " + tarncheck::levelName(f.level) + " [" + f.code +
+             "] " + f.message + "\n";
+    }
+    return s.empty() ? "  (none)\n" : s;
+}
+
+std::string readDoc() {
+    std::ifstream in(fs::path(TARNHUD_SOURCE_DIR) / "docs" / "check.md");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const Finding* findingOf(const std::vector<Finding>& findings, const std::string& code) {
+    for (const Finding& f : findings) {
+        if (f.code == code) return &f;
+    }
+    return nullptr;
+}
+
+TEST(Check, DefaultFolderAndEveryShippedPresetHaveNoFinding) {
+    const tarncheck::Report r = tarncheck::checkGameFolder(TARNHUD_GAMEFILES_DIR);
+    EXPECT_TRUE(r.game_folder);
+    EXPECT_TRUE(r.findings.empty()) << listed(r.findings);
+    EXPECT_EQ(tarncheck::exitCode(r), 0);
+    for (int radarType = 1; radarType <= 4; ++radarType) {
+        GameFolder g;
+        g.write(kLayout, "RADAR_TYPE = " + std::to_string(radarType) + "\n");
+        const tarncheck::Report typed = g.check();
+        EXPECT_TRUE(typed.findings.empty()) << "RADAR_TYPE " << radarType << "\n" << listed(typed.findings);
+    }
+}
+
+// One broken settings file: what it must be reported as.
+struct BrokenLine {
+    const char* what;
+    std::string file;
+    std::string bytes;
+    std::string code;
+    int line;
+    Level level;
+    std::vector<std::string> says;  // parts of the message, each must appear
+};
+
+TEST(Check, EachBrokenLineGivesItsFinding) {
+    const BrokenLine cases[] = {
+        {"a typo", kLayout, "HUD_SCLAE = 1 1\n", "unknown-key", 1, Level::warning, {"'HUD_SCLAE'", "did you mean HUD_SCALE?"}},
+        {"letter case", kLayout, "# c\nmoney_pos_top = 3\n", "unknown-key", 2, Level::warning,
+         {"did you mean MONEY_POS_TOP?", "case-sensitive"}},
+        {"a colon", kLayout, "MONEY_POS_TOP: 200\n", "unknown-key", 1, Level::warning,
+         {"':' is part of it", "write MONEY_POS_TOP = 200"}},
+        {"no near key", kLayout, "FROBNICATE = 1\n", "unknown-key", 1, Level::warning, {"'FROBNICATE', ignored"}},
+        {"a section", kLayout, "[Colors]\n", "section", 1, Level::note, {"no sections"}},
+        {"quotes", kDovra, "MONEY_COLOR = \"255 0 0 255\"\n", "no-value", 1, Level::warning,
+         {"no number can be read", "default 89 115 150 255", "quotation marks"}},
+        {"a hex colour", kDovra, "MONEY_COLOR = #FF0000\n", "hex-colour", 1, Level::warning,
+         {"'#' starts a comment", "default 89 115 150 255"}},
+        {"a word", kLayout, "MONEY_POS_TOP = abc\n", "no-value", 1, Level::warning, {"default 30 is in force"}},
+        {"nan", kLayout, "MONEY_POS_TOP = nan\n", "no-value", 1, Level::warning, {"'nan' and 'inf'"}},
+        {"an empty value", kLayout, "MONEY_POS_TOP =\n", "no-value", 1, Level::warning, {"has no value", "default 30"}},
+        {"a float too large", kLayout, "CLOCK_SLANT = 1e40\n", "no-value", 1, Level::warning, {"too large"}},
+        {"an integer too large", kLayout, "RADAR_TYPE = 99999999999\n", "no-value", 1, Level::warning,
+         {"default 4", "too large"}},
+        {"comma-separated pair", kLayout, "HUD_SCALE = 0.8,1.6\n", "partial-value", 1, Level::warning,
+         {"only 0.8 is read", "',1.6' is ignored", "in force: 0.8 0.859", "spaces, not commas"}},
+        {"comma-separated colour", kDovra, "MONEY_COLOR = 255,0,0,255\n", "partial-value", 1, Level::warning,
+         {"only 255 is read", "in force: 255 115 150 255", "default 89 115 150 255"}},
+        {"fractions as a colour", kDovra, "MONEY_COLOR = 1.0 0.0 0.0 1.0\n", "partial-value", 1, Level::warning,
+         {"in force: 1 115 150 255", "not fractions"}},
+        {"a decimal comma", kLayout, "HUD_SCALE = 0,8 1,6\n", "partial-value", 1, Level::warning,
+         {"only 0 is read", "in force: 0 0.859", "full stop"}},
+        {"a decimal comma's scale of 0", kLayout, "HUD_SCALE = 0,8 1,6\n", "no-size", 1, Level::warning, {"no size"}},
+        {"a unit after the number", kLayout, "MONEY_POS_TOP = 40px\n", "partial-value", 1, Level::warning,
+         {"only 40 is read", "'px' is ignored"}},
+        {"more numbers than taken", kLayout, "HUD_SCALE = 1 1 1\n", "partial-value", 1, Level::warning,
+         {"'1' is ignored", "in force: 1 1"}},
+        {"a hex key code", kLayout, "RELOAD_SETTINGS = 0x74\n", "partial-value", 1, Level::warning,
+         {"only 0 is read", "in force: 0", "hexadecimal"}},
+        {"channels that wrap", kDovra, "MONEY_COLOR = 300 -5 0 255\n", "channel-range", 1, Level::warning,
+         {"red 300 wraps to 44", "green -5 wraps to 251", "in force: 44 251 0 255"}},
+        {"three channels", kDovra, "MONEY_COLOR = 255 0 0\n", "few-channels", 1, Level::note,
+         {"3 of 4", "in force: 255 0 0 255"}},
+        {"one number of a pair", kLayout, "HUD_SCALE = 0.5\n", "one-number", 1, Level::note, {"in force: 0.5 0.859"}},
+        {"a duplicate", kLayout, "MONEY_POS_TOP = 10\nMONEY_POS_TOP = 90\n", "duplicate-key", 2, Level::warning,
+         {"first, on line 1, wins", "in force: 10"}},
+        {"a colour in the layout", kLayout, "MONEY_COLOR = 255 0 0 255\n", "wrong-file", 1, Level::warning,
+         {"belongs in a colour preset file", "DovraColors.ini"}},
+        {"a position in a preset", kDovra, "MONEY_POS_TOP = 3\n", "wrong-file", 1, Level::warning,
+         {"belongs in the layout file"}},
+        {"off to the left", kLayout, "MONEY_POS_RIGHT = -500\n", "off-screen", 1, Level::warning,
+         {"640x480, 1920x1080, 2560x1080, 1080x1920"}},
+        {"off the right only when tall", kLayout, "MONEY_POS_RIGHT = 300\n", "off-screen", 1, Level::warning,
+         {"at 1080x1920"}},
+        {"off the bottom", kLayout, "ZONE_BOTTOM = 449\n", "off-screen", 1, Level::warning, {"bottom anchor"}},
+        {"wanted stars in line units", kLayout, "WANTED_POS_RIGHT = 1200\n", "off-screen", 1, Level::warning,
+         {"at 1080x1920"}},
+        {"a size below 0", kLayout, "WEAPON_ICON_SCALE = -1\n", "no-size", 1, Level::warning, {"-1"}},
+        {"Off for a boolean", kLayout, "USING_CLASSIC_AXIS = Off\n", "reads-true", 1, Level::warning,
+         {"reads as true", "in force: true"}},
+        {"off for the reload key", kLayout, "RELOAD_SETTINGS = off\n", "reads-true", 1, Level::warning,
+         {"in force: -1"}},
+        {"an unknown radar type", kLayout, "RADAR_TYPE = 7\n", "radar-type", 1, Level::note, {"DovraColors.ini"}},
+        {"a byte-order mark", kLayout, "\xEF\xBB\xBFHUD_SCALE = 1 1\n", "byte-order-mark", 1, Level::warning,
+         {"HUD_SCALE is not found", "default 0.44 0.859"}},
+        {"a NUL byte", kLayout, std::string("MONEY_POS_TOP = 1\nMONEY\0_POS_RIGHT = 2\n", 38), "nul-byte", 2,
+         Level::warning, {"hides the key MONEY_POS_RIGHT"}},
+        {"UTF-16", kLayout, std::string("\xFF\xFEH\0U\0D\0_\0", 10), "utf-16", 0, Level::warning, {"UTF-16"}},
+        {"UTF-16 without a mark", kDovra, std::string("M\0O\0N\0E\0Y\0", 10), "utf-16", 0, Level::warning,
+         {"every default"}},
+    };
+    const std::string doc = readDoc();
+    for (const BrokenLine& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder g;
+        g.write(c.file, c.bytes);
+        const tarncheck::Report r = g.check();
+        const Finding* f = findingOf(r.findings, c.code);
+        ASSERT_NE(f, nullptr) << listed(r.findings);
+        EXPECT_EQ(f->file, c.file);
+        EXPECT_EQ(f->line, c.line);
+        EXPECT_EQ(f->level, c.level);
+        for (const std::string& part : c.says) EXPECT_NE(f->message.find(part), std::string::npos) << part << "\n" << f->message;
+        EXPECT_EQ(tarncheck::exitCode(r), c.level == Level::note ? 0 : 1) << listed(r.findings);
+        EXPECT_NE(doc.find("`" + c.code + "`"), std::string::npos) << "docs/check.md does not explain " << c.code;
+    }
+}
+
+TEST(Check, MissingFilesSayWhatIsUsedInstead) {
+    {
+        GameFolder g;
+        g.remove(kLayout);
+        const auto r = g.check();
+        const Finding* f = findingOf(r.findings, "missing-file");
+        ASSERT_NE(f, nullptr) << listed(r.findings);
+        EXPECT_NE(f->message.find("every layout default"), std::string::npos);
+    }
+    {
+        GameFolder g;
+        g.write(kLayout, "# colours\nRADAR_TYPE = 2\n");
+        g.remove(kSorv);
+        const auto r = g.check();
+        const Finding* f = findingOf(r.findings, "missing-preset");
+        ASSERT_NE(f, nullptr) << listed(r.findings);
+        EXPECT_EQ(f->file, kLayout);
+        EXPECT_EQ(f->line, 2);
+        EXPECT_NE(f->message.find("SorvColors.ini, which does not exist: the built-in colours"), std::string::npos)
+            << f->message;
+    }
+}
+
+TEST(Check, NotAGameFolderIsExitTwoWithAHintOneLevelTooDeep) {
+    GameFolder g;
+    const auto plain = tarncheck::checkGameFolder(g.path() / "nowhere");
+    EXPECT_FALSE(plain.game_folder);
+    EXPECT_EQ(tarncheck::exitCode(plain), 2);
+    const auto deep = tarncheck::checkGameFolder(g.path() / "tarn_hud_zarvel");
+    EXPECT_EQ(tarncheck::exitCode(deep), 2);
+    ASSERT_EQ(deep.findings.size(), 1u);
+    EXPECT_NE(deep.findings[0].message.find("the asset folder itself"), std::string::npos);
+}
+
+TEST(Check, DictionariesMissingUnreadableOrLackingNames) {
+    GameFolder g;
+    g.remove("tarn_hud_zarvel/phone.txd");
+    g.write("tarn_hud_zarvel/radio.txd", "not a dictionary");
+    // A weapon dictionary without slot 16's icon and the M16 sight.
+    std::vector<tarnhost::txd::TextureImage> textures;
+    for (const std::string& name : *tarncheck::namesLookedUp("weaps.txd", 4)) {
+        if (name == "16" || name == "siteM16") continue;
+        textures.push_back({name, 1, 1, {0, 0, 0, 255}});
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    ASSERT_TRUE(tarnhost::txd::writeDictionaryBytes(textures, bytes, problem)) << problem;
+    g.write("tarn_hud_zarvel/weaps.txd", std::string(bytes.begin(), bytes.end()));
+
+    const auto r = g.check();
+    const Finding* missing = findingOf(r.findings, "missing-dictionary");
+    ASSERT_NE(missing, nullptr) << listed(r.findings);
+    EXPECT_EQ(missing->file, "tarn_hud_zarvel/phone.txd");
+    const Finding* unreadable = findingOf(r.findings, "unreadable-dictionary");
+    ASSERT_NE(unreadable, nullptr) << listed(r.findings);
+    EXPECT_EQ(unreadable->file, "tarn_hud_zarvel/radio.txd");
+    const Finding* lacking = findingOf(r.findings, "missing-texture");
+    ASSERT_NE(lacking, nullptr) << listed(r.findings);
+    EXPECT_EQ(lacking->file, "tarn_hud_zarvel/weaps.txd");
+    EXPECT_NE(lacking->message.find("lacks 2 names the HUD looks up: 16, siteM16"), std::string::npos) << lacking->message;
+    EXPECT_EQ(r.findings.size(), 3u) << listed(r.findings);
+}
+
+TEST(Check, NearKeysByEditDistanceIgnoringCase) {
+    EXPECT_EQ(tarncheck::keyDistance("HUD_SCLAE", "HUD_SCALE"), 2u);
+    EXPECT_EQ(tarncheck::keyDistance("hud_scale", "HUD_SCALE"), 0u);
+    EXPECT_EQ(tarncheck::keyDistance("", "ABC"), 3u);
+    EXPECT_EQ(tarncheck::keyDistance("ZONE_RIGHT", "ZONE_BOTTOM"), 6u);
+}
+
+TEST(Check, JsonCarriesEveryFindingAndSurvivesAnyByte) {
+    GameFolder g;
+    g.write(kLayout, "HUD_SCLAE = 1\n\xC3\x28 = 2\n");
+    const auto r = g.check();
+    const auto doc = nlohmann::json::parse(tarncheck::reportJson(r));
+    EXPECT_EQ(doc["warnings"], 2);
+    ASSERT_EQ(doc["findings"].size(), 2u);
+    EXPECT_EQ(doc["findings"][0]["file"], kLayout);
+    EXPECT_EQ(doc["findings"][0]["line"], 1);
+    EXPECT_EQ(doc["findings"][0]["level"], "warning");
+    EXPECT_EQ(doc["findings"][0]["code"], "unknown-key");
+    EXPECT_EQ(doc["findings"][0]["key"], "HUD_SCLAE");
+    EXPECT_EQ(tarncheck::formatFinding(r.findings[0], "/game"),
+              "/game/" + kLayout + ":1: warning: " + r.findings[0].message);
+}
+
+// --- the check and the plugin agree -------------------------------------------------
+
+using namespace statustest;
+
+float sx(float v, float w, float h) { return ((w * v) / 640.0f * 1.3333334f) / (w / h); }
+float sy(float v, float h) { return (h * v) / 448.0f; }
+
+TEST(Check, ValuesInForceAreThoseThePluginDraws) {
+    struct Case {
+        const char* layout;
+        const char* preset;
+    };
+    const Case cases[] = {
+        {"HUD_SCALE = 0.8,1.6\nMONEY_POS_TOP = 40px\n", "MONEY_COLOR = 300 -5 0 255\n"},
+        {"HUD_SCALE = 0,8 1,6\nMONEY_POS_RIGHT = abc\n", "MONEY_COLOR = 255,0,0,255\n"},
+        {"\xEF\xBB\xBFHUD_SCALE = 2 2\nMONEY_POS_TOP = 10\nMONEY_POS_TOP = 99\n", "MONEY_COLOR = 1.0 0.0 0.0 1.0\n"},
+        {"hud_scale = 2 2\nMONEY_POS_TOP = 1e40\nMONEY_POS_RIGHT = +12.5e1\n", "MONEY_COLOR = 10 20\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        tarntest::PluginHost h;
+        h.state().keys_down = {kKeyEscape};
+        h.start();
+        h.writeFile(tarn::asset_path::kLayout.text, c.layout);
+        h.writeFile(tarn::asset_path::kDovraPreset.text, c.preset);
+        h.host().runFrame();
+        const tarncheck::Report r = tarncheck::checkGameFolder(h.gameFolder());
+        const tarn::HudLayout& s = r.in_force;
+
+        const auto entries = hudEntries(h, 1);
+        const auto first = findText(entries, "widen_text", "$0");
+        ASSERT_TRUE(first.has_value());
+        const auto block = slice(entries, *first, *findText(entries, "print_text", "$0", *first));
+        const float w = 1920.0f, hh = 1080.0f;
+        const auto scale = withOp(block, "set_text_scale");
+        ASSERT_EQ(scale.size(), 1u);
+        EXPECT_EQ(real(scale[0].args[0]), sx(s.HUD_SCALE.x, w, hh));
+        EXPECT_EQ(real(scale[0].args[1]), sy(s.HUD_SCALE.y, hh));
+        const TraceValue& at = block.back().args[0];
+        EXPECT_EQ(real(at), w - sx(s.MONEY_POS_RIGHT, w, hh));
+        EXPECT_EQ(real(block.back().args[1]), sy(s.MONEY_POS_TOP, hh));
+        // The money takes red, then green and blue crossed.
+        const auto colour = withOp(block, "set_text_colour");
+        ASSERT_EQ(colour.size(), 1u);
+        const auto& channels = colour[0].args[0].items;
+        EXPECT_EQ(channels[0].integer, s.colours.MONEY_COLOR.r);
+        EXPECT_EQ(channels[1].integer, s.colours.MONEY_COLOR.b);
+        EXPECT_EQ(channels[2].integer, s.colours.MONEY_COLOR.g);
+    }
+}
+
+// The names the check expects in the dictionaries are the names the plugin
+// looks up: at load, and for the radar frame of each RADAR_TYPE while drawing.
+TEST(Check, DictionaryNamesAreThoseThePluginLooksUp) {
+    for (int radarType = 1; radarType <= 4; ++radarType) {
+        SCOPED_TRACE(radarType);
+        tarntest::PluginHost h;
+        h.writeFile(tarn::asset_path::kLayout.text, "RADAR_TYPE = " + std::to_string(radarType) + "\n");
+        h.start();
+        h.host().runFrame();
+        std::set<std::string> lookedUp;
+        for (const auto& e : h.host().trace) {
+            if (e.op == "find_texture") lookedUp.insert(e.args.at(0).text);
+        }
+        std::set<std::string> expected;
+        for (const char* file : tarncheck::dictionaryFiles()) {
+            for (const std::string& name : *tarncheck::namesLookedUp(file, radarType)) expected.insert(name);
+        }
+        // Every name the plugin looked up is one the check expects; the ring
+        // steps beyond the health shown are looked up only when drawn.
+        for (const std::string& name : lookedUp) EXPECT_TRUE(expected.count(name)) << name;
+        for (const std::string& name : *tarncheck::namesLookedUp("tarnhud.txd", radarType)) {
+            if (name.find_first_not_of("0123456789") != std::string::npos) {
+                EXPECT_TRUE(lookedUp.count(name)) << name;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// tarnhud check over a whole game folder: the layout file, the colour
+// preset it selects, the texture dictionaries.
+#include "tools/check/check.h"
+#include "tools/check/ini_reading.h"
+#include "tools/check/settings_check.h"
+#include "tools/check/texture_names.h"
+
+namespace tarncheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAssetFolder = tarn::asset_path::kFolder;
+
+// A path the plugin writes with '\', as the check names it: with '/'.
+std::string shown(std::string_view relative) {
+    std::string s(relative);
+    for (char& c : s) {
+        if (c == '\\') c = '/';
+    }
+    return s;
+}
+
+void append(std::vector<Finding>& to, std::vector<Finding> from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+int lineOf(const IniFile& file, std::string_view key) {
+    for (const IniLine& line : file.lines) {
+        if (line.has_entry && line.key == key) return line.number;
+    }
+    return 0;
+}
+
+void checkLayout(const Report& r, const IniFile& layout, std::vector<Finding>& out) {
+    const std::string name = shown(tarn::kLayoutFile);
+    if (!layout.exists) {
+        out.push_back(Finding{name, 0, Level::warning, "missing-file", "",
+                              "no layout file: every layout default is in force, and RADAR_TYPE 4 picks "
+                              "DovraColors.ini"});
+        return;
+    }
+    if (!layout.readable) {
+        out.push_back(Finding{name, 0, Level::warning, "unreadable-file", "",
+                              "cannot be read: every layout default is in force"});
+        return;
+    }
+    append(out, checkSettingsFile(layout, Owner::layout, name, r.in_force));
+}
+
+void checkPreset(const Report& r, const IniFile& layout, std::vector<Finding>& out) {
+    const std::string name = shown(tarn::presetFileFor(r.in_force.RADAR_TYPE));
+    const IniFile preset = readIni(r.game_dir / name);
+    if (!preset.exists || !preset.readable) {
+        const int line = lineOf(layout, "RADAR_TYPE");
+        out.push_back(Finding{line > 0 ? shown(tarn::kLayoutFile) : name, line, Level::warning, "missing-preset", "",
+                              "RADAR_TYPE " + std::to_string(r.in_force.RADAR_TYPE) + " picks " + name + ", which " +
+                                  (preset.exists ? "cannot be read" : "does not exist") +
+                                  ": the built-in colours are in force"});
+        return;
+    }
+    append(out, checkSettingsFile(preset, Owner::preset, name, r.in_force));
+}
+
+void checkDictionaries(const Report& r, std::vector<Finding>& out) {
+    for (const char* file : dictionaryFiles()) {
+        const std::string name = std::string(kAssetFolder) + "/" + file;
+        append(out, checkDictionary(r.game_dir / name, file, r.in_force.RADAR_TYPE, {}, name));
+    }
+}
+
+// The plugin's own record, read from the folder's files.
+tarn::HudLayout readInForce(const fs::path& gameDir) {
+    return tarn::readSettings([&](std::string_view relative) { return (gameDir / shown(relative)).string(); });
+}
+
+}  // namespace
+
+Report checkGameFolder(const fs::path& gameDir) {
+    Report r;
+    r.game_dir = gameDir;
+    std::error_code ec;
+    if (!fs::is_directory(gameDir / kAssetFolder, ec)) {
+        const bool tooDeep = gameDir.filename() == kAssetFolder || fs::is_directory(gameDir / "color_configs", ec);
+        r.findings.push_back(Finding{"", 0, Level::error, "not-a-game-folder", "",
+                                     gameDir.string() + ": not a game folder, it holds no " + kAssetFolder +
+                                         " folder" +
+                                         (tooDeep ? "; this looks like the asset folder itself: check the folder above it"
+                                                  : "")});
+        return r;
+    }
+    r.game_folder = true;
+    r.in_force = readInForce(gameDir);
+    const IniFile layout = readIni(gameDir / shown(tarn::kLayoutFile));
+    checkLayout(r, layout, r.findings);
+    checkPreset(r, layout, r.findings);
+    checkDictionaries(r, r.findings);
+    return r;
+}
+
+}  // namespace tarncheck

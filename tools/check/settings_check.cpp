@@ -1,0 +1,396 @@
+// Findings about one settings file, line by line, with the plugin's reader.
+#include "tools/check/settings_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace tarncheck {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::size_t kNearKeyDistance = 2;  // edits a "did you mean" allows
+
+// Screens a picture sheet shows; a position must be on each of them.
+struct Screen {
+    int width, height;
+};
+constexpr std::array<Screen, 4> kScreens{{{640, 480}, {1920, 1080}, {2560, 1080}, {1080, 1920}}};
+constexpr float kVirtualWidth = 640.0f, kVirtualHeight = 448.0f;
+constexpr float kFourThirds = 1.3333334f;
+constexpr float kLines = 1080.0f;
+
+// The values "0", "false", "FALSE", "no", "NO" are false; these look false
+// to a person but read as true.
+constexpr std::string_view kFalseLooking[] = {"off", "false", "no", "none", "disabled", "disable", "n", "0.0"};
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), lower);
+    return out;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) { return lowered(a) == lowered(b); }
+
+// Everything a line's findings need to know.
+struct Context {
+    Owner owner;
+    const std::string& file;
+    const tarn::HudLayout& inForce;
+    std::vector<Finding>& out;
+
+    void add(const IniLine* line, Level level, const char* code, std::string key, std::string message) const {
+        out.push_back(Finding{file, line ? line->number : 0, level, code, std::move(key), std::move(message)});
+    }
+};
+
+const char* fileNameOf(Owner owner) { return owner == Owner::layout ? "the layout file" : "a colour preset file"; }
+
+std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+std::string defaultText(const KeyInfo& info) { return valueText(info, defaultLayout()); }
+
+// --- unknown keys ---------------------------------------------------------------
+
+std::optional<std::string_view> nearestKey(std::string_view key) {
+    std::optional<std::string_view> best;
+    std::size_t bestDistance = kNearKeyDistance + 1;
+    for (const KeyInfo& k : knownKeys()) {
+        const std::size_t d = keyDistance(key, k.key);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = k.key;
+        }
+    }
+    return best;
+}
+
+void unknownKey(const Context& c, const IniLine& line, const std::string& key) {
+    if (key.front() == '[') {
+        c.add(&line, Level::note, "section", key,
+              "settings files have no sections: " + inQuotes(key) + " is read as a key of its own and ignored");
+        return;
+    }
+    std::string stripped = key;
+    while (!stripped.empty() && (stripped.back() == ':' || stripped.back() == '"')) stripped.pop_back();
+    if (stripped != key && findKey(stripped)) {
+        c.add(&line, Level::warning, "unknown-key", key,
+              "unknown key " + inQuotes(key) + ": the key ends at a space, a tab or '=', so the '" +
+                  key.substr(stripped.size()) + "' is part of it; write " + stripped + " = " + line.value);
+        return;
+    }
+    std::string message = "unknown key " + inQuotes(key) + ", ignored";
+    if (const auto near = nearestKey(key)) {
+        message += "; did you mean " + std::string(*near) + "?";
+        if (sameIgnoringCase(key, *near)) message += " (keys are case-sensitive)";
+    }
+    c.add(&line, Level::warning, "unknown-key", key, message);
+}
+
+// --- values ---------------------------------------------------------------------
+
+bool looksLikeHexColour(std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isxdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    return digits == 6 || digits == 8;
+}
+
+// What the value's writer probably meant, for the end of a message.
+std::string hints(const KeyInfo& info, const std::string& value, bool outOfRange) {
+    std::string h;
+    auto add = [&](const std::string& s) { h += "; " + s; };
+    if (!value.empty() && (value.front() == '"' || value.front() == '\'')) {
+        add("quotation marks are not special: write the value without them");
+    }
+    if (value.find(',') != std::string::npos) {
+        const bool fractional = info.kind == Kind::number || info.kind == Kind::pair;
+        const bool decimalComma = fractional && value.find('.') == std::string::npos;
+        add(decimalComma ? "write decimals with a full stop (0.8, not 0,8)"
+                         : "separate numbers with spaces, not commas");
+    }
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        add("hexadecimal is not read: write the number in decimal");
+    }
+    if (info.kind == Kind::colour && value.find('.') != std::string::npos) {
+        add("channels are whole numbers 0 to 255, not fractions 0 to 1");
+    }
+    const std::string low = lowered(value);
+    if (low.starts_with("nan") || low.starts_with("inf") || low.starts_with("-inf")) {
+        add("'nan' and 'inf' are not numbers the reader takes");
+    } else if (outOfRange) {
+        add("the number is too large for the reader");
+    }
+    return h;
+}
+
+// Where the plugin's reading stops inside a value, for the message.
+std::string ignoredPart(const std::string& value, std::size_t consumed) {
+    const std::size_t at = value.find_first_not_of(" \t", consumed);
+    return at == std::string::npos ? std::string() : value.substr(at);
+}
+
+std::string numbersText(const std::vector<double>& numbers) {
+    std::string s;
+    for (double n : numbers) {
+        if (!s.empty()) s += " ";
+        s += numberText(static_cast<float>(n));
+    }
+    return s;
+}
+
+void wrappedChannels(const Context& c, const IniLine& line, const KeyInfo& info, const ValueUse& use) {
+    static constexpr const char* kChannel[] = {"red", "green", "blue", "alpha"};
+    std::string wraps;
+    for (std::size_t i = 0; i < use.numbers.size(); ++i) {
+        const double n = use.numbers[i];
+        if (n >= 0 && n <= 255) continue;
+        const auto wrapped = static_cast<std::uint8_t>(static_cast<std::int64_t>(n) & 0xFF);
+        wraps += std::string(wraps.empty() ? "" : ", ") + kChannel[i] + " " + numberText(static_cast<float>(n)) +
+                 " wraps to " + std::to_string(wrapped);
+    }
+    if (wraps.empty()) return;
+    c.add(&line, Level::warning, "channel-range", std::string(info.key),
+          std::string(info.key) + ": channels are 0 to 255 and only their low 8 bits count: " + wraps +
+              "; in force: " + valueText(info, c.inForce));
+}
+
+void fewerNumbers(const Context& c, const IniLine& line, const KeyInfo& info, std::size_t read) {
+    const bool colour = info.kind == Kind::colour;
+    const std::string which = colour ? (read == 3 ? "alpha keeps" : "the channels left out keep")
+                                     : "the second number keeps";
+    c.add(&line, Level::note, colour ? "few-channels" : "one-number", std::string(info.key),
+          std::string(info.key) + " gives " + std::to_string(read) + " of " +
+              std::to_string(numbersTaken(info.kind)) + " numbers; " + which + " the default (" + defaultText(info) +
+              "); in force: " + valueText(info, c.inForce));
+}
+
+// A boolean reading of the value (USING_CLASSIC_AXIS, and RELOAD_SETTINGS
+// before its number) that a person would take for false.
+bool readsTrueButLooksFalse(const std::string& value) {
+    for (std::string_view w : kFalseLooking) {
+        if (lowered(value) == w && value != "no" && value != "NO" && value != "false" && value != "FALSE") return true;
+    }
+    return false;
+}
+
+void booleanValue(const Context& c, const IniLine& line, const KeyInfo& info) {
+    const std::string& value = line.value;
+    if (!readsTrueButLooksFalse(value)) return;
+    c.add(&line, Level::warning, "reads-true", std::string(info.key),
+          std::string(info.key) + " = " + value + " reads as true: only 0, false, FALSE, no and NO are false; in force: " +
+              valueText(info, c.inForce));
+}
+
+void numberValue(const Context& c, const IniLine& line, const KeyInfo& info) {
+    const std::string& value = line.value;
+    const std::string key(info.key);
+    const ValueUse use = valueUse(line.value, info.kind);
+    const std::string rest = ignoredPart(value, use.consumed);
+    // RELOAD_SETTINGS written as a word such as true reloads every frame by design.
+    const bool wordReload = info.key == "RELOAD_SETTINGS" && use.numbers.empty();
+    if (wordReload) return booleanValue(c, line, info);
+    if (use.numbers.empty()) {
+        std::string why = value.empty() ? key + " has no value" : key + " = " + value + ": no number can be read";
+        c.add(&line, Level::warning, "no-value", key,
+              why + ", so the default " + defaultText(info) + " is in force" + hints(info, value, use.out_of_range));
+        return;
+    }
+    if (!rest.empty()) {
+        const bool fewer = static_cast<int>(use.numbers.size()) < numbersTaken(info.kind);
+        c.add(&line, Level::warning, "partial-value", key,
+              key + " = " + value + ": only " + numbersText(use.numbers) + (use.numbers.size() == 1 ? " is" : " are") +
+                  " read and " + inQuotes(rest) + " is ignored; in force: " + valueText(info, c.inForce) +
+                  (fewer ? " (the rest from the default " + defaultText(info) + ")" : "") + hints(info, value, use.out_of_range));
+    } else if (static_cast<int>(use.numbers.size()) < numbersTaken(info.kind)) {
+        fewerNumbers(c, line, info, use.numbers.size());
+    }
+    if (info.kind == Kind::colour) wrappedChannels(c, line, info, use);
+}
+
+void hexColour(const Context& c, const IniLine& line, const KeyInfo& info) {
+    c.add(&line, Level::warning, "hex-colour", std::string(info.key),
+          std::string(info.key) + ": '#' starts a comment, so the hexadecimal colour is not read and the default " +
+              defaultText(info) + " is in force; write the colour as four numbers, red green blue alpha, 0 to 255");
+}
+
+void valueOf(const Context& c, const IniLine& line, const KeyInfo& info) {
+    if (info.kind == Kind::colour && line.value.empty()) {
+        const std::size_t hash = line.text.find('#');
+        if (hash != std::string::npos && looksLikeHexColour(std::string_view(line.text).substr(hash + 1))) {
+            return hexColour(c, line, info);
+        }
+    }
+    if (info.kind == Kind::boolean) return booleanValue(c, line, info);
+    numberValue(c, line, info);
+}
+
+// --- the value in force ------------------------------------------------------------
+
+float sx(const Screen& s, float v) {
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    return ((w * v) / kVirtualWidth * kFourThirds) / (w / h);
+}
+float sy(const Screen& s, float v) { return (static_cast<float>(s.height) * v) / kVirtualHeight; }
+float sMin(const Screen& s, float v) {
+    const float m = static_cast<float>(s.width > s.height ? s.height : s.width);
+    return std::trunc(m * v / kLines);
+}
+
+// The screens on which the key's position lies outside the screen.
+std::string offScreens(const KeyInfo& info, float v) {
+    std::string where;
+    for (const Screen& s : kScreens) {
+        const bool across = info.anchor == Anchor::right;
+        const float pixels = info.units == Units::lines1080 ? sMin(s, v) : across ? sx(s, v) : sy(s, v);
+        const float side = static_cast<float>(across ? s.width : s.height);
+        if (pixels >= 0.0f && pixels <= side) continue;
+        where += std::string(where.empty() ? "" : ", ") + std::to_string(s.width) + "x" + std::to_string(s.height);
+    }
+    return where;
+}
+
+const char* edgeName(Anchor a) {
+    switch (a) {
+    case Anchor::right: return "right";
+    case Anchor::top: return "top";
+    case Anchor::bottom: return "bottom";
+    case Anchor::none: break;
+    }
+    return "";
+}
+
+void valueInForce(const Context& c, const IniLine& line, const KeyInfo& info) {
+    const std::string key(info.key);
+    if (info.anchor != Anchor::none) {
+        const std::string screens = offScreens(info, c.inForce.*info.number);
+        if (!screens.empty()) {
+            c.add(&line, Level::warning, "off-screen", key,
+                  key + " " + valueText(info, c.inForce) + " puts the element's " + edgeName(info.anchor) +
+                      " anchor off the screen at " + screens);
+        }
+    }
+    if (info.scale) {
+        const bool gone = info.kind == Kind::pair
+                              ? !((c.inForce.*info.pair).x > 0.0f) || !((c.inForce.*info.pair).y > 0.0f)
+                              : !(c.inForce.*info.number > 0.0f);
+        if (gone) {
+            c.add(&line, Level::warning, "no-size", key,
+                  key + " " + valueText(info, c.inForce) + ": a size of 0 or below draws the element with no size");
+        }
+    }
+    if (info.key == "RADAR_TYPE" && (c.inForce.RADAR_TYPE < 1 || c.inForce.RADAR_TYPE > 4)) {
+        c.add(&line, Level::note, "radar-type", key,
+              "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) +
+                  " is not 1 to 4: the radar and the colours are those of 4 (DovraColors.ini)");
+    }
+}
+
+// --- the file as a whole --------------------------------------------------------
+
+bool isUtf16(const std::string& bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+    const std::size_t nuls = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+    return bytes.size() >= 4 && nuls * 4 >= bytes.size();  // every other byte of ASCII text
+}
+
+std::string withoutNul(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), '\0'), s.end());
+    return s;
+}
+
+// For a key in the wrong file: the file the plugin reads it from.
+std::string whereItIsRead(const KeyInfo& info, const tarn::HudLayout& inForce) {
+    if (info.owner == Owner::layout) return "; layout keys are read from TARNWEXOHUD_DOVRA.ini";
+    std::string preset = tarn::presetFileFor(inForce.RADAR_TYPE);
+    preset = preset.substr(preset.find_last_of('\\') + 1);
+    return "; colours are read from " + preset + ", the preset RADAR_TYPE " + std::to_string(inForce.RADAR_TYPE) +
+           " picks";
+}
+
+// A NUL byte or the byte-order mark hides the key of a line.
+bool hiddenKey(const Context& c, const IniLine& line) {
+    const std::string& key = line.key;
+    if (line.number == 1 && key.starts_with(kUtf8Bom)) {
+        const std::string plain = key.substr(kUtf8Bom.size());
+        const KeyInfo* info = findKey(plain);
+        c.add(&line, Level::warning, "byte-order-mark", plain,
+              "the file starts with a byte-order mark, which becomes part of the first key: " +
+                  (info ? plain + " is not found and its default " + defaultText(*info) + " is in force"
+                        : std::string("the key ") + inQuotes(plain) + " is not found") +
+                  "; save the file without a byte-order mark (plain text or UTF-8 without BOM)");
+        return true;
+    }
+    if (line.text.find('\0') != std::string::npos) {
+        const std::string plain = withoutNul(key);
+        c.add(&line, Level::warning, "nul-byte", plain,
+              "a NUL byte in this line" +
+                  (findKey(plain) ? " hides the key " + plain + ", which is not found here"
+                                  : std::string(": the line does not read as written")));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::size_t keyDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            const std::size_t substitution = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, substitution});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+std::vector<Finding> checkSettingsFile(const IniFile& file, Owner owner, const std::string& shownAs,
+                                       const tarn::HudLayout& inForce) {
+    std::vector<Finding> out;
+    const Context c{owner, shownAs, inForce, out};
+    if (isUtf16(file.bytes)) {
+        c.add(nullptr, Level::warning, "utf-16", "",
+              "the file is UTF-16 text: the plugin reads bytes, so none of its keys is found and every default is "
+              "in force; save it as plain text (ANSI or UTF-8 without BOM)");
+        return out;
+    }
+    std::map<std::string, int> firstLine;  // key: the line that sets it
+    for (const IniLine& line : file.lines) {
+        if (!line.has_entry || line.key.empty()) continue;
+        if (hiddenKey(c, line)) continue;
+        const std::string& key = line.key;
+        const KeyInfo* info = findKey(key);
+        if (info == nullptr) {
+            unknownKey(c, line, key);
+            continue;
+        }
+        if (info->owner != owner) {
+            c.add(&line, Level::warning, "wrong-file", key,
+                  key + " belongs in " + fileNameOf(info->owner) + ", not in " + fileNameOf(owner) +
+                      "; here it is ignored" + whereItIsRead(*info, inForce));
+            continue;
+        }
+        if (const auto [at, fresh] = firstLine.emplace(key, line.number); !fresh) {
+            c.add(&line, Level::warning, "duplicate-key", key,
+                  key + " is set again; the first, on line " + std::to_string(at->second) +
+                      ", wins and this line is ignored; in force: " + valueText(*info, inForce));
+            continue;
+        }
+        valueOf(c, line, *info);
+        valueInForce(c, line, *info);
+    }
+    return out;
+}
+
+}  // namespace tarncheck

@@ -1,0 +1,96 @@
+// Findings about the texture dictionaries: readable, and holding every name
+// the HUD looks up.
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "simhost/txd_format.h"
+#include "tools/check/check.h"
+#include "tools/check/texture_names.h"
+
+namespace tarncheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<tarnhost::SimDictionary> readDictionary(const fs::path& file, std::string& problem) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        problem = "cannot be opened";
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        problem = "cannot be read";
+        return nullptr;
+    }
+    return tarnhost::txd::readDictionaryBytes(bytes, problem);
+}
+
+bool holds(const tarnhost::SimDictionary& d, const std::string& name) {
+    for (const auto& t : d.textures) {
+        if (t->name == name) return true;
+    }
+    return false;
+}
+
+std::string sizeText(const tarnhost::SimTexture& t) { return std::to_string(t.width) + "x" + std::to_string(t.height); }
+
+void differingSizes(const tarnhost::SimDictionary& d, const fs::path& defaults, const std::string& shownAs,
+                    std::vector<Finding>& out) {
+    std::string problem;
+    const auto reference = readDictionary(defaults, problem);
+    if (!reference) return;
+    std::map<std::string, const tarnhost::SimTexture*> byName;
+    for (const auto& t : reference->textures) byName[t->name] = t.get();
+    for (const auto& t : d.textures) {
+        const auto it = byName.find(t->name);
+        if (it == byName.end() || (it->second->width == t->width && it->second->height == t->height)) continue;
+        out.push_back(Finding{shownAs, 0, Level::note, "texture-size", t->name,
+                              "texture " + t->name + " is " + sizeText(*t) + ", the default pack's is " +
+                                  sizeText(*it->second) + " (the HUD draws it at the same place and size)"});
+    }
+}
+
+}  // namespace
+
+bool isHudDictionary(const std::string& fileName) { return namesLookedUp(fileName, 4) != nullptr; }
+
+std::vector<Finding> checkDictionary(const fs::path& file, const std::string& asName, std::int32_t radarType,
+                                     const fs::path& defaults, const std::string& shownAs) {
+    std::vector<Finding> out;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        out.push_back(Finding{shownAs, 0, Level::warning, "missing-dictionary", "",
+                              "missing: the host's current dictionary is looked in instead, so the HUD's images "
+                              "from " + asName + " will be empty"});
+        return out;
+    }
+    std::string problem;
+    const auto dictionary = readDictionary(file, problem);
+    if (!dictionary) {
+        out.push_back(Finding{shownAs, 0, Level::warning, "unreadable-dictionary", "",
+                              "not a dictionary the host reads (" + problem +
+                                  "): the HUD's images from it will be empty"});
+        return out;
+    }
+    const std::vector<std::string>* needed = namesLookedUp(asName, radarType);
+    std::string missing;
+    int count = 0;
+    for (const std::string& name : needed ? *needed : std::vector<std::string>{}) {
+        if (holds(*dictionary, name)) continue;
+        missing += (missing.empty() ? "" : ", ") + name;
+        ++count;
+    }
+    if (count > 0) {
+        out.push_back(Finding{shownAs, 0, Level::warning, "missing-texture", missing,
+                              "lacks " + std::to_string(count) + (count == 1 ? " name" : " names") +
+                                  " the HUD looks up: " + missing + "; " + (count == 1 ? "its sprite" : "their sprites") +
+                                  " will be empty"});
+    }
+    if (!defaults.empty()) differingSizes(*dictionary, defaults, shownAs, out);
+    return out;
+}
+
+}  // namespace tarncheck

@@ -1,0 +1,38 @@
+// Command-line parsing shared by the tarnhud commands.
+#include "tools/cli.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace tarncli {
+
+std::optional<int> parseArgs(CLI::App& app, const Args& args) {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return kDone;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", app.get_name().c_str(), e.what(),
+                     app.get_name().c_str());
+        return kBadInput;
+    }
+    return std::nullopt;
+}
+
+int fail(const std::string& command, const std::string& message) {
+    std::fprintf(stderr, "tarnhud %s: %s\n", command.c_str(), message.c_str());
+    return kBadInput;
+}
+
+void addRunOptions(CLI::App& app, tarnhost::RunOptions& where) {
+    app.add_option("--plugin", where.plugin, "The plugin module to load (default: the one beside tarnhud)")
+        ->type_name("FILE");
+    app.add_option("--game-dir", where.game_dir,
+                   "The game folder copied for the run (default: the gamefiles folder beside tarnhud)")
+        ->type_name("DIR");
+}
+
+}  // namespace tarncli

@@ -1,0 +1,29 @@
+// Command-line parsing shared by the tarnhud commands: each command builds
+// a CLI11 app of its options; help goes to standard output with exit 0,
+// usage errors to standard error with exit 2.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+
+#include "simhost/scenario.h"
+#include "tools/commands.h"
+
+namespace tarncli {
+
+constexpr int kDone = 0;
+constexpr int kBadInput = 2;
+
+// Parses `args` into `app` (made as CLI::App{summary, "tarnhud NAME"}). Empty when the command should go on; otherwise
+// the exit code: 0 after printing help, 2 after a usage error.
+std::optional<int> parseArgs(CLI::App& app, const Args& args);
+
+// "tarnhud NAME: message" on standard error; exit code 2.
+int fail(const std::string& command, const std::string& message);
+
+// --plugin FILE and --game-dir DIR, for the commands that run the plugin.
+void addRunOptions(CLI::App& app, tarnhost::RunOptions& where);
+
+}  // namespace tarncli
