@@ -6,6 +6,7 @@
 
 #include "simhost/sim_host.h"
 #include "simhost/txd_format.h"
+#include "simhost/utf8_path.h"
 
 namespace tarnhost {
 
@@ -66,7 +67,7 @@ tarn::HostStream* SimHost::open_stream(std::int32_t type, std::int32_t mode, con
     const std::string p = path != nullptr ? path : "";
     record(Op::open_stream, TraceValue::ofInt(type), TraceValue::ofInt(mode), TraceValue::of(p));
     if (type != 2 || mode != 1 || p.empty()) return nullptr;
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
+    std::ifstream in(pathFromUtf8(p), std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
     const std::streamoff size = in.tellg();
     if (size < 0) return nullptr;
