@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -47,6 +48,9 @@ public:
     Trace trace;
     HostCounters counters;
     bool tracing = true;
+    // For tests: called with the name of each traced operation the plugin
+    // calls, before it runs; what it throws, the operation throws.
+    std::function<void(std::string_view op)> fault;
 
     // Loads the plugin module (its global objects subscribe its handlers).
     // A fresh copy of the file is loaded each time, so each host gets fresh

@@ -29,6 +29,7 @@ TraceValue pointValue(tarn::Point p) { return TraceValue::list({TraceScalar::of(
 // --- Recording ---------------------------------------------------------------------
 
 TraceEntry* SimHost::newEntry(TraceOpId op, bool byHost) {
+    if (fault && !byHost) fault(TraceOp(op).name());
     if (!tracing) return nullptr;
     TraceEntry& e = trace.emplace_back();
     e.frame = frame_;
