@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
 #include "tests/host_fixture.h"
 #include "tests/system_support.h"
 
@@ -58,9 +57,7 @@ TEST(Module, EntryTheHostChangesIsWrittenAgainInThatFrame) {
         h.start();
         h.host().runFrame();
         std::uint8_t* entry = h.host().host_hud_routine_2();
-        // The host puts a byte back, through the same page switching.
-        const std::uint8_t byte[] = {c.value};
-        ASSERT_TRUE(tarn::platform::writeCode(entry + c.offset, byte));
+        ASSERT_TRUE(tarntest::writeAsHost(entry + c.offset, c.value));
         h.host().runFrame();  // the host's step comes first; the plugin writes after it
         EXPECT_EQ(entry[0], 0xC3);
         EXPECT_EQ(entry[1] | entry[2] | entry[3], 0);
