@@ -294,9 +294,12 @@ TEST(AssetsCli, InstallKeepsTheUsersSettingsUnlessForced) {
     EXPECT_NE(r.output.find("3 copied, 0 kept"), std::string::npos) << r.output;
 
     // One level too deep: the asset folder given for the game folder.
-    r = tarnhud("install " + quoted(assets));
+    r = tarnhud("install " + quoted(assets / ""));
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.output.find("install into the folder above it"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("install into the folder above it, which holds the game's executable: tarnhud install " +
+                            game.string() + "\n"),
+              std::string::npos)
+        << r.output;
     EXPECT_FALSE(fs::exists(assets / "tarn_hud_zarvel"));
 
     // The module a build for the game made is installed beside the game's executable.
