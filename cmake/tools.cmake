@@ -1,4 +1,14 @@
 # The command line: tarnhud trace | preview | check | txd | install.
+if(WIN32)
+  # The Windows build has trace alone; the other commands tell the user so.
+  set(TARNHUD_TOOL_SOURCES ${CMAKE_SOURCE_DIR}/tools/main.cpp ${CMAKE_SOURCE_DIR}/tools/cli.cpp
+    ${CMAKE_SOURCE_DIR}/tools/cmd_trace.cpp ${CMAKE_SOURCE_DIR}/tools/windows/linux_only_commands.cpp)
+  add_executable(tarnhud ${TARNHUD_TOOL_SOURCES})
+  target_include_directories(tarnhud PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(tarnhud PRIVATE TARNHUD_VERSION="${PROJECT_VERSION}")
+  tarnhud_host_executable(tarnhud)
+  return()
+endif()
 find_package(CLI11 CONFIG REQUIRED)
 
 # The check's findings as a library, for the command line and for any tool
@@ -22,6 +32,6 @@ find_package(Threads REQUIRED)
 file(GLOB TARNHUD_SERVE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/serve/*.cpp)
 add_library(tarnhud_serve STATIC ${TARNHUD_SERVE_SOURCES})
 target_include_directories(tarnhud_serve PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tarnhud_serve PUBLIC tarnhost tarnhud_plugin_code PkgConfig::HTTPLIB Threads::Threads)
-target_compile_definitions(tarnhud_serve PRIVATE TARNHUD_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/docs/examples")
+target_link_libraries(tarnhud_serve PUBLIC tarnhud_check tarnhost tarnhud_plugin_code PkgConfig::HTTPLIB Threads::Threads)
+target_compile_definitions(tarnhud PRIVATE TARNHUD_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/docs/examples")
 target_link_libraries(tarnhud PRIVATE tarnhud_serve)

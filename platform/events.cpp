@@ -1,6 +1,7 @@
 // Host events as handler lists attached to the host's steps.
 #include "platform/host_link.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 
 namespace tarn::platform {
 
@@ -35,7 +36,7 @@ void dispatch(std::int32_t event, std::int32_t timing) {
 
 void attachToHost() {
     if (g_attached) return;
-    TarnHostLink* link = tarnhost_link();
+    TarnHostLink* link = sys::findHostLink();
     if (link == nullptr || link->attach_events == nullptr) return;
     link->attach_events(&dispatch);
     g_attached = true;

@@ -23,8 +23,6 @@ namespace {
 
 using Json = ScenarioJson;
 
-[[noreturn]] void fail(const std::string& path, std::string problem) { throw ValueError(path, std::move(problem)); }
-
 std::int64_t readInteger(const Json& j, const std::string& path, std::int64_t lo, std::int64_t hi) {
     const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
     if (!j.is_number_integer()) fail(path, "expected an integer " + range + ", got " + jsonKind(j));
@@ -253,7 +251,7 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
             return duplicates(depth, event, parsed);
         });
     } catch (const ValueError& e) {
-        error = fileName + ": at " + e.path() + ": " + e.problem();
+        error = faultMessage(fileName, e);
         return false;
     } catch (const Json::exception& e) {
         // Syntax errors, and numbers beyond what the library holds (1e400).
@@ -265,7 +263,7 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
     try {
         parseInto(root, s);
     } catch (const ValueError& e) {
-        error = fileName + ": at " + e.path() + ": " + e.problem();
+        error = faultMessage(fileName, e);
         return false;
     } catch (const Json::exception& e) {
         error = fileName + ": " + jsonLibraryProblem(e.what());
@@ -373,7 +371,7 @@ bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options
     try {
         applyScenarioStart(scenario_, host_->state);
     } catch (const ValueError& e) {
-        error = scenario.file + ": at " + e.path() + ": " + e.problem();
+        error = faultMessage(scenario.file, e);
         host_.reset();
         removeFolder();
         return false;
@@ -398,7 +396,7 @@ bool ScenarioRunner::runNextFrame() {
         const TimelineEntry& entry = scenario_.timeline[next_entry_++];
         std::string why;
         if (!applyFiles(folder_, entry.files, why)) {
-            error_ = scenario_.file + ": at " + entry.json_path + ": " + why;
+            error_ = faultMessage(scenario_.file, entry.json_path, why);
             return false;
         }
         try {
@@ -407,7 +405,7 @@ bool ScenarioRunner::runNextFrame() {
                                  host_vars::Stage::timeline);
             }
         } catch (const ValueError& e) {
-            error_ = scenario_.file + ": at " + e.path() + ": " + e.problem();
+            error_ = faultMessage(scenario_.file, e);
             return false;
         }
         if (entry.keys_down) host_->state.keys_down = *entry.keys_down;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "boundary/host_game.h"
@@ -181,7 +182,13 @@ public:
     std::uint8_t* host_hud_routine_3() override { return routineEntry(2); }
 
 private:
-    void record(std::string op, std::vector<TraceValue> args = {}, bool byHost = false);
+    // Records one operation with its arguments (when tracing); byHost marks
+    // the host's own drawing. Allocates nothing past the trace's growth.
+    TraceEntry* newEntry(TraceOpId op, bool byHost);
+    template <class... Values>
+    void record(TraceOpId op, Values&&... args) {
+        if (TraceEntry* e = newEntry(op, false)) (e->args.push_back(std::forward<Values>(args)), ...);
+    }
     void fire(std::int32_t event, const std::function<void()>& hostStep);
     tarn::HostTextRef nameRef(NameId id);
     NameId nameIdOf(tarn::HostTextRef ref) const;

@@ -1,35 +1,137 @@
 // The trace: one entry per host operation the plugin calls, in call order,
-// as plain data that tests assert on and the renderer draws from.
+// as plain data that tests assert on and the renderer draws from. Recording
+// an entry allocates nothing beyond the trace's own growth (and texts past
+// the standard string's inline size): operations are numbers with static
+// names, arguments sit in inline arrays.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnhost {
 
 struct SimTexture;
 
-// One argument of a traced operation.
-struct TraceValue {
-    enum class Kind { null, boolean, integer, real, text, texture, list };
+// Every operation a trace records, under its HostGame name (and the
+// platform's attach_events).
+#define TARN_TRACE_OPS(X)                                                                                          \
+    X(attach_events) X(vehicle_test_character) X(ammo_display_suppressed) X(controller_test)                      \
+    X(draw_radar_content) X(draw_radar_overlay) X(draw_radar_extra) X(audio_radio_request) X(audio_event)         \
+    X(wide_equal) X(wide_copy) X(wide_length) X(set_text_scale) X(set_text_colour) X(set_text_edge)              \
+    X(set_text_edge_colour) X(set_text_font) X(set_text_right_align) X(set_text_centre) X(set_text_proportional) \
+    X(set_text_background) X(set_text_background_colour) X(set_text_option_a) X(set_text_option_b)               \
+    X(text_option_c) X(set_text_wrap_x) X(set_text_centre_width) X(set_text_right_wrap) X(set_text_alpha)        \
+    X(set_text_rotation) X(set_text_rotation_centre) X(print_text) X(print_text_variant) X(widen_text)           \
+    X(sprite_init) X(sprite_release) X(draw_sprite_rect) X(draw_sprite_rect_uv) X(draw_sprite_quad)              \
+    X(draw_filled_rect) X(draw_raster_quad) X(set_render_state) X(open_stream) X(find_stream_chunk)              \
+    X(read_texture_dictionary) X(close_stream) X(current_texture_dictionary) X(find_texture)                     \
+    X(destroy_texture_dictionary) X(host_hud_routine_1) X(host_hud_routine_2) X(host_hud_routine_3)
+
+enum class TraceOpId : std::uint8_t {
+#define TARN_TRACE_OP_ID(name) name,
+    TARN_TRACE_OPS(TARN_TRACE_OP_ID)
+#undef TARN_TRACE_OP_ID
+    unknown,  // a name no operation has (only hand-made entries carry it)
+};
+
+// An entry's operation: compares with and converts to its name.
+class TraceOp {
+public:
+    constexpr TraceOp(TraceOpId id = TraceOpId::unknown) : id_(id) {}
+    TraceOp(std::string_view name);
+    TraceOp(const char* name) : TraceOp(std::string_view(name)) {}    
+    TraceOp(const std::string& name) : TraceOp(std::string_view(name)) {}
+
+    constexpr TraceOpId id() const { return id_; }
+    std::string_view name() const;  // "unknown" for TraceOpId::unknown
+    operator std::string() const { return std::string(name()); }
+
+    friend bool operator==(TraceOp op, std::string_view name) { return op.name() == name; }
+
+private:
+    TraceOpId id_;
+};
+
+std::ostream& operator<<(std::ostream& out, TraceOp op);
+
+// A fixed-capacity list kept inline: no allocation, ever.
+template <class T, std::size_t N>
+class InlineList {
+public:
+    InlineList() = default;
+    InlineList(std::initializer_list<T> items) {
+        for (const T& item : items) push_back(item);
+    }
+    template <class U>
+    InlineList(const std::vector<U>& items) {  // hand-made entries
+        for (const U& item : items) push_back(item);
+    }
+
+    void push_back(T item) {
+        if (size_ == N) throw std::length_error("an inline list holds at most " + std::to_string(N) + " items");
+        items_[size_++] = std::move(item);
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    T& operator[](std::size_t i) { return items_[i]; }
+    const T& at(std::size_t i) const {
+        if (i >= size_) throw std::out_of_range("inline list index " + std::to_string(i));
+        return items_[i];
+    }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+    const T& back() const { return at(size_ - 1); }
+
+private:
+    std::array<T, N> items_{};
+    std::size_t size_ = 0;
+};
+
+// A number or flag: an argument, or one item of a colour, rect or point.
+struct TraceScalar {
+    enum class Kind : std::uint8_t { null, boolean, integer, real, text, texture, list };
     Kind kind = Kind::null;
     bool boolean = false;
+    float real = 0.0f;         // single precision, as the plugin passed it
     std::int64_t integer = 0;
-    float real = 0.0f;                           // single precision, as the plugin passed it
-    std::string text;                            // UTF-8; for a texture, its name
-    std::shared_ptr<const SimTexture> texture;   // kind texture: the texture itself
-    std::vector<TraceValue> items;               // kind list: colours, rects, points
+
+    static TraceScalar of(std::int64_t v) { TraceScalar t; t.kind = Kind::integer; t.integer = v; return t; }
+    static TraceScalar of(float v) { TraceScalar t; t.kind = Kind::real; t.real = v; return t; }
+};
+
+constexpr std::size_t kTraceListItems = 4;  // a colour or a rect; a point has 2
+
+// One argument of a traced operation.
+struct TraceValue : TraceScalar {
+    std::string text;                                   // UTF-8; for a texture, its name
+    std::shared_ptr<const SimTexture> texture;          // kind texture: the texture itself
+    InlineList<TraceScalar, kTraceListItems> items;     // kind list: colours, rects, points
 
     static TraceValue null() { return {}; }
     static TraceValue of(bool v) { TraceValue t; t.kind = Kind::boolean; t.boolean = v; return t; }
     static TraceValue of(std::int64_t v) { TraceValue t; t.kind = Kind::integer; t.integer = v; return t; }
     static TraceValue of(float v) { TraceValue t; t.kind = Kind::real; t.real = v; return t; }
+    static TraceValue ofInt(std::int64_t v) { return of(v); }  // any integer type
     static TraceValue of(std::string v) { TraceValue t; t.kind = Kind::text; t.text = std::move(v); return t; }
-    static TraceValue of(std::vector<TraceValue> v) { TraceValue t; t.kind = Kind::list; t.items = std::move(v); return t; }
+    static TraceValue list(std::initializer_list<TraceScalar> v) { TraceValue t; t.kind = Kind::list; t.items = v; return t; }
+    // Items of a hand-made list; only their numbers are kept.
+    static TraceValue of(const std::vector<TraceValue>& v) { TraceValue t; t.kind = Kind::list; t.items = v; return t; }
     static TraceValue of(std::shared_ptr<const SimTexture> texture);  // null pointer: kind null
 };
+
+// The arguments of one operation; draw_sprite_rect_uv and draw_raster_quad
+// have the most.
+constexpr std::size_t kTraceMaxArgs = 11;
+using TraceArgs = InlineList<TraceValue, kTraceMaxArgs>;
 
 // Which event was being fired when the operation was called.
 enum class TraceEvent { none, rendererReady, hudDraw, overlayDraw, rendererShutdown, frameProcess, load, unload };
@@ -39,8 +141,8 @@ struct TraceEntry {
     std::int32_t frame;   // 0 before the first frame
     TraceEvent event;
     bool by_host;         // true for the host's own drawing (its stock HUD routines)
-    std::string op;       // the operation's HostGame name
-    std::vector<TraceValue> args;  // in the operation's parameter order
+    TraceOp op;           // the operation
+    TraceArgs args;       // in the operation's parameter order
 };
 
 using Trace = std::vector<TraceEntry>;

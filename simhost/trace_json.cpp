@@ -129,19 +129,30 @@ void JsonWriter::string(std::string_view text) {
     appendEscaped(out_, text);
 }
 
+namespace {
+
+// A number or flag; an item is never a text or a list.
+void writeTraceScalar(JsonWriter& out, const TraceScalar& value) {
+    switch (value.kind) {
+    case TraceScalar::Kind::boolean: out.boolean(value.boolean); return;
+    case TraceScalar::Kind::integer: out.integer(value.integer); return;
+    case TraceScalar::Kind::real: out.real(value.real); return;
+    default: out.null(); return;
+    }
+}
+
+}  // namespace
+
 void writeTraceValue(JsonWriter& out, const TraceValue& value) {
     switch (value.kind) {
-    case TraceValue::Kind::null: out.null(); return;
-    case TraceValue::Kind::boolean: out.boolean(value.boolean); return;
-    case TraceValue::Kind::integer: out.integer(value.integer); return;
-    case TraceValue::Kind::real: out.real(value.real); return;
     case TraceValue::Kind::text:
     case TraceValue::Kind::texture: out.string(value.text); return;
     case TraceValue::Kind::list:
         out.beginArray();
-        for (const TraceValue& item : value.items) writeTraceValue(out, item);
+        for (const TraceScalar& item : value.items) writeTraceScalar(out, item);
         out.endArray();
         return;
+    default: writeTraceScalar(out, value); return;
     }
 }
 
@@ -157,7 +168,7 @@ void appendTraceLine(std::string& out, const TraceEntry& entry) {
         w.boolean(true);
     }
     w.key("op");
-    w.string(entry.op);
+    w.string(entry.op.name());
     w.key("args");
     w.beginArray();
     for (const TraceValue& arg : entry.args) writeTraceValue(w, arg);

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "tests/host_fixture.h"
+#include "tests/trace_support.h"
 
 namespace messages_test {
 
 using tarnhost::TraceEntry;
 using tarnhost::TraceEvent;
+using tracetest::opsOf;
 
 // Writes `text` into a host text buffer, with its terminating 0 when it fits.
 inline void put(std::span<char16_t> dst, std::u16string_view text) {
@@ -32,19 +34,9 @@ inline std::vector<TraceEntry> ownEntries(const tarntest::PluginHost& h, std::in
     return out;
 }
 
-inline std::vector<std::string> opsOf(const std::vector<TraceEntry>& entries) {
-    std::vector<std::string> ops;
-    for (const TraceEntry& e : entries) ops.push_back(e.op);
-    return ops;
-}
-
 // Entries of one operation, in call order.
 inline std::vector<TraceEntry> only(const std::vector<TraceEntry>& entries, std::string_view op) {
-    std::vector<TraceEntry> out;
-    for (const TraceEntry& e : entries) {
-        if (e.op == op) out.push_back(e);
-    }
-    return out;
+    return tracetest::withOp(entries, op);
 }
 
 // The texts printed, in call order.

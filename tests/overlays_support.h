@@ -11,6 +11,7 @@
 
 #include "simhost/textures.h"
 #include "tests/host_fixture.h"
+#include "tests/trace_support.h"
 
 namespace overlays_test {
 
@@ -18,6 +19,10 @@ using tarnhost::TraceEntry;
 using tarnhost::TraceEvent;
 using tarnhost::TraceValue;
 using Entries = std::vector<TraceEntry>;
+using tracetest::integers;
+using tracetest::opsOf;
+using tracetest::reals;
+using tracetest::withOp;
 
 // The conversions from virtual units to pixels, as the host's screen size gives them.
 struct Screen {
@@ -32,20 +37,6 @@ struct Screen {
 
 inline Screen screenOf(const tarnhost::SimState& s) {
     return Screen{static_cast<float>(s.screen_width), static_cast<float>(s.screen_height)};
-}
-
-inline Entries withOp(const Entries& entries, const std::string& op) {
-    Entries out;
-    for (const TraceEntry& e : entries) {
-        if (e.op == op) out.push_back(e);
-    }
-    return out;
-}
-
-inline std::vector<std::string> opsOf(const Entries& entries) {
-    std::vector<std::string> out;
-    for (const TraceEntry& e : entries) out.push_back(e.op);
-    return out;
 }
 
 // The entries strictly after the first one that `from` matches (all of
@@ -83,18 +74,6 @@ inline std::vector<std::pair<std::int64_t, std::int64_t>> renderStates(const Ent
         const TraceValue& v = e.args.at(1);
         out.emplace_back(e.args.at(0).integer, v.kind == TraceValue::Kind::integer ? v.integer : -1);
     }
-    return out;
-}
-
-inline std::vector<float> reals(const TraceValue& list) {
-    std::vector<float> out;
-    for (const TraceValue& v : list.items) out.push_back(v.real);
-    return out;
-}
-
-inline std::vector<std::int64_t> integers(const TraceValue& list) {
-    std::vector<std::int64_t> out;
-    for (const TraceValue& v : list.items) out.push_back(v.integer);
     return out;
 }
 

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <regex>
 
 #include "tools/serve/settings_edit.h"
@@ -187,6 +188,23 @@ TEST_F(ServeHttp, ViewGivesAPictureAndItsDrawCalls) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->status, 200);
     EXPECT_EQ(png->body.substr(1, 3), "PNG");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServeHttp, FindingsNameTheLineOfTheFileShown) {
+    std::ofstream(folder_ / kLayout, std::ios::app) << "NOT_A_KEY = 1\n";
+    const std::string text = layout();
+    const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const auto r = client_->Get("/api/findings");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200);
+    const std::string expected = "\"line\":" + std::to_string(line);
+    EXPECT_NE(r->body.find("\"code\":\"unknown-key\""), std::string::npos) << r->body;
+    EXPECT_NE(r->body.find(expected), std::string::npos) << r->body;
+    EXPECT_NE(r->body.find("\"shown\":\"layout\""), std::string::npos) << r->body;
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 
 #include "simhost/textures.h"
 #include "tests/host_fixture.h"
+#include "tests/trace_support.h"
 
 namespace statustest {
 
 using tarnhost::TraceEntry;
 using tarnhost::TraceEvent;
 using tarnhost::TraceValue;
+using tracetest::show;
+using tracetest::withOp;
 
 constexpr std::int32_t kKeyEscape = tarn::virtual_key::kEscape;       // shows the money
 constexpr std::int32_t kKeyLeftControl = tarn::virtual_key::kLeftControl;  // shows the weapon readout
@@ -46,51 +49,6 @@ inline void startWithDefaults(tarntest::PluginHost& h) {
 
 inline std::vector<TraceEntry> hudEntries(const tarntest::PluginHost& h, std::int32_t frame) {
     return h.frameEntries(frame, TraceEvent::hudDraw);
-}
-
-// One argument as text: integers and booleans as written, reals with two
-// decimals, lists in brackets, texts in quotes.
-inline std::string show(const TraceValue& v) {
-    switch (v.kind) {
-    case TraceValue::Kind::null: return "null";
-    case TraceValue::Kind::boolean: return v.boolean ? "on" : "off";
-    case TraceValue::Kind::integer: return std::to_string(v.integer);
-    case TraceValue::Kind::real: {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(v.real));
-        return buffer;
-    }
-    case TraceValue::Kind::text: return "\"" + v.text + "\"";
-    case TraceValue::Kind::texture: return v.text;
-    case TraceValue::Kind::list: {
-        std::string s = "(";
-        for (std::size_t i = 0; i < v.items.size(); ++i) s += (i ? " " : "") + show(v.items[i]);
-        return s + ")";
-    }
-    }
-    return "?";
-}
-
-// An entry as `op arg arg ...`.
-inline std::string show(const TraceEntry& e) {
-    std::string s = e.op;
-    for (const TraceValue& a : e.args) s += " " + show(a);
-    return s;
-}
-
-inline std::vector<std::string> show(const std::vector<TraceEntry>& entries) {
-    std::vector<std::string> out;
-    for (const TraceEntry& e : entries) out.push_back(show(e));
-    return out;
-}
-
-// The entries of `op`, in order.
-inline std::vector<TraceEntry> withOp(const std::vector<TraceEntry>& entries, const std::string& op) {
-    std::vector<TraceEntry> out;
-    for (const TraceEntry& e : entries) {
-        if (e.op == op) out.push_back(e);
-    }
-    return out;
 }
 
 // Index of the first entry of `op` whose last argument is the text `text`.

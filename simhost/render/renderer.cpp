@@ -15,10 +15,11 @@ namespace tarnhost::render {
 
 namespace {
 
-using Args = std::vector<TraceValue>;
+using Args = TraceArgs;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-float real(const Args& a, std::size_t i) {
+template <class List>  // arguments, or a list's items
+float real(const List& a, std::size_t i) {
     if (i >= a.size()) return kNaN;
     if (a[i].kind == TraceValue::Kind::real) return a[i].real;
     if (a[i].kind == TraceValue::Kind::integer) return static_cast<float>(a[i].integer);
@@ -34,7 +35,7 @@ std::int64_t integer(const Args& a, std::size_t i, std::int64_t otherwise = 0) {
 
 bool boolean(const Args& a, std::size_t i) { return integer(a, i) != 0; }
 
-std::uint8_t channel(const TraceValue& v) { return static_cast<std::uint8_t>(v.integer & 0xFF); }
+std::uint8_t channel(const TraceScalar& v) { return static_cast<std::uint8_t>(v.integer & 0xFF); }
 
 Colour colour(const Args& a, std::size_t i) {
     if (i >= a.size() || a[i].items.size() < 4) return Colour{255, 255, 255, 255};
@@ -69,31 +70,8 @@ void rectCorners(const float r[4], const float uv[8], Corner k[4]) {
 
 constexpr float kWholeTexture[8] = {0, 0, 1, 0, 0, 1, 1, 1};
 
-enum class Op {
-    set_text_scale, set_text_colour, set_text_edge, set_text_edge_colour, set_text_font, set_text_right_align,
-    set_text_centre, set_text_proportional, set_text_background, set_text_background_colour, set_text_option_a,
-    set_text_option_b, text_option_c, set_text_wrap_x, set_text_centre_width, set_text_right_wrap, set_text_alpha,
-    set_text_rotation, set_text_rotation_centre, print_text, print_text_variant, draw_sprite_rect,
-    draw_sprite_rect_uv, draw_sprite_quad, draw_filled_rect, draw_raster_quad, set_render_state,
-    draw_radar_content, draw_radar_overlay, draw_radar_extra, host_hud_routine_1, host_hud_routine_2,
-    host_hud_routine_3,
-};
-
-// The operations the renderer acts on, by their trace names.
-const std::unordered_map<std::string_view, Op> kOps = {
-#define TARN_OP(name) {#name, Op::name}
-        TARN_OP(set_text_scale), TARN_OP(set_text_colour), TARN_OP(set_text_edge), TARN_OP(set_text_edge_colour),
-        TARN_OP(set_text_font), TARN_OP(set_text_right_align), TARN_OP(set_text_centre),
-        TARN_OP(set_text_proportional), TARN_OP(set_text_background), TARN_OP(set_text_background_colour),
-        TARN_OP(set_text_option_a), TARN_OP(set_text_option_b), TARN_OP(text_option_c), TARN_OP(set_text_wrap_x),
-        TARN_OP(set_text_centre_width), TARN_OP(set_text_right_wrap), TARN_OP(set_text_alpha),
-        TARN_OP(set_text_rotation), TARN_OP(set_text_rotation_centre), TARN_OP(print_text),
-        TARN_OP(print_text_variant), TARN_OP(draw_sprite_rect), TARN_OP(draw_sprite_rect_uv),
-        TARN_OP(draw_sprite_quad), TARN_OP(draw_filled_rect), TARN_OP(draw_raster_quad), TARN_OP(set_render_state),
-        TARN_OP(draw_radar_content), TARN_OP(draw_radar_overlay), TARN_OP(draw_radar_extra),
-        TARN_OP(host_hud_routine_1), TARN_OP(host_hud_routine_2), TARN_OP(host_hud_routine_3),
-#undef TARN_OP
-};
+// The operations the renderer acts on are the trace's own.
+using Op = TraceOpId;
 
 // The global text state's set_* operations; false for any other operation.
 bool setTextState(TextState& t, Op op, const Args& a) {
@@ -296,9 +274,8 @@ void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& pic
     }
 }
 
-int HudRenderer::opNumber(const std::string& name) {
-    const auto it = kOps.find(name);
-    return it == kOps.end() ? -1 : static_cast<int>(it->second);
+int HudRenderer::opNumber(TraceOp op) {
+    return op.id() == TraceOpId::unknown ? -1 : static_cast<int>(op.id());
 }
 
 void HudRenderer::apply(const TraceEntry& e, Image* frame) { apply(e, opNumber(e.op), frame); }

@@ -51,10 +51,10 @@ public:
     TextEngine& text() { return text_; }
 
 private:
-    static int opNumber(const std::string& name);
+    static int opNumber(TraceOp op);
     void apply(const TraceEntry& entry, int op, Image* frame);
     // The drawing of operation `op` into `frame`.
-    void draw(int op, const std::vector<TraceValue>& args, Image& frame);
+    void draw(int op, const TraceArgs& args, Image& frame);
     void prepareBackdrop(int width, int height);
 
     TextEngine text_;

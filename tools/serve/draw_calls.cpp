@@ -13,13 +13,14 @@ namespace {
 
 using tarnhost::TraceEntry;
 using tarnhost::TraceValue;
-using Args = std::vector<TraceValue>;
+using Args = tarnhost::TraceArgs;
 
 struct Point {
     double x, y;
 };
 
-double real(const Args& a, std::size_t i) {
+template <class List>  // arguments, or a list's items
+double real(const List& a, std::size_t i) {
     if (i >= a.size()) return NAN;
     if (a[i].kind == TraceValue::Kind::real) return a[i].real;
     if (a[i].kind == TraceValue::Kind::integer) return static_cast<double>(a[i].integer);

@@ -1,5 +1,7 @@
-// The findings listed beside the picture, as the page reads them:
-// {"findings": [{"file", "line", "severity", "message"}]}.
+// The findings of tarnhud check listed beside the picture, as the page reads
+// them: {"findings": [{"file", "shown", "line", "severity", "code", "key",
+// "message"}]}, "shown" being "layout" or "preset" for the two files the
+// page can show, else empty.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -22,18 +22,20 @@ body{margin:0;font:13px system-ui,sans-serif;background:#1d1f23;color:#ddd;displ
 #outline{position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none}
 #tip{position:fixed;background:#000c;color:#fff;padding:4px 6px;border-radius:3px;pointer-events:none;
   white-space:pre;display:none;font:12px monospace;max-width:40em;overflow:hidden}
-#side{width:430px;overflow:auto;background:#24272c;padding:8px;border-left:1px solid #333}
+#side{width:470px;overflow:auto;background:#24272c;padding:8px;border-left:1px solid #333}
 h2{font-size:14px;margin:10px 0 4px}
 table{border-collapse:collapse;width:100%}
 td{padding:2px 4px;border-bottom:1px solid #333;vertical-align:middle}
 td.key{font:11px monospace}
 td.def{color:#888;font:11px monospace}
 tr.changed td.key{color:#ffd479}
-td input[type=number]{width:5.2em}
+td input[type=number]{width:4.6em}
+td span{white-space:nowrap}
 a{color:#8bd}
 #status{color:#9a9;font:11px monospace}
 #error{color:#f77}
 .finding{font:12px monospace;margin:2px 0}
+.warning{color:#fc6}.error{color:#f77}.note{color:#8a8}
 </style></head>
 <body>
 <div id="main">
@@ -254,15 +256,17 @@ async function refreshFindings() {
   if (!data.findings.length) { box.textContent = "none"; return; }
   for (const f of data.findings) {
     const div = document.createElement("div"); div.className = "finding";
-    const where = f.file + ":" + f.line;
-    if (f.file === "layout" || f.file === "preset") {
+    const where = f.file.split("/").pop() + (f.line > 0 ? ":" + f.line : "");
+    if (f.shown) {
       const a = document.createElement("a");
-      a.href = "/source/" + f.file + "#L" + f.line; a.target = "_blank"; a.textContent = where;
+      a.href = "/source/" + f.shown + (f.line > 0 ? "#L" + f.line : ""); a.target = "_blank"; a.textContent = where;
       div.append(a);
     } else {
       div.append(where);
     }
-    div.append(" " + (f.severity || "") + " " + f.message);
+    const level = document.createElement("span");
+    level.className = f.severity; level.textContent = " " + f.severity + ": ";
+    div.append(level, f.message);
     box.append(div);
   }
 }
@@ -290,7 +294,8 @@ events.onmessage = e => {
   const generation = Number(e.data);
   if (generation <= state.generation) return;
   state.generation = generation;
-  requestView(); refreshKeys(); refreshFindings();
+  // The picture first; the panel and the findings once it shows.
+  requestView().then(() => { refreshKeys(); refreshFindings(); });
 };
 
 requestView(); refreshKeys(); refreshFindings();

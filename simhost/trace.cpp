@@ -1,0 +1,58 @@
+// The trace's operation names, event names and texture values.
+#include "simhost/trace.h"
+
+#include <array>
+#include <ostream>
+
+#include "simhost/textures.h"
+
+namespace tarnhost {
+
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(TraceOpId::unknown) + 1> kOpNames = {
+#define TARN_TRACE_OP_NAME(name) #name,
+    TARN_TRACE_OPS(TARN_TRACE_OP_NAME)
+#undef TARN_TRACE_OP_NAME
+    "unknown",
+};
+
+}  // namespace
+
+TraceOp::TraceOp(std::string_view name) : id_(TraceOpId::unknown) {
+    for (std::size_t i = 0; i + 1 < kOpNames.size(); ++i) {
+        if (kOpNames[i] == name) {
+            id_ = static_cast<TraceOpId>(i);
+            return;
+        }
+    }
+}
+
+std::string_view TraceOp::name() const { return kOpNames[static_cast<std::size_t>(id_)]; }
+
+std::ostream& operator<<(std::ostream& out, TraceOp op) { return out << op.name(); }
+
+TraceValue TraceValue::of(std::shared_ptr<const SimTexture> texture) {
+    if (!texture) return TraceValue::null();
+    TraceValue t;
+    t.kind = Kind::texture;
+    t.text = texture->name;
+    t.texture = std::move(texture);
+    return t;
+}
+
+const char* traceEventName(TraceEvent event) {
+    switch (event) {
+    case TraceEvent::none: return "none";
+    case TraceEvent::rendererReady: return "rendererReady";
+    case TraceEvent::hudDraw: return "hudDraw";
+    case TraceEvent::overlayDraw: return "overlayDraw";
+    case TraceEvent::rendererShutdown: return "rendererShutdown";
+    case TraceEvent::frameProcess: return "frameProcess";
+    case TraceEvent::load: return "load";
+    case TraceEvent::unload: return "unload";
+    }
+    return "none";
+}
+
+}  // namespace tarnhost

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""tarnhud serve in a real browser: headless Chromium driven through its
+DevTools protocol on a pipe. The page shows the money in its colour, an edit
+through the page's own colour control changes that one line of the preset
+file and brings a new picture, and a file written from outside shows within
+a second.
+
+usage: serve_page.py TARNHUD GAMEFILES_DIR [--measure N] [--screenshot FILE.png]
+Exit 0 passed, 1 failed, 77 skipped (no chromium)."""
+
+import base64
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+PRESET = "tarn_hud_zarvel/color_configs/DovraColors.ini"
+LAYOUT = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini"
+MAGENTA, GREEN, YELLOW, CYAN = (255, 0, 255), (0, 255, 0), (255, 255, 0), (0, 255, 255)
+# The money is drawn near the top right corner: it is looked for there.
+MONEY_AREA = "x > w * 0.6 && y < h * 0.25"
+
+
+class Browser:
+    """Chromium with its DevTools protocol on fds 3 (commands) and 4 (replies)."""
+
+    def __init__(self, profile):
+        to_browser, self.commands = os.pipe()
+        self.replies, from_browser = os.pipe()
+
+        def fds():
+            os.dup2(to_browser, 3)
+            os.dup2(from_browser, 4)
+
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--user-data-dir=" + profile, "--remote-debugging-pipe", "--window-size=1600,1000"]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        self.process = subprocess.Popen([shutil.which("chromium")] + flags + ["about:blank"],
+                                        preexec_fn=fds, close_fds=False,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser)
+        os.close(from_browser)
+        self.pending = b""
+        self.next_id = 0
+        self.session = None
+
+    def call(self, method, params=None, session=True):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session and self.session:
+            message["sessionId"] = self.session
+        os.write(self.commands, json.dumps(message).encode() + b"\0")
+        while True:
+            while b"\0" not in self.pending:
+                chunk = os.read(self.replies, 1 << 20)
+                if not chunk:
+                    raise RuntimeError("chromium closed its DevTools pipe")
+                self.pending += chunk
+            raw, self.pending = self.pending.split(b"\0", 1)
+            reply = json.loads(raw)
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply["result"]
+
+    def open(self, url):
+        target = self.call("Target.createTarget", {"url": url}, session=False)["targetId"]
+        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
+                                 session=False)["sessionId"]
+
+    def js(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
+                                                "returnByValue": True})
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def close(self):
+        try:
+            self.call("Browser.close", session=False)
+        except (RuntimeError, OSError):
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+def count_js(colour):
+    """Pixels of the shown picture in the money's area within 8 of the colour
+    the money is drawn in for MONEY_COLOR `colour`: the readout crosses the
+    green and blue channels."""
+    r, b, g = colour
+    return f"""(() => {{
+      const img = document.getElementById("picture"), w = img.naturalWidth, h = img.naturalHeight;
+      const c = document.createElement("canvas"); c.width = w; c.height = h;
+      const g = c.getContext("2d"); g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, w, h).data;
+      let n = 0;
+      for (let y = 0; y < h; y++) for (let x = 0; x < w; x++) {{
+        if (!({MONEY_AREA})) continue;
+        const i = (y * w + x) * 4;
+        if (Math.abs(d[i] - {r}) <= 8 && Math.abs(d[i + 1] - {g}) <= 8 && Math.abs(d[i + 2] - {b}) <= 8) n++;
+      }}
+      return n;
+    }})()"""
+
+
+def wait_for(what, test, timeout):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = test()
+        if value:
+            return value
+        time.sleep(0.01)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def shown(browser):
+    return browser.js("window.tarnhud ? window.tarnhud.shown : null")
+
+
+def set_colour_line(path, rgb):
+    text = open(path).read()
+    text = re.sub(r"^MONEY_COLOR\b.*$", "MONEY_COLOR = %d %d %d" % rgb, text, count=1, flags=re.M)
+    with open(path, "w") as f:  # written in place, as an editor may
+        f.write(text)
+
+
+def outside_edit(browser, path, rgb):
+    """Writes the file and returns milliseconds until the page shows a new
+    picture with the money in `rgb`."""
+    before = shown(browser)["generation"]
+    start = time.time() * 1000
+    set_colour_line(path, rgb)
+    wait_for(f"a picture with the money in {rgb}",
+             lambda: shown(browser)["generation"] > before and browser.js(count_js(rgb)) > 30, 3)
+    return shown(browser)["at"] - start
+
+
+def main():
+    args = sys.argv[1:]
+    if len(args) < 2:
+        print(__doc__)
+        return 2
+    tarnhud, gamefiles = args[0], args[1]
+    measure = int(args[args.index("--measure") + 1]) if "--measure" in args else 0
+    screenshot = args[args.index("--screenshot") + 1] if "--screenshot" in args else None
+    if not shutil.which("chromium"):
+        print("skipped: no chromium")
+        return 77
+
+    work = tempfile.mkdtemp(prefix="tarnhud-serve-page-")
+    game = os.path.join(work, "game")
+    shutil.copytree(gamefiles, game)
+    preset = os.path.join(game, PRESET)
+    original = open(preset).read()
+    set_colour_line(preset, MAGENTA)
+    server = subprocess.Popen([tarnhud, "serve", game, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    browser = None
+    try:
+        line = server.stdout.readline()
+        port = int(re.search(r"port (\d+)", line).group(1))
+        browser = Browser(os.path.join(work, "profile"))
+        browser.open(f"http://127.0.0.1:{port}/")
+        wait_for("the first picture", lambda: shown(browser), 30)
+        if browser.js(count_js(MAGENTA)) < 30:
+            raise AssertionError("the money is not drawn in its colour")
+
+        # An edit through the page's own control: one line changes.
+        before = open(preset).read().splitlines()
+        generation = shown(browser)["generation"]
+        browser.js("""(() => {
+          const pick = document.getElementById("k-MONEY_COLOR-rgb");
+          pick.value = "#00ff00";
+          pick.dispatchEvent(new Event("change"));
+        })()""")
+        wait_for("the green money", lambda: shown(browser)["generation"] > generation
+                 and browser.js(count_js(GREEN)) > 30, 5)
+        after = open(preset).read().splitlines()
+        changed = [(a, b) for a, b in zip(before, after) if a != b]
+        if len(before) != len(after) or len(changed) != 1 or changed[0][1] != "MONEY_COLOR = 0 255 0 255":
+            raise AssertionError(f"the edit changed more than the one line: {changed}")
+        if browser.js(count_js(MAGENTA)) != 0:
+            raise AssertionError("the old colour is still shown")
+
+        # A file written from outside shows within a second.
+        ms = outside_edit(browser, preset, YELLOW)
+        if ms > 1000:
+            raise AssertionError(f"the page took {ms:.0f} ms to show an outside edit")
+        print(f"outside edit shown after {ms:.0f} ms")
+
+        if measure:
+            times = [outside_edit(browser, preset, YELLOW if i % 2 else CYAN)
+                     for i in range(measure)]
+            print(f"save to picture over {measure} edits: median {statistics.median(times):.0f} ms, "
+                  f"min {min(times):.0f}, max {max(times):.0f}")
+        if screenshot:
+            # The folder's own colours back, for the picture.
+            generation = shown(browser)["generation"]
+            with open(preset, "w") as f:
+                f.write(original)
+            wait_for("the original colours", lambda: shown(browser)["generation"] > generation, 3)
+            browser.js("document.getElementById('outlines').click()")
+            # The pointer over the money, so the names of the calls there show.
+            x, y = browser.js("""(() => {
+              const img = document.getElementById("picture"), r = img.getBoundingClientRect();
+              const money = state.calls.find(c => c.label.startsWith("$"));
+              const s = r.width / state.width;
+              return [r.left + (money.box[0] + money.box[2]) / 2 * s, r.top + (money.box[1] + money.box[3]) / 2 * s];
+            })()""")
+            browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+            time.sleep(0.3)
+            data = browser.call("Page.captureScreenshot", {"format": "png"})["data"]
+            with open(screenshot, "wb") as f:
+                f.write(base64.b64decode(data))
+        print("passed")
+        return 0
+    except AssertionError as e:
+        print("FAILED:", e)
+        return 1
+    finally:
+        if browser:
+            browser.close()
+        server.terminate()
+        server.wait(timeout=10)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,25 @@
+// The tests' system queries on POSIX: the process's memory map.
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include "tests/system_support.h"
+
+namespace tarntest {
+
+std::string protectionAt(const void* address) {
+    const auto a = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream in(line);
+        std::uintptr_t begin = 0, end = 0;
+        char dash = 0;
+        std::string perms;
+        in >> std::hex >> begin >> dash >> end >> perms;
+        if (a >= begin && a < end) return perms.substr(0, 3);
+    }
+    return "";
+}
+
+}  // namespace tarntest

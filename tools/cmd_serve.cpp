@@ -1,0 +1,98 @@
+// tarnhud serve: the live preview page for a game folder, until Ctrl-C.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include <malloc.h>
+#include <pthread.h>
+
+#include "tools/cli.h"
+#include "tools/serve/server.h"
+
+namespace tarncli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDefaultPort = 8440;
+constexpr int kMaxPort = 65535;
+
+// The example scenarios beside the sources, by name.
+void addExamples(std::map<std::string, fs::path>& scenarios) {
+    std::error_code ec;
+    for (fs::directory_iterator it(TARNHUD_EXAMPLES_DIR, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json") scenarios.emplace(it->path().stem().string(), it->path());
+    }
+}
+
+}  // namespace
+
+int runServe(const Args& args) {
+    tarnserve::ServeOptions options;
+    options.where = tarnhost::defaultRunOptions();
+    options.port = kDefaultPort;
+    std::string scenario;
+    CLI::App app{"Serves a page that shows the HUD drawn from the game folder's files and draws it again "
+                 "whenever one of them changes, with the check's findings and a panel that edits the layout "
+                 "keys and the colours in force (docs/serve.md). It listens on this machine only unless --host "
+                 "says otherwise, prints the page's address, and serves until Ctrl-C.",
+                 "tarnhud serve"};
+    auto* dir = app.add_option("GAME_DIR", options.where.game_dir,
+                               "The game folder, which holds tarn_hud_zarvel (default: the gamefiles folder "
+                               "beside tarnhud)")
+                    ->type_name("DIR");
+    addRunOptions(app, options.where);
+    dir->excludes("--game-dir");
+    app.add_option("--port", options.port, "The port to listen on; 0 takes a free one (default: 8440)")
+        ->check(CLI::Range(0, kMaxPort))
+        ->type_name("N");
+    app.add_option("--host", options.host, "The address to listen on (default: 127.0.0.1)")->type_name("H");
+    app.add_option("--scenario", scenario, "A scenario to offer and open with, beside the examples")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE");
+    if (const auto code = parseArgs(app, args)) return *code;
+
+    std::error_code ec;
+    if (!fs::is_directory(options.where.game_dir, ec)) {
+        return fail("serve", options.where.game_dir.string() + ": not a folder");
+    }
+    options.where.game_dir = fs::absolute(options.where.game_dir);
+    addExamples(options.scenarios);
+    if (!scenario.empty()) {
+        options.firstScenario = fs::path(scenario).stem().string();
+        options.scenarios[options.firstScenario] = fs::absolute(scenario);
+    }
+
+    // Every update allocates a few frames' worth of pixels in whichever
+    // server thread asks; with an arena per thread, freed pictures would stay
+    // with each thread and the process would grow to a copy per thread.
+    mallopt(M_ARENA_MAX, 1);
+    // Ctrl-C and SIGTERM are taken by one thread, which stops the server;
+    // every other thread has them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    tarnserve::PreviewServer server(std::move(options));
+    std::string error;
+    if (!server.bind(error)) return fail("serve", error);
+    std::printf("tarnhud serve: %s (port %d; Ctrl-C stops)\n", server.address().c_str(), server.port());
+    std::fflush(stdout);
+
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    server.run();
+    server.stop();
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return kDone;
+}
+
+}  // namespace tarncli
