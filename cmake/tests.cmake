@@ -48,7 +48,8 @@ if(WIN32)
   include(cmake/windows_tests.cmake)
 else()
   gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
-  target_link_libraries(tarnhud_tests PRIVATE tarnhud_check tarnhud_serve)
+  include(cmake/fuzz_checks.cmake)
+  target_link_libraries(tarnhud_tests PRIVATE tarnhud_check tarnhud_serve tarnhud_fuzz_checks)
 endif()
 
 # Linux's alone from here: in the Windows build the plugin DLL has its own

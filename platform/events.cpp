@@ -28,7 +28,8 @@ Event* eventById(std::int32_t id) {
     return nullptr;
 }
 
-void dispatch(std::int32_t event, std::int32_t timing) {
+// The host calls this from its own code: nothing may unwind into it.
+void dispatch(std::int32_t event, std::int32_t timing) noexcept {
     if (Event* e = eventById(event)) {
         e->run(timing == 0 ? Timing::before : Timing::after);
     }
@@ -54,12 +55,16 @@ void Event::after(Handler handler) {
     after_.push_back(std::move(handler));
 }
 
-void Event::run(Timing timing) {
+void Event::run(Timing timing) noexcept {
     // Handlers may subscribe further handlers while the list runs: walk by index.
     std::vector<Handler>& list = timing == Timing::before ? before_ : after_;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Handler handler = list[i];
-        handler();
+        // A handler that throws ends itself only; the next one still runs.
+        try {
+            Handler handler = list[i];
+            handler();
+        } catch (...) {
+        }
     }
 }
 

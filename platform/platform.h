@@ -28,7 +28,8 @@ public:
     constexpr explicit Event(EventId id) : id_(id) {}
     void before(Handler handler);
     void after(Handler handler);
-    void run(Timing timing);
+    // Runs the list; whatever a handler throws stops at that handler.
+    void run(Timing timing) noexcept;
     std::size_t handlerCount() const { return before_.size() + after_.size(); }
     EventId id() const { return id_; }
 

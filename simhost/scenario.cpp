@@ -84,6 +84,12 @@ std::vector<std::int32_t> readKeys(const Json& j, const std::string& path) {
     fail(path, std::string("unknown key (the keys are: ") + known + ")");
 }
 
+RendererStep readRendererStep(const Json& j, const std::string& path) {
+    if (j == "restart") return RendererStep::restart;
+    if (j == "ready") return RendererStep::ready;
+    fail(path, "expected \"restart\" or \"ready\", got " + (j.is_string() ? j.dump() : jsonKind(j)));
+}
+
 TimelineEntry readEntry(const Json& j, const std::string& path, std::int32_t frames) {
     if (!j.is_object()) fail(path, "expected a timeline entry (an object), got " + jsonKind(j));
     TimelineEntry entry;
@@ -101,8 +107,10 @@ TimelineEntry readEntry(const Json& j, const std::string& path, std::int32_t fra
             entry.keys_down = readKeys(value, at);
         } else if (key == "files") {
             entry.files = readFiles(value, at);
+        } else if (key == "renderer") {
+            entry.renderer = readRendererStep(value, at);
         } else {
-            unknownKey(at, "frame, host, keys_down, files");
+            unknownKey(at, "frame, host, keys_down, files, renderer");
         }
     }
     return entry;
@@ -409,6 +417,8 @@ bool ScenarioRunner::runNextFrame() {
             return false;
         }
         if (entry.keys_down) host_->state.keys_down = *entry.keys_down;
+        if (entry.renderer == RendererStep::restart) host_->rendererShutdown();
+        if (entry.renderer != RendererStep::none) host_->rendererReady();
     }
     host_->runFrame();
     frame_ = k;

@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 
 #include "tests/host_fixture.h"
@@ -49,15 +46,6 @@ TEST(Module, HostHudRoutinesStopFromTheSecondFrame) {
     EXPECT_EQ(tarntest::protectionAt(entry), "r-x");
 }
 
-// Writes one byte into the host's code as the host would, restoring its page.
-void hostWrites(std::uint8_t* at, std::uint8_t value) {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    void* begin = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(page - 1));
-    ASSERT_EQ(mprotect(begin, page, PROT_READ | PROT_WRITE), 0);
-    *at = value;
-    ASSERT_EQ(mprotect(begin, page, PROT_READ | PROT_EXEC), 0);
-}
-
 TEST(Module, EntryTheHostChangesIsWrittenAgainInThatFrame) {
     struct Case {
         std::size_t offset;  // of the byte the host writes in the entry
@@ -69,11 +57,11 @@ TEST(Module, EntryTheHostChangesIsWrittenAgainInThatFrame) {
         h.start();
         h.host().runFrame();
         std::uint8_t* entry = h.host().host_hud_routine_2();
-        hostWrites(entry + c.offset, c.value);
+        ASSERT_TRUE(tarntest::writeAsHost(entry + c.offset, c.value));
         h.host().runFrame();  // the host's step comes first; the plugin writes after it
         EXPECT_EQ(entry[0], 0xC3);
         EXPECT_EQ(entry[1] | entry[2] | entry[3], 0);
-        EXPECT_EQ(protectionAt(entry), "r-xp");
+        EXPECT_EQ(tarntest::protectionAt(entry), "r-x");
         h.host().runFrame();
         EXPECT_EQ(countOps(h.frameOps(3, TraceEvent::hudDraw), "host_hud_routine_2"), 0);
     }

@@ -1,4 +1,7 @@
 // The tests' system queries on POSIX: the process's memory map.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -20,6 +23,14 @@ std::string protectionAt(const void* address) {
         if (a >= begin && a < end) return perms.substr(0, 3);
     }
     return "";
+}
+
+bool writeAsHost(std::uint8_t* at, std::uint8_t value) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    void* begin = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(page - 1));
+    if (mprotect(begin, page, PROT_READ | PROT_WRITE) != 0) return false;
+    *at = value;
+    return mprotect(begin, page, PROT_READ | PROT_EXEC) == 0;
 }
 
 }  // namespace tarntest

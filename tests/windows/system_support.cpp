@@ -19,4 +19,11 @@ std::string protectionAt(const void* address) {
     return "";
 }
 
+bool writeAsHost(std::uint8_t* at, std::uint8_t value) {
+    DWORD previous = 0;
+    if (VirtualProtect(at, 1, PAGE_READWRITE, &previous) == 0) return false;
+    *at = value;
+    return VirtualProtect(at, 1, PAGE_EXECUTE_READ, &previous) != 0;
+}
+
 }  // namespace tarntest
