@@ -207,7 +207,13 @@ def main():
             generation = shown(browser)["generation"]
             with open(preset, "w") as f:
                 f.write(original)
+            # And a value the plugin reads only in part, for a finding to show.
+            layout = os.path.join(game, LAYOUT)
+            text = re.sub(r"^MONEY_POS_RIGHT = 33$", "MONEY_POS_RIGHT = 33px", open(layout).read(), flags=re.M)
+            with open(layout, "w") as f:
+                f.write(text)
             wait_for("the original colours", lambda: shown(browser)["generation"] > generation, 3)
+            wait_for("a finding", lambda: browser.js("document.querySelectorAll('.finding').length"), 3)
             browser.js("document.getElementById('outlines').click()")
             # The pointer over the money, so the names of the calls there show.
             x, y = browser.js("""(() => {
