@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +207,44 @@ TEST_F(ServeHttp, FindingsNameTheLineOfTheFileShown) {
     EXPECT_NE(r->body.find("\"code\":\"unknown-key\""), std::string::npos) << r->body;
     EXPECT_NE(r->body.find(expected), std::string::npos) << r->body;
     EXPECT_NE(r->body.find("\"shown\":\"layout\""), std::string::npos) << r->body;
+}
+
+}  // namespace
+
+namespace {
+
+// The status line the server answers `request` with, sent as raw bytes.
+std::string rawStatus(int port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        char buffer[256];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) reply.assign(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return reply.substr(0, reply.find('\r'));
+}
+
+TEST_F(ServeHttp, MalformedRequestsGetClientErrors) {
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+    const std::pair<std::string, const char*> cases[] = {
+        {"GARBAGE\r\n\r\n", "HTTP/1.1 400"},
+        {"GET / HTTP/1.1\r\n\r\n", "HTTP/1.1 403"},  // no Host at all
+        {"POST /api/set HTTP/1.1\r\n" + host + "Content-Length: 99999999\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /api/set HTTP/1.1\r\n" + host + "Content-Length: -5\r\n\r\n", "HTTP/1.1 4"},
+    };
+    for (const auto& [request, status] : cases) {
+        EXPECT_EQ(rawStatus(port_, request).substr(0, std::string(status).size()), status) << request;
+    }
+    const auto r = client_->Get("/api/keys");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
 }
 
 }  // namespace
