@@ -14,13 +14,22 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
-#include <regex>
 
 #include "tools/serve/settings_edit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The text after `mark` in `text`, up to the first character not in `chars`.
+std::string after(const std::string& text, const std::string& mark, const std::string& chars) {
+    const std::size_t start = text.find(mark);
+    if (start == std::string::npos) return {};
+    const std::size_t from = start + mark.size();
+    const std::size_t end = text.find_first_not_of(chars, from);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+constexpr const char* kDigits = "0123456789";
 
 constexpr const char* kLayout = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini";
 
@@ -44,16 +53,16 @@ protected:
         char c = 0;
         while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
         ::close(out[0]);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(line, m, std::regex("port ([0-9]+)"))) << line;
-        port_ = std::stoi(m[1]);
+        const std::string port = after(line, "port ", kDigits);
+        ASSERT_FALSE(port.empty()) << line;
+        port_ = std::stoi(port);
         host_ = "127.0.0.1:" + std::to_string(port_);
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
         const auto page = client_->Get("/");
         ASSERT_TRUE(page);
         ASSERT_EQ(page->status, 200);
-        ASSERT_TRUE(std::regex_search(page->body, m, std::regex("\"token\":\"([0-9a-f]{32})\"")));
-        token_ = m[1];
+        token_ = after(page->body, "\"token\":\"", "0123456789abcdef");
+        ASSERT_EQ(token_.size(), 32u);
     }
 
     void TearDown() override {
@@ -183,10 +192,10 @@ TEST_F(ServeHttp, ViewGivesAPictureAndItsDrawCalls) {
     const auto r = client_->Get("/api/view?w=640&h=480");
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r->body, m, std::regex("\"picture\":\"(/picture/[0-9]+\\.png)\"")));
+    const std::string id = after(r->body, "\"picture\":\"/picture/", kDigits);
+    ASSERT_FALSE(id.empty()) << r->body;
     EXPECT_NE(r->body.find(R"("op":"print_text")"), std::string::npos);
-    const auto png = client_->Get(std::string(m[1]).c_str());
+    const auto png = client_->Get(("/picture/" + id + ".png").c_str());
     ASSERT_TRUE(png);
     EXPECT_EQ(png->status, 200);
     EXPECT_EQ(png->body.substr(1, 3), "PNG");

@@ -227,6 +227,11 @@ def main():
             data = browser.call("Page.captureScreenshot", {"format": "png"})["data"]
             with open(screenshot, "wb") as f:
                 f.write(base64.b64decode(data))
+        browser.close()
+        browser = None
+        server.terminate()
+        if server.wait(timeout=10) != 0:
+            raise AssertionError(f"the server ended with {server.returncode} on SIGTERM")
         print("passed")
         return 0
     except AssertionError as e:
@@ -235,8 +240,9 @@ def main():
     finally:
         if browser:
             browser.close()
-        server.terminate()
-        server.wait(timeout=10)
+        if server.poll() is None:
+            server.kill()
+            server.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 
