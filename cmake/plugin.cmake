@@ -4,37 +4,49 @@ file(GLOB_RECURSE TARNHUD_PLUGIN_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/plugin/*.cpp)
 list(REMOVE_ITEM TARNHUD_PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/plugin/core/module.cpp)
 
-# The platform layer for this build's target: POSIX.
-set(TARNHUD_PLATFORM_SOURCES
-  ${CMAKE_SOURCE_DIR}/platform/events.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host_access.cpp
-  ${CMAKE_SOURCE_DIR}/platform/posix/code_patch.cpp
-  ${CMAKE_SOURCE_DIR}/platform/posix/file_read.cpp)
+# The platform layer: the shared files and this build's system's folder
+# (platform/posix or platform/windows). The DLL's entry point goes into the
+# module alone.
+file(GLOB TARNHUD_PLATFORM_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/${TARNHUD_SYSTEM}/*.cpp)
+set(TARNHUD_DLL_ENTRY ${CMAKE_SOURCE_DIR}/platform/windows/dll_entry.cpp)
+list(REMOVE_ITEM TARNHUD_PLATFORM_SOURCES ${TARNHUD_DLL_ENTRY})
 
 add_library(tarnhud_plugin_code STATIC ${TARNHUD_PLUGIN_SOURCES} ${TARNHUD_PLATFORM_SOURCES})
 target_include_directories(tarnhud_plugin_code PUBLIC ${CMAKE_SOURCE_DIR})
 set_target_properties(tarnhud_plugin_code PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 # GCC marks some inline statics STB_GNU_UNIQUE, which would keep the module
-# mapped after dlclose; clang never does, and knows no such flag.
-set(TARNHUD_NO_GNU_UNIQUE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+# mapped after dlclose; clang never does, and knows no such flag, nor does PE.
+set(TARNHUD_NO_GNU_UNIQUE $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<BOOL:${WIN32}>>>:-fno-gnu-unique>)
 target_compile_options(tarnhud_plugin_code PRIVATE ${TARNHUD_NO_GNU_UNIQUE})
 
 add_library(tarnhud_plugin MODULE ${CMAKE_SOURCE_DIR}/plugin/core/module.cpp)
 target_link_libraries(tarnhud_plugin PRIVATE tarnhud_plugin_code)
 set_target_properties(tarnhud_plugin PROPERTIES
   PREFIX "" OUTPUT_NAME "tarnhud-plugin"
-  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-  LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/plugin.exports)
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_compile_options(tarnhud_plugin PRIVATE ${TARNHUD_NO_GNU_UNIQUE})
-# No symbol of the plugin's own is exported; tarnhost_link comes from the host.
-target_link_options(tarnhud_plugin PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin.exports)
+if(WIN32)
+  # PE ignores visibility: nothing is exported, the runtime is linked in
+  # (each module has its own; the DLL imports system DLLs only), and the
+  # entry point checks for a host before the runtime starts the plugin. The
+  # DLL ships stripped.
+  target_sources(tarnhud_plugin PRIVATE ${TARNHUD_DLL_ENTRY})
+  target_link_options(tarnhud_plugin PRIVATE -static -s -Wl,--exclude-all-symbols -Wl,--entry,_tarnDllEntry@12)
+else()
+  # No symbol of the plugin's own is exported; tarnhost_link comes from the host.
+  set_target_properties(tarnhud_plugin PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/plugin.exports)
+  target_link_options(tarnhud_plugin PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin.exports)
+endif()
 
 # The plugin's code compiled for a 32-bit target too (objects only, never
-# linked), so that nothing in it comes to rely on 64-bit pointers or sizes.
-if(NOT TARNHUD_SANITIZE)
+# linked), so that nothing in it comes to rely on 64-bit pointers or sizes;
+# with SSE2 arithmetic, as every 32-bit build (see CMakeLists.txt). A 32-bit
+# build is that target already.
+if(NOT TARNHUD_SANITIZE AND CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_library(tarnhud_plugin_code_32bit OBJECT ${TARNHUD_PLUGIN_SOURCES}
     ${CMAKE_SOURCE_DIR}/plugin/core/module.cpp)
   target_include_directories(tarnhud_plugin_code_32bit PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(tarnhud_plugin_code_32bit PRIVATE -m32 -Wconversion -Wsign-conversion)
+  target_compile_options(tarnhud_plugin_code_32bit PRIVATE -m32 ${TARNHUD_SSE2_FLAGS} -Wconversion -Wsign-conversion)
 endif()

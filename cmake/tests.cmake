@@ -1,20 +1,63 @@
 # All tests in one binary; each runs in a normal build and under the sanitizers.
-find_package(GTest REQUIRED)
-include(GoogleTest)
+# The Windows build runs the plugin's, the platform's and the host's under wine.
+if(WIN32)
+  # GoogleTest built for the target from Debian's sources.
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
 
 file(GLOB TARNHUD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+# Each system's own helpers (tests/posix or tests/windows).
+file(GLOB TARNHUD_TEST_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${TARNHUD_SYSTEM}/*.cpp)
+list(APPEND TARNHUD_TEST_SOURCES ${TARNHUD_TEST_SYSTEM_SOURCES})
+if(WIN32)
+  # On Windows: the plugin's, the platform's and the host's tests, by their
+  # groups; not what uses the renderer, PNG files or the tools (Linux's
+  # alone), nor the command line's tests (they start the Linux tarnhud; the
+  # Windows one is compared with it in windows_tests.cmake).
+  list(FILTER TARNHUD_TEST_SOURCES INCLUDE REGEX
+    "/tests/((assets|core|messages|overlays|scenario|settings|status|platform|module|txd_format)_[a-z_]*test|host_fixture|${TARNHUD_SYSTEM}/[a-z_]+)\\.cpp$")
+  list(FILTER TARNHUD_TEST_SOURCES EXCLUDE REGEX "/tests/([a-z]+_cli_test|overlays_radio_test)\\.cpp$")
+endif()
+# A module that loads but is no plugin, for the host to refuse.
+add_library(tarnhud_not_a_plugin MODULE ${CMAKE_SOURCE_DIR}/tests/programs/not_a_plugin.cpp)
+set_target_properties(tarnhud_not_a_plugin PROPERTIES PREFIX "")
+if(WIN32)
+  target_link_options(tarnhud_not_a_plugin PRIVATE -static)
+endif()
+
 add_executable(tarnhud_tests ${TARNHUD_TEST_SOURCES})
 target_include_directories(tarnhud_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(tarnhud_tests PRIVATE GTest::gtest GTest::gtest_main tarnhud_plugin_code tarnhud_check)
+target_link_libraries(tarnhud_tests PRIVATE GTest::gtest GTest::gtest_main tarnhud_plugin_code)
 tarnhud_host_executable(tarnhud_tests)
 target_compile_definitions(tarnhud_tests PRIVATE
   TARNHUD_MODULE_PATH="$<TARGET_FILE:tarnhud_plugin>"
   TARNHUD_GAMEFILES_DIR="${TARNHUD_GAMEFILES}"
   TARNHUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  TARNHUD_CLI_PATH="$<TARGET_FILE:tarnhud>")
-add_dependencies(tarnhud_tests tarnhud)
-target_link_libraries(tarnhud_tests PRIVATE tarnhud_serve)
-gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  TARNHUD_CLI_PATH="$<TARGET_FILE:tarnhud>"
+  TARNHUD_NOT_A_PLUGIN_PATH="$<TARGET_FILE:tarnhud_not_a_plugin>")
+add_dependencies(tarnhud_tests tarnhud tarnhud_not_a_plugin)
+if(WIN32)
+  # One process for all: wine's start costs more than most tests.
+  add_test(NAME windows_tests COMMAND tarnhud_tests)
+  set_tests_properties(windows_tests PROPERTIES TIMEOUT 600)
+  include(cmake/windows_tests.cmake)
+else()
+  gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  include(cmake/fuzz_checks.cmake)
+  target_link_libraries(tarnhud_tests PRIVATE tarnhud_check tarnhud_serve tarnhud_fuzz_checks)
+endif()
+
+# Linux's alone from here: in the Windows build the plugin DLL has its own
+# runtime, which a replaced operator new in the test program cannot reach,
+# and the preview page is Linux's.
+if(WIN32)
+  return()
+endif()
 
 # The plugin's heap allocations, counted by a replaced operator new: a binary
 # of its own, so that the replacement reaches nothing else.

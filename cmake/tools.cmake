@@ -1,4 +1,14 @@
 # The command line: tarnhud trace | preview | check | txd | install.
+if(WIN32)
+  # The Windows build has trace alone; the other commands tell the user so.
+  set(TARNHUD_TOOL_SOURCES ${CMAKE_SOURCE_DIR}/tools/main.cpp ${CMAKE_SOURCE_DIR}/tools/cli.cpp
+    ${CMAKE_SOURCE_DIR}/tools/cmd_trace.cpp ${CMAKE_SOURCE_DIR}/tools/windows/linux_only_commands.cpp)
+  add_executable(tarnhud ${TARNHUD_TOOL_SOURCES})
+  target_include_directories(tarnhud PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(tarnhud PRIVATE TARNHUD_VERSION="${PROJECT_VERSION}")
+  tarnhud_host_executable(tarnhud)
+  return()
+endif()
 find_package(CLI11 CONFIG REQUIRED)
 
 # The check's findings as a library, for the command line and for any tool

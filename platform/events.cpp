@@ -1,6 +1,7 @@
 // Host events as handler lists attached to the host's steps.
 #include "platform/host_link.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 
 namespace tarn::platform {
 
@@ -27,7 +28,8 @@ Event* eventById(std::int32_t id) {
     return nullptr;
 }
 
-void dispatch(std::int32_t event, std::int32_t timing) {
+// The host calls this from its own code: nothing may unwind into it.
+void dispatch(std::int32_t event, std::int32_t timing) noexcept {
     if (Event* e = eventById(event)) {
         e->run(timing == 0 ? Timing::before : Timing::after);
     }
@@ -35,7 +37,7 @@ void dispatch(std::int32_t event, std::int32_t timing) {
 
 void attachToHost() {
     if (g_attached) return;
-    TarnHostLink* link = tarnhost_link();
+    TarnHostLink* link = sys::findHostLink();
     if (link == nullptr || link->attach_events == nullptr) return;
     link->attach_events(&dispatch);
     g_attached = true;
@@ -53,12 +55,16 @@ void Event::after(Handler handler) {
     after_.push_back(std::move(handler));
 }
 
-void Event::run(Timing timing) {
+void Event::run(Timing timing) noexcept {
     // Handlers may subscribe further handlers while the list runs: walk by index.
     std::vector<Handler>& list = timing == Timing::before ? before_ : after_;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Handler handler = list[i];
-        handler();
+        // A handler that throws ends itself only; the next one still runs.
+        try {
+            Handler handler = list[i];
+            handler();
+        } catch (...) {
+        }
     }
 }
 

@@ -4,12 +4,13 @@
 
 #include "platform/host_link.h"
 #include "platform/platform.h"
+#include "platform/system.h"
 
 namespace tarn::platform {
 
 namespace {
 TarnHostLink& link() {
-    TarnHostLink* l = tarnhost_link();
+    TarnHostLink* l = sys::findHostLink();
     if (l == nullptr || l->game == nullptr) std::abort();  // loaded outside a host: nothing can work
     return *l;
 }
@@ -19,7 +20,7 @@ HostGame& host() { return *link().game; }
 
 std::int16_t GetKeyState(std::int32_t virtualKey) {
     TarnHostLink& l = link();
-    return l.key_state != nullptr ? l.key_state(virtualKey) : 0;
+    return l.key_state != nullptr ? l.key_state(virtualKey) : sys::systemKeyState(virtualKey);
 }
 
 std::string hostExecutableFolder() {
@@ -31,7 +32,7 @@ std::string hostExecutableFolder() {
 
 std::string gameFolderPath(std::string_view relativePath) {
     std::string path = hostExecutableFolder();
-    for (char c : relativePath) path.push_back(c == '\\' ? '/' : c);
+    for (char c : relativePath) path.push_back(c == '\\' ? sys::kPathSeparator : c);
     return path;
 }
 

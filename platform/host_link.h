@@ -9,8 +9,9 @@
 extern "C" {
 
 // The platform's entry into the host's steps: called by the host with the
-// event number and 0 (before its step) or 1 (after it).
-typedef void (*TarnEventDispatch)(std::int32_t event, std::int32_t timing);
+// event number and 0 (before its step) or 1 (after it). It never throws:
+// no exception may unwind from one module's runtime into another's.
+typedef void (*TarnEventDispatch)(std::int32_t event, std::int32_t timing) noexcept;
 
 struct TarnHostLink {
     tarn::HostGame* game;                          // never null while a module is loaded

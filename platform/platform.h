@@ -28,7 +28,8 @@ public:
     constexpr explicit Event(EventId id) : id_(id) {}
     void before(Handler handler);
     void after(Handler handler);
-    void run(Timing timing);
+    // Runs the list; whatever a handler throws stops at that handler.
+    void run(Timing timing) noexcept;
     std::size_t handlerCount() const { return before_.size() + after_.size(); }
     EventId id() const { return id_; }
 
@@ -65,7 +66,7 @@ enum class FileRead : std::int32_t { notOpened, whole, cutShort };
 // Reads the file at `path` from its start into `storage` with one open and
 // one close, growing `storage` (never shrinking it) until the whole file
 // fits; `size` gets the number of bytes read. The file is opened read-only,
-// denying other programs no access to it.
+// denying other programs no access to it. `path` is UTF-8 on every system.
 FileRead readWholeFile(const char* path, std::vector<char>& storage, std::size_t& size);
 
 // The folder of the host's executable, up to and including its last separator.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: once in a Release build with g++, then
 # under AddressSanitizer and UndefinedBehaviorSanitizer with g++ and again with
-# clang (whose UBSan checks more). Any failure or sanitizer report fails the run.
+# clang (whose UBSan checks more), last the 32-bit Windows build's under wine.
+# Any failure or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,3 +17,6 @@ for kind in sanitize clang; do
   scripts/build.sh "$kind"
   ctest --test-dir "build-$kind" --output-on-failure -j "$jobs"
 done
+
+scripts/build.sh windows
+ctest --test-dir build-windows --output-on-failure -j "$jobs"

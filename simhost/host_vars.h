@@ -4,40 +4,15 @@
 // documentation check and the per-frame "vars" line.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "simhost/json_path.h"
 #include "simhost/sim_state.h"
 #include "simhost/trace_json.h"
 
 namespace tarnhost {
-
-// Scenario JSON keeps the order of its objects' keys, so the first fault in
-// the file is the one reported.
-using ScenarioJson = nlohmann::ordered_json;
-
-// A value that does not fit its variable: where (a JSON path such as
-// $.host.player_records[0].character.health) and what is wrong.
-class ValueError : public std::runtime_error {
-public:
-    ValueError(std::string path, std::string problem);
-    const std::string& path() const { return path_; }
-    const std::string& problem() const { return problem_; }
-
-private:
-    std::string path_;
-    std::string problem_;
-};
-
-// JSON path helpers: $.a.b[3]; keys that are not identifiers are quoted.
-std::string pathKey(const std::string& path, std::string_view key);
-std::string pathIndex(const std::string& path, std::size_t index);
-// "integer", "string", ... for messages.
-std::string jsonKind(const ScenarioJson& value);
 
 // A variable or record field and what it holds, for the documentation.
 struct VarDoc {

@@ -23,8 +23,6 @@ namespace {
 
 using Json = ScenarioJson;
 
-[[noreturn]] void fail(const std::string& path, std::string problem) { throw ValueError(path, std::move(problem)); }
-
 std::int64_t readInteger(const Json& j, const std::string& path, std::int64_t lo, std::int64_t hi) {
     const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
     if (!j.is_number_integer()) fail(path, "expected an integer " + range + ", got " + jsonKind(j));
@@ -86,6 +84,12 @@ std::vector<std::int32_t> readKeys(const Json& j, const std::string& path) {
     fail(path, std::string("unknown key (the keys are: ") + known + ")");
 }
 
+RendererStep readRendererStep(const Json& j, const std::string& path) {
+    if (j == "restart") return RendererStep::restart;
+    if (j == "ready") return RendererStep::ready;
+    fail(path, "expected \"restart\" or \"ready\", got " + (j.is_string() ? j.dump() : jsonKind(j)));
+}
+
 TimelineEntry readEntry(const Json& j, const std::string& path, std::int32_t frames) {
     if (!j.is_object()) fail(path, "expected a timeline entry (an object), got " + jsonKind(j));
     TimelineEntry entry;
@@ -103,8 +107,10 @@ TimelineEntry readEntry(const Json& j, const std::string& path, std::int32_t fra
             entry.keys_down = readKeys(value, at);
         } else if (key == "files") {
             entry.files = readFiles(value, at);
+        } else if (key == "renderer") {
+            entry.renderer = readRendererStep(value, at);
         } else {
-            unknownKey(at, "frame, host, keys_down, files");
+            unknownKey(at, "frame, host, keys_down, files, renderer");
         }
     }
     return entry;
@@ -253,7 +259,7 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
             return duplicates(depth, event, parsed);
         });
     } catch (const ValueError& e) {
-        error = fileName + ": at " + e.path() + ": " + e.problem();
+        error = faultMessage(fileName, e);
         return false;
     } catch (const Json::exception& e) {
         // Syntax errors, and numbers beyond what the library holds (1e400).
@@ -265,7 +271,7 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
     try {
         parseInto(root, s);
     } catch (const ValueError& e) {
-        error = fileName + ": at " + e.path() + ": " + e.problem();
+        error = faultMessage(fileName, e);
         return false;
     } catch (const Json::exception& e) {
         error = fileName + ": " + jsonLibraryProblem(e.what());
@@ -373,7 +379,7 @@ bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options
     try {
         applyScenarioStart(scenario_, host_->state);
     } catch (const ValueError& e) {
-        error = scenario.file + ": at " + e.path() + ": " + e.problem();
+        error = faultMessage(scenario.file, e);
         host_.reset();
         removeFolder();
         return false;
@@ -398,7 +404,7 @@ bool ScenarioRunner::runNextFrame() {
         const TimelineEntry& entry = scenario_.timeline[next_entry_++];
         std::string why;
         if (!applyFiles(folder_, entry.files, why)) {
-            error_ = scenario_.file + ": at " + entry.json_path + ": " + why;
+            error_ = faultMessage(scenario_.file, entry.json_path, why);
             return false;
         }
         try {
@@ -407,10 +413,12 @@ bool ScenarioRunner::runNextFrame() {
                                  host_vars::Stage::timeline);
             }
         } catch (const ValueError& e) {
-            error_ = scenario_.file + ": at " + e.path() + ": " + e.problem();
+            error_ = faultMessage(scenario_.file, e);
             return false;
         }
         if (entry.keys_down) host_->state.keys_down = *entry.keys_down;
+        if (entry.renderer == RendererStep::restart) host_->rendererShutdown();
+        if (entry.renderer != RendererStep::none) host_->rendererReady();
     }
     host_->runFrame();
     frame_ = k;

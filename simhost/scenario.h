@@ -24,8 +24,16 @@ struct FileEdit {
     std::optional<std::string> text;
 };
 
+// What a timeline entry does to the host's renderer, after its other changes.
+enum class RendererStep {
+    none,
+    restart,  // rendererShutdown, then rendererReady
+    ready,    // a further rendererReady, without a shutdown
+};
+
 struct TimelineEntry {
     std::int32_t frame = 1;
+    RendererStep renderer = RendererStep::none;
     std::string json_path;  // $.timeline[i], for messages
     ScenarioJson host;      // null: none
     std::optional<std::vector<std::int32_t>> keys_down;

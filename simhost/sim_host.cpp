@@ -117,6 +117,13 @@ bool SimHost::loadPlugin(const std::filesystem::path& module, std::string& error
         std::filesystem::remove(module_copy_, ec);
         return false;
     }
+    if (dispatch_ == nullptr) {
+        // A module that loads but attaches nothing to the host's events is
+        // some other library: nothing of it would ever run.
+        unloadPlugin();
+        error = utf8Path(module) + ": not a plugin: it subscribed no handler to the host's events";
+        return false;
+    }
     return true;
 }
 
@@ -215,6 +222,6 @@ void SimHost::runHostHudRoutines() {
 }  // namespace tarnhost
 
 // The one symbol the host exports for the plugin platform.
-extern "C" __attribute__((visibility("default"))) TarnHostLink* tarnhost_link() {
+extern "C" TARNHOST_EXPORT TarnHostLink* tarnhost_link() {
     return tarnhost::g_current != nullptr ? &tarnhost::g_link : nullptr;
 }

@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,9 @@ public:
     Trace trace;
     HostCounters counters;
     bool tracing = true;
+    // For tests: called with the name of each traced operation the plugin
+    // calls, before it runs; what it throws, the operation throws.
+    std::function<void(std::string_view op)> fault;
 
     // Loads the plugin module (its global objects subscribe its handlers).
     // A fresh copy of the file is loaded each time, so each host gets fresh
@@ -201,6 +206,9 @@ private:
     void unmapRoutines();
     void runHostHudRoutines();
     TraceValue spriteValue(const tarn::Sprite& sprite) const;
+    // A text argument from the pool of texts recorded so far.
+    TraceValue textValue(std::string_view utf8);
+    TraceValue textValue(std::u16string_view wide);
 
     TempFolder temp_;  // the module's copy and the locked routines' file
     std::filesystem::path game_folder_;
@@ -232,6 +240,22 @@ private:
     std::unordered_map<const void*, std::unique_ptr<SimDictionary>> dictionaries_;
     std::unordered_map<const void*, std::unique_ptr<SimStream>> streams_;
     std::vector<tarn::Sprite*> sprites_;
+
+    // Every text traced so far, once, and the buffer texts are converted in.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(const std::shared_ptr<const std::string>& s) const { return (*this)(*s); }
+    };
+    struct TextEqual {
+        using is_transparent = void;
+        static std::string_view view(std::string_view s) { return s; }
+        static std::string_view view(const std::shared_ptr<const std::string>& s) { return *s; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return view(a) == view(b); }
+    };
+    std::unordered_set<std::shared_ptr<const std::string>, TextHash, TextEqual> texts_;
+    std::string utf8_;
 
 };
 

@@ -6,6 +6,7 @@
 
 #include "simhost/sim_host.h"
 #include "simhost/txd_format.h"
+#include "simhost/utf8_path.h"
 
 namespace tarnhost {
 
@@ -64,9 +65,9 @@ std::shared_ptr<const SimTexture> SimHost::textureOfRaster(std::uintptr_t raster
 
 tarn::HostStream* SimHost::open_stream(std::int32_t type, std::int32_t mode, const char* path) {
     const std::string p = path != nullptr ? path : "";
-    record(Op::open_stream, TraceValue::ofInt(type), TraceValue::ofInt(mode), TraceValue::of(p));
+    record(Op::open_stream, TraceValue::ofInt(type), TraceValue::ofInt(mode), textValue(p));
     if (type != 2 || mode != 1 || p.empty()) return nullptr;
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
+    std::ifstream in(pathFromUtf8(p), std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
     const std::streamoff size = in.tellg();
     if (size < 0) return nullptr;
@@ -111,8 +112,8 @@ tarn::HostTexDictionary* SimHost::current_texture_dictionary() {
 }
 
 tarn::HostTexture* SimHost::find_texture(tarn::HostTexDictionary* dictionary, const char* name) {
-    const std::string n = name != nullptr ? name : "";
-    record(Op::find_texture, TraceValue::of(n));
+    const std::string_view n = name != nullptr ? name : "";
+    record(Op::find_texture, textValue(n));
     SimDictionary* d = nullptr;
     if (dictionary == reinterpret_cast<tarn::HostTexDictionary*>(host_dictionary_.get())) {
         d = host_dictionary_.get();

@@ -29,6 +29,7 @@ TraceValue pointValue(tarn::Point p) { return TraceValue::list({TraceScalar::of(
 // --- Recording ---------------------------------------------------------------------
 
 TraceEntry* SimHost::newEntry(TraceOpId op, bool byHost) {
+    if (fault && !byHost) fault(TraceOp(op).name());
     if (!tracing) return nullptr;
     TraceEntry& e = trace.emplace_back();
     e.frame = frame_;
@@ -39,6 +40,19 @@ TraceEntry* SimHost::newEntry(TraceOpId op, bool byHost) {
 }
 
 TraceValue SimHost::spriteValue(const tarn::Sprite& sprite) const { return TraceValue::of(textureOf(sprite.texture)); }
+
+TraceValue SimHost::textValue(std::string_view utf8) {
+    if (!tracing) return TraceValue::null();
+    auto it = texts_.find(utf8);
+    if (it == texts_.end()) it = texts_.insert(std::make_shared<const std::string>(utf8)).first;
+    return TraceValue::of(TraceText(*it));
+}
+
+TraceValue SimHost::textValue(std::u16string_view wide) {
+    if (!tracing) return TraceValue::null();
+    utf8FromWide(wide, utf8_);
+    return textValue(std::string_view(utf8_));
+}
 
 // --- Radar and audio -----------------------------------------------------------------
 
@@ -62,7 +76,7 @@ bool SimHost::wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max
 }
 
 void SimHost::wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) {
-    record(Op::wide_copy, TraceValue::of(utf8FromWide(boundedText(src, max_chars))), TraceValue::ofInt(max_chars));
+    record(Op::wide_copy, textValue(boundedText(src, max_chars)), TraceValue::ofInt(max_chars));
     std::uint32_t i = 0;
     for (; i < max_chars && src[i] != 0; ++i) dst[i] = src[i];
     if (i < max_chars) dst[i] = 0;
@@ -96,10 +110,10 @@ void SimHost::set_text_rotation_centre(float x, float y) {
     record(Op::set_text_rotation_centre, TraceValue::of(x), TraceValue::of(y));
 }
 void SimHost::print_text(float x, float y, std::u16string_view text) {
-    record(Op::print_text, TraceValue::of(x), TraceValue::of(y), TraceValue::of(utf8FromWide(text)));
+    record(Op::print_text, TraceValue::of(x), TraceValue::of(y), textValue(text));
 }
 void SimHost::print_text_variant(float x, float y, std::u16string_view text) {
-    record(Op::print_text_variant, TraceValue::of(x), TraceValue::of(y), TraceValue::of(utf8FromWide(text)));
+    record(Op::print_text_variant, TraceValue::of(x), TraceValue::of(y), textValue(text));
 }
 
 void SimHost::widen_text(std::string_view src, std::span<char16_t> dst) {
@@ -109,7 +123,7 @@ void SimHost::widen_text(std::string_view src, std::span<char16_t> dst) {
         dst[i] = static_cast<char16_t>(static_cast<unsigned char>(src[i]));
     }
     dst[i] = 0;
-    record(Op::widen_text, TraceValue::of(std::string(src.substr(0, i))));
+    record(Op::widen_text, textValue(src.substr(0, i)));
 }
 
 // --- Drawing and render states ----------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -39,5 +40,10 @@ void unmapCodePage(CodePage& page);
 
 // The folder the running executable stands in; empty when unknown.
 std::filesystem::path executableFolder();
+
+// Creates a new file named `prefix` (a path) followed by a unique suffix,
+// with the permissions new files usually get, open for writing in binary.
+// `prefix` becomes the file's path. Null when no file can be made.
+std::FILE* createFileAside(std::filesystem::path& prefix);
 
 }  // namespace tarnhost::sys

@@ -37,6 +37,12 @@ void appendUtf8(std::string& out, char32_t c) {
 
 std::string utf8FromWide(std::u16string_view text) {
     std::string out;
+    utf8FromWide(text, out);
+    return out;
+}
+
+void utf8FromWide(std::u16string_view text, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
@@ -48,7 +54,6 @@ std::string utf8FromWide(std::u16string_view text) {
         }
         appendUtf8(out, c);
     }
-    return out;
 }
 
 bool wideFromUtf8(std::string_view text, std::u16string& out) {

@@ -32,11 +32,13 @@ std::string_view TraceOp::name() const { return kOpNames[static_cast<std::size_t
 
 std::ostream& operator<<(std::ostream& out, TraceOp op) { return out << op.name(); }
 
+std::ostream& operator<<(std::ostream& out, const TraceText& text) { return out << text.str(); }
+
 TraceValue TraceValue::of(std::shared_ptr<const SimTexture> texture) {
     if (!texture) return TraceValue::null();
     TraceValue t;
     t.kind = Kind::texture;
-    t.text = texture->name;
+    t.text = TraceText(std::shared_ptr<const std::string>(texture, &texture->name));  // shares the texture's
     t.texture = std::move(texture);
     return t;
 }

@@ -1,8 +1,7 @@
 // The trace: one entry per host operation the plugin calls, in call order,
 // as plain data that tests assert on and the renderer draws from. Recording
-// an entry allocates nothing beyond the trace's own growth (and texts past
-// the standard string's inline size): operations are numbers with static
-// names, arguments sit in inline arrays.
+// an entry allocates nothing beyond the trace's own growth: operations are
+// numbers with static names, arguments sit in inline arrays, texts are shared.
 #pragma once
 
 #include <array>
@@ -96,6 +95,32 @@ private:
     std::size_t size_ = 0;
 };
 
+// A text argument, shared and never changed: copying an entry, or recording
+// a text the host has recorded before, allocates nothing.
+class TraceText {
+public:
+    TraceText() = default;
+    TraceText(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+    TraceText(const char* text) : TraceText(std::string(text)) {}
+    explicit TraceText(std::shared_ptr<const std::string> shared) : text_(std::move(shared)) {}
+
+    const std::string& str() const { return text_ ? *text_ : none(); }
+    operator const std::string&() const { return str(); }
+    bool empty() const { return str().empty(); }
+    std::size_t size() const { return str().size(); }
+
+    friend bool operator==(const TraceText& a, std::string_view b) { return std::string_view(a.str()) == b; }
+
+private:
+    static const std::string& none() {
+        static const std::string nothing;
+        return nothing;
+    }
+    std::shared_ptr<const std::string> text_;
+};
+
+std::ostream& operator<<(std::ostream& out, const TraceText& text);
+
 // A number or flag: an argument, or one item of a colour, rect or point.
 struct TraceScalar {
     enum class Kind : std::uint8_t { null, boolean, integer, real, text, texture, list };
@@ -112,7 +137,7 @@ constexpr std::size_t kTraceListItems = 4;  // a colour or a rect; a point has 2
 
 // One argument of a traced operation.
 struct TraceValue : TraceScalar {
-    std::string text;                                   // UTF-8; for a texture, its name
+    TraceText text;                                     // UTF-8; for a texture, its name
     std::shared_ptr<const SimTexture> texture;          // kind texture: the texture itself
     InlineList<TraceScalar, kTraceListItems> items;     // kind list: colours, rects, points
 
@@ -122,6 +147,7 @@ struct TraceValue : TraceScalar {
     static TraceValue of(float v) { TraceValue t; t.kind = Kind::real; t.real = v; return t; }
     static TraceValue ofInt(std::int64_t v) { return of(v); }  // any integer type
     static TraceValue of(std::string v) { TraceValue t; t.kind = Kind::text; t.text = std::move(v); return t; }
+    static TraceValue of(TraceText v) { TraceValue t; t.kind = Kind::text; t.text = std::move(v); return t; }
     static TraceValue list(std::initializer_list<TraceScalar> v) { TraceValue t; t.kind = Kind::list; t.items = v; return t; }
     // Items of a hand-made list; only their numbers are kept.
     static TraceValue of(const std::vector<TraceValue>& v) { TraceValue t; t.kind = Kind::list; t.items = v; return t; }

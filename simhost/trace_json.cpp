@@ -146,7 +146,7 @@ void writeTraceScalar(JsonWriter& out, const TraceScalar& value) {
 void writeTraceValue(JsonWriter& out, const TraceValue& value) {
     switch (value.kind) {
     case TraceValue::Kind::text:
-    case TraceValue::Kind::texture: out.string(value.text); return;
+    case TraceValue::Kind::texture: out.string(value.text.str()); return;
     case TraceValue::Kind::list:
         out.beginArray();
         for (const TraceScalar& item : value.items) writeTraceScalar(out, item);

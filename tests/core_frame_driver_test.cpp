@@ -51,10 +51,11 @@ TEST(Lifecycle, EventsRunInTheHostsOrderAndTheOverlayResetsRotationLast) {
 TEST(Platform, GameFolderPathTurnsBackslashesIntoTheSeparator) {
     tarntest::PluginHost h;
     h.load();
-    const std::string folder = h.gameFolder().string() + "/";
+    const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    const std::string folder = h.gameFolder().string() + separator;
     EXPECT_EQ(tarn::platform::hostExecutableFolder(), folder);
     EXPECT_EQ(tarn::platform::gameFolderPath("tarn_hud_zarvel\\color_configs\\TarnColors.ini"),
-              folder + "tarn_hud_zarvel/color_configs/TarnColors.ini");
+              folder + "tarn_hud_zarvel" + separator + "color_configs" + separator + "TarnColors.ini");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ int moneyAlpha(const tarntest::PluginHost& h, std::int32_t frame) {
     int colourAlpha = -1;
     for (const TraceEntry& e : h.frameEntries(frame, TraceEvent::hudDraw)) {
         if (e.op == "set_text_colour") colourAlpha = static_cast<int>(e.args.at(0).items.at(3).integer);
-        if (e.op == "print_text" && e.args.at(2).text.rfind("$", 0) == 0) alpha = colourAlpha;
+        if (e.op == "print_text" && e.args.at(2).text.str().rfind("$", 0) == 0) alpha = colourAlpha;
     }
     return alpha;
 }

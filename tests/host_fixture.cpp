@@ -4,16 +4,18 @@
 #include <fstream>
 
 #include "simhost/scenario.h"
+#include "simhost/temp_folder.h"
+#include "simhost/utf8_path.h"
 
 namespace tarntest {
 
 namespace fs = std::filesystem;
 
-PluginHost::PluginHost() {
-    char pattern[] = "/tmp/tarnhud-game-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr) throw std::runtime_error("cannot make a temporary game folder");
-    folder_ = made;
+PluginHost::PluginHost(const std::string& folderName) {
+    std::string error;
+    root_ = tarnhost::makeTempFolder("tarnhud-game-", error);
+    if (root_.empty()) throw std::runtime_error(error);
+    folder_ = folderName.empty() ? root_ : root_ / tarnhost::pathFromUtf8(folderName);
     fs::copy(TARNHUD_GAMEFILES_DIR, folder_, fs::copy_options::recursive);
     host_ = std::make_unique<tarnhost::SimHost>(folder_);
 }
@@ -21,7 +23,7 @@ PluginHost::PluginHost() {
 PluginHost::~PluginHost() {
     host_.reset();
     std::error_code ec;
-    fs::remove_all(folder_, ec);
+    fs::remove_all(root_, ec);
 }
 
 void PluginHost::load() {

@@ -15,9 +15,9 @@ namespace tarntest {
 
 class PluginHost {
 public:
-    // Copies the default game folder into a fresh temporary folder; `edit`
-    // may change the host's state before the plugin loads.
-    PluginHost();
+    // Copies the default game folder into a fresh temporary folder, or into
+    // a folder of that name (UTF-8) inside it.
+    explicit PluginHost(const std::string& folderName = "");
     ~PluginHost();
 
     tarnhost::SimHost& host() { return *host_; }
@@ -38,6 +38,7 @@ public:
     std::vector<std::string> frameOps(std::int32_t frame, tarnhost::TraceEvent event = tarnhost::TraceEvent::none) const;
 
 private:
+    std::filesystem::path root_;
     std::filesystem::path folder_;
     std::unique_ptr<tarnhost::SimHost> host_;
 };

@@ -289,7 +289,10 @@ TEST(BigMessages, BlockedMessagesStopSlots1345ButNotSlot0AndStillSetRenderStates
     EXPECT_EQ(printedTexts(e), std::vector<std::string>{"BIG"});
     const auto states = only(e, "set_render_state");
     ASSERT_EQ(states.size(), 3u);
-    const std::pair<long, long> expected[] = {{9, 1}, {2, 3}, {12, 0}};
+    namespace rs = tarn::render_state;
+    namespace rv = tarn::render_value;
+    const std::pair<long, long> expected[] = {
+        {rs::kFilter, rv::kFilterNearest}, {rs::kAddressing, rv::kAddressClamp}, {rs::kVertexAlpha, rv::kOff}};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(states[i].args[0].integer, expected[i].first);
         EXPECT_EQ(states[i].args[1].integer, expected[i].second);

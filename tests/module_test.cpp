@@ -4,30 +4,13 @@
 #include <algorithm>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "tests/host_fixture.h"
+#include "tests/system_support.h"
 
 using tarnhost::TraceEvent;
 
 namespace {
-
-// The protection of the mapping holding `address`, as the process's map shows it ("r-xp").
-std::string protectionAt(const void* address) {
-    const auto a = reinterpret_cast<std::uintptr_t>(address);
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        std::istringstream in(line);
-        std::uintptr_t begin = 0, end = 0;
-        char dash = 0;
-        std::string perms;
-        in >> std::hex >> begin >> dash >> end >> perms;
-        if (a >= begin && a < end) return perms;
-    }
-    return "";
-}
 
 long countOps(const std::vector<std::string>& ops, const std::string& op) {
     return std::count(ops.begin(), ops.end(), op);
@@ -60,7 +43,28 @@ TEST(Module, HostHudRoutinesStopFromTheSecondFrame) {
     EXPECT_EQ(entry[0], 0xC3);
     EXPECT_EQ(entry[1] | entry[2] | entry[3], 0);
     EXPECT_EQ(entry[4], 0xEC);
-    EXPECT_EQ(protectionAt(entry), "r-xp");
+    EXPECT_EQ(tarntest::protectionAt(entry), "r-x");
+}
+
+TEST(Module, EntryTheHostChangesIsWrittenAgainInThatFrame) {
+    struct Case {
+        std::size_t offset;  // of the byte the host writes in the entry
+        std::uint8_t value;
+    };
+    for (const Case c : {Case{0, 0x55}, Case{1, 0x89}, Case{3, 0xE5}}) {
+        SCOPED_TRACE(c.offset);
+        tarntest::PluginHost h;
+        h.start();
+        h.host().runFrame();
+        std::uint8_t* entry = h.host().host_hud_routine_2();
+        ASSERT_TRUE(tarntest::writeAsHost(entry + c.offset, c.value));
+        h.host().runFrame();  // the host's step comes first; the plugin writes after it
+        EXPECT_EQ(entry[0], 0xC3);
+        EXPECT_EQ(entry[1] | entry[2] | entry[3], 0);
+        EXPECT_EQ(tarntest::protectionAt(entry), "r-x");
+        h.host().runFrame();
+        EXPECT_EQ(countOps(h.frameOps(3, TraceEvent::hudDraw), "host_hud_routine_2"), 0);
+    }
 }
 
 TEST(Module, LockedRoutinesKeepRunningAndTheFrameGoesOn) {
@@ -74,6 +78,29 @@ TEST(Module, LockedRoutinesKeepRunningAndTheFrameGoesOn) {
     const auto second = h.frameOps(2, TraceEvent::hudDraw);
     EXPECT_EQ(countOps(second, "host_hud_routine_1"), 1);
     EXPECT_EQ(countOps(second, "set_text_rotation"), 1);
+}
+
+TEST(Module, RefusesWhatIsNoPluginAndLoadsThePluginAfterwards) {
+    struct Case {
+        const char* module;
+        const char* problem;
+    };
+    const Case cases[] = {{TARNHUD_NOT_A_PLUGIN_PATH, "not a plugin"},
+                          {TARNHUD_SOURCE_DIR "/docs/examples/spine.json", "cannot load the plugin module"},
+                          {TARNHUD_SOURCE_DIR "/no-such-plugin-module", "plugin module not found"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.module);
+        tarntest::PluginHost h;
+        std::string error;
+        EXPECT_FALSE(h.host().loadPlugin(c.module, error));
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_FALSE(h.host().pluginLoaded());
+        // The host is left as it was: the plugin loads into it and draws.
+        h.start();
+        h.host().runFrame();
+        EXPECT_EQ(h.host().counters.sprites_live, 58);
+        EXPECT_FALSE(h.frameOps(1, TraceEvent::hudDraw).empty());
+    }
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST(RadarFrame, DrawsBackHostPictureRingsFrontAndOverlayInOrder) {
                                                       "draw_sprite_rect_uv", "find_texture", "draw_sprite_rect_uv",
                                                       "draw_sprite_rect", "draw_radar_overlay"}));
     EXPECT_EQ(lookedUp(radar), (std::vector<std::string>{"blring", "blfront", "100", "200"}));
-    EXPECT_EQ(renderStates(radar), (std::vector<std::pair<std::int64_t, std::int64_t>>{{11, 6}}));
+    EXPECT_EQ(renderStates(radar), (std::vector<std::pair<std::int64_t, std::int64_t>>{
+                                     {tarn::render_state::kDestBlend, tarn::render_value::kBlendInverseSourceAlpha}}));
 
     const Screen s = screenOf(h.state());
     const float left = 62.0f;

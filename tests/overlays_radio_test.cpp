@@ -29,7 +29,8 @@ void startInVehicle(tarntest::PluginHost& h, std::uint8_t station) {
 bool isStationIcon(const TraceEntry& e) { return e.op == "draw_sprite_quad"; }
 
 bool isStripStart(const TraceEntry& e) {
-    return e.op == "set_render_state" && e.args.at(0).integer == 7 && e.args.at(1).integer == 1;
+    return e.op == "set_render_state" && e.args.at(0).integer == tarn::render_state::kShading &&
+           e.args.at(1).integer == static_cast<std::int64_t>(tarn::render_value::kShadingFlat);
 }
 
 // The strip in frame k: its render states, then the quads that follow them at once.

@@ -30,8 +30,8 @@ std::vector<std::string> signature(const Entries& calls) {
     for (const TraceEntry& e : calls) {
         if (e.op == "set_render_state") {
             const TraceValue& v = e.args.at(1);
-            const std::string value = v.kind == TraceValue::Kind::integer ? std::to_string(v.integer) : v.text;
-            if (e.args.at(0).integer == 1) lastRaster = value;
+            const std::string value = v.kind == TraceValue::Kind::integer ? std::to_string(v.integer) : v.text.str();
+            if (e.args.at(0).integer == tarn::render_state::kTextureRaster) lastRaster = value;
             out.push_back(std::to_string(e.args.at(0).integer) + "=" + value);
         } else if (e.op == "draw_sprite_rect") {
             out.push_back("rect " + spriteName(e.args.at(0)));

@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"{\"frames\": 1, \"frame_step\": 1e400}", "invalid JSON: number overflow parsing '1e400'"},
         Refusal{"{\"frames\": 1, \"host\": {\"frame_step\": -1e400}}", "invalid JSON: number overflow parsing '-1e400'"},
         Refusal{"[]", "at $: expected a scenario (an object), got an array"},
+        Refusal{"{\"frames\": 1, \"timeline\": [{\"frame\": 1, \"renderer\": \"reboot\"}]}",
+                "at $.timeline[0].renderer: expected \"restart\" or \"ready\", got \"reboot\""},
+        Refusal{"{\"frames\": 1, \"timeline\": [{\"frame\": 1, \"renderer\": 1}]}",
+                "at $.timeline[0].renderer: expected \"restart\" or \"ready\", got an integer"},
         Refusal{"{\"frames\": 1, \"frames\": 2}", "at $.frames: given twice"},
         Refusal{"{\"frames\": 2, \"timeline\": [{\"frame\": 1}, {\"frame\": 2, \"host\": {\"cameras\": [{}, [], "
                 "{\"camera_mode\": 1, \"camera_mode\": 2}]}}]}",

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plugin/settings/settings_file.h"
+#include "simhost/temp_folder.h"
 
 namespace {
 
@@ -153,9 +154,9 @@ TEST(SettingsFileParse, ReadErrorEndsTheParseKeepingEarlierLines) {
 class SettingsFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarnhud-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        std::string error;
+        folder_ = tarnhost::makeTempFolder("tarnhud-settings-", error);
+        ASSERT_FALSE(folder_.empty()) << error;
     }
     void TearDown() override {
         std::error_code ec;

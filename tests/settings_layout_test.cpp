@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plugin/settings/hud_layout.h"
+#include "simhost/temp_folder.h"
 #include "tests/host_fixture.h"
 
 namespace tarn {
@@ -148,9 +149,9 @@ std::string slashed(std::string_view relative) {
 class SettingsFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarnhud-layout-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        std::string error;
+        folder_ = tarnhost::makeTempFolder("tarnhud-layout-", error);
+        ASSERT_FALSE(folder_.empty()) << error;
     }
     void TearDown() override {
         std::error_code ec;
@@ -458,6 +459,12 @@ TEST(LoadSettings, FollowsEditsOfBothFilesFromOneLoadToTheNext) {
     game.writeFile(kSorv, "MONEY_COLOR = 3\n");
     tarn::loadSettings();
     EXPECT_EQ(tarn::g_layout.colours.MONEY_COLOR, (Rgba{3, 115, 150, 255}));
+
+    // Bytes of the same length, only the preset changed: read anew all the same.
+    game.writeFile(kSorv, "MONEY_COLOR = 4\n");
+    tarn::loadSettings();
+    EXPECT_EQ(tarn::g_layout.colours.MONEY_COLOR, (Rgba{4, 115, 150, 255}));
+    EXPECT_EQ(tarn::g_layout.RADAR_TYPE, 2);
 
     game.removeFile(kLayout);
     game.removeFile(kDovra);

@@ -104,7 +104,7 @@ TEST(Money, NothingWithoutAPlayerRecord) {
     startWithDefaults(h);
     h.host().runFrame();
     for (const auto& e : hudEntries(h, 1)) {
-        EXPECT_FALSE(e.op == "widen_text" && !e.args.empty() && e.args[0].text.starts_with("$")) << show(e);
+        EXPECT_FALSE(e.op == "widen_text" && !e.args.empty() && e.args[0].text.str().starts_with("$")) << show(e);
     }
 }
 

@@ -58,7 +58,7 @@ std::vector<std::string> printed(const std::vector<TraceEntry>& block) {
     std::string colour = "?";
     for (const TraceEntry& e : block) {
         if (e.op == "set_text_colour") colour = show(e.args[0]);
-        if (e.op == "print_text") out.push_back(e.args[2].text + " " + colour);
+        if (e.op == "print_text") out.push_back(e.args[2].text.str() + " " + colour);
     }
     return out;
 }

@@ -64,8 +64,8 @@ inline std::string show(const TraceScalar& v) {
 // One argument as text: as above, lists in brackets, texts in quotes.
 inline std::string show(const TraceValue& v) {
     switch (v.kind) {
-    case TraceValue::Kind::text: return "\"" + v.text + "\"";
-    case TraceValue::Kind::texture: return v.text;
+    case TraceValue::Kind::text: return "\"" + v.text.str() + "\"";
+    case TraceValue::Kind::texture: return v.text.str();
     case TraceValue::Kind::list: {
         std::string s = "(";
         for (std::size_t i = 0; i < v.items.size(); ++i) s += (i ? " " : "") + show(v.items[i]);

@@ -9,6 +9,9 @@ namespace tarncli {
 std::optional<int> parseArgs(CLI::App& app, const Args& args) {
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
+    // Options start with `-` on every system: a path such as /work/a.json is
+    // no Windows-style option (CLI11's default in Windows builds).
+    app.allow_windows_style_options(false);
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {

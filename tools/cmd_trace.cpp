@@ -1,12 +1,10 @@
 // tarnhud trace: runs a scenario on the simulated host and writes its trace.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "simhost/scenario.h"
+#include "simhost/system.h"
 #include "simhost/trace_json.h"
 #include "tools/cli.h"
 
@@ -31,16 +29,9 @@ public:
         }
         target_ = target;
         const fs::path dir = fs::path(target).parent_path();
-        temp_ = ((dir.empty() ? fs::path(".") : dir) / ("." + fs::path(target).filename().string() + ".XXXXXX")).string();
-        const int fd = mkstemp(temp_.data());
-        if (fd >= 0) {
-            // The mode a newly created file gets, not mkstemp's private one.
-            const mode_t mask = umask(0);
-            umask(mask);
-            fchmod(fd, 0666 & ~mask);
-        }
-        if (fd < 0 || (file_ = fdopen(fd, "wb")) == nullptr) {
-            if (fd >= 0) close(fd);
+        temp_ = (dir.empty() ? fs::path(".") : dir) / ("." + fs::path(target).filename().string() + ".");
+        file_ = tarnhost::sys::createFileAside(temp_);
+        if (file_ == nullptr) {
             temp_.clear();
             error = target + ": cannot write the trace there";
             return false;
@@ -91,7 +82,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::string target_;
-    std::string temp_;
+    fs::path temp_;
     bool failed_ = false;
 };
 

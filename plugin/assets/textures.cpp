@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "plugin/assets/sprite_slots.h"
 #include "plugin/core/hud_plugin.h"
+#include "plugin/core/shielded.h"
 #include "plugin/settings/hud_layout.h"
 #include "platform/platform.h"
 
@@ -30,37 +32,13 @@ HostTexture* findNumbered(HostGame& host, HostTexDictionary* dictionary, int num
     return host.find_texture(dictionary, name);
 }
 
+// The handle is forgotten first: a destroy that fails is not tried again.
 void destroyOwned(HostGame& host, LoadedDictionary& dictionary) {
-    if (dictionary.owned) host.destroy_texture_dictionary(dictionary.handle);
-    dictionary = LoadedDictionary{};
+    const LoadedDictionary held = std::exchange(dictionary, LoadedDictionary{});
+    if (held.owned) host.destroy_texture_dictionary(held.handle);
 }
 
-}  // namespace
-
-SpriteSlot::SpriteSlot() { platform::host().sprite_init(*this); }
-SpriteSlot::~SpriteSlot() { platform::host().sprite_release(*this); }
-
-LoadedDictionary loadDictionary(const char* relativePath) {
-    HostGame& host = platform::host();
-    const std::string path = platform::gameFolderPath(relativePath);
-    if (HostStream* stream = host.open_stream(kStreamFileName, kStreamRead, path.c_str())) {
-        if (host.find_stream_chunk(stream, kTextureDictionaryChunk, nullptr, nullptr)) {
-            HostTexDictionary* dictionary = host.read_texture_dictionary(stream);
-            host.close_stream(stream, nullptr);
-            if (dictionary != nullptr) return LoadedDictionary{dictionary, true};
-        } else {
-            host.close_stream(stream, nullptr);
-        }
-    }
-    return LoadedDictionary{host.current_texture_dictionary(), false};
-}
-
-void loadTextures() {
-    HostGame& host = platform::host();
-    g_dictionaries.main = loadDictionary(asset_path::kMainDictionary.text);
-    g_dictionaries.weapon = loadDictionary(asset_path::kWeaponDictionary.text);
-    g_dictionaries.radio = loadDictionary(asset_path::kRadioDictionary.text);
-
+void fillSlots(HostGame& host) {
     g_sprites.star_sprite.texture = host.find_texture(g_dictionaries.main.handle, "star");
     for (int i = 0; i <= 34; ++i) {
         g_sprites.weapon_sprites[i].texture = findNumbered(host, g_dictionaries.weapon.handle, i);
@@ -72,27 +50,68 @@ void loadTextures() {
     for (int i = 0; i < static_cast<int>(kRadioIconCount); ++i) {
         g_sprites.radio_icon_sprites[i].texture = findNumbered(host, g_dictionaries.radio.handle, i);
     }
-
-    g_dictionaries.phone = loadDictionary(asset_path::kPhoneDictionary.text);
-    g_sprites.phone_sprite.texture = host.find_texture(g_dictionaries.phone.handle, "phone");
-
-    if (g_layout.RELOAD_SETTINGS != 0) platform::frameProcess.after(checkReloadKey);
 }
 
-void releaseTextures() {
-    HostGame& host = platform::host();
-    destroyOwned(host, g_dictionaries.main);
-    destroyOwned(host, g_dictionaries.weapon);
-    destroyOwned(host, g_dictionaries.radio);
-
+void emptySlots() {
     g_sprites.star_sprite.texture = nullptr;
     for (SpriteSlot& slot : g_sprites.weapon_sprites) slot.texture = nullptr;
     g_sprites.radar_back_sprite.texture = nullptr;
     g_sprites.radar_ring_sprite.texture = nullptr;
     g_sprites.radar_front_sprite.texture = nullptr;
     for (SpriteSlot& slot : g_sprites.radio_icon_sprites) slot.texture = nullptr;
+}
 
-    destroyOwned(host, g_dictionaries.phone);
+}  // namespace
+
+SpriteSlot::SpriteSlot() { platform::host().sprite_init(*this); }
+SpriteSlot::~SpriteSlot() { platform::host().sprite_release(*this); }
+
+LoadedDictionary loadDictionary(const char* relativePath) {
+    HostGame& host = platform::host();
+    const std::string path = platform::gameFolderPath(relativePath);
+    if (HostStream* stream = host.open_stream(kStreamFileName, kStreamRead, path.c_str())) {
+        // A read that fails counts as no dictionary; the stream is closed
+        // whatever happened, and a dictionary read is kept whatever the close does.
+        HostTexDictionary* dictionary = nullptr;
+        shielded([&] {
+            if (host.find_stream_chunk(stream, kTextureDictionaryChunk, nullptr, nullptr)) {
+                dictionary = host.read_texture_dictionary(stream);
+            }
+        });
+        shielded([&] { host.close_stream(stream, nullptr); });
+        if (dictionary != nullptr) return LoadedDictionary{dictionary, true};
+    }
+    return LoadedDictionary{host.current_texture_dictionary(), false};
+}
+
+// Each dictionary and each group of slots on its own: whatever fails leaves
+// the rest loaded, and every dictionary held is destroyed at the shutdown.
+void loadTextures() {
+    // A second rendererReady without a shutdown between: the first set of
+    // dictionaries is released, not leaked.
+    releaseTextures();
+    HostGame& host = platform::host();
+    shielded([] { g_dictionaries.main = loadDictionary(asset_path::kMainDictionary.text); });
+    shielded([] { g_dictionaries.weapon = loadDictionary(asset_path::kWeaponDictionary.text); });
+    shielded([] { g_dictionaries.radio = loadDictionary(asset_path::kRadioDictionary.text); });
+    shielded([&host] { fillSlots(host); });
+
+    shielded([] { g_dictionaries.phone = loadDictionary(asset_path::kPhoneDictionary.text); });
+    shielded([&host] { g_sprites.phone_sprite.texture = host.find_texture(g_dictionaries.phone.handle, "phone"); });
+
+    shielded([] {
+        if (g_layout.RELOAD_SETTINGS != 0) platform::frameProcess.after(checkReloadKey);
+    });
+}
+
+void releaseTextures() {
+    HostGame& host = platform::host();
+    shielded([&host] { destroyOwned(host, g_dictionaries.main); });
+    shielded([&host] { destroyOwned(host, g_dictionaries.weapon); });
+    shielded([&host] { destroyOwned(host, g_dictionaries.radio); });
+    emptySlots();
+
+    shielded([&host] { destroyOwned(host, g_dictionaries.phone); });
     g_sprites.phone_sprite.texture = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "plugin/core/hud_plugin.h"
 #include "plugin/core/pad_state.h"
 #include "plugin/core/plugin_state.h"
+#include "plugin/core/shielded.h"
 #include "plugin/hud/elements.h"
 #include "plugin/settings/hud_layout.h"
 #include "platform/platform.h"
@@ -59,37 +60,43 @@ void drawMoneyAndWeapon(HostGame& host) {
     drawWeaponAndAmmo(g_frame.moneyAlpha != 0 ? 0.0f : g_layout.WEAPON_AMMO_TRANSITION_GAP);
 }
 
-}  // namespace
+// The HUD pass's elements, each on its own so that one that fails leaves the others drawn.
+void drawHudPass(HostGame& host) {
+    for (void (*element)() : {drawWeaponSights, drawRadarFrame, drawVehicleName, drawZoneName, drawWantedStars,
+                              drawTextBox, drawRadioIcons}) {
+        shielded(element);
+    }
+    shielded([&host] { drawMoneyAndWeapon(host); });
+}
 
-void drawHudFrame() {
-    HostGame& host = platform::host();
+void drawMessagePass() {
+    for (void (*element)() : {drawSubtitle, drawBigMessage, drawPlacedTexts, drawMissionMessages}) shielded(element);
+}
+
+void switchOffHostHud(HostGame& host) {
     switchOff(host.host_hud_routine_2());
     switchOff(host.host_hud_routine_1());
     host.set_text_rotation(0.0f);
     switchOff(host.host_hud_routine_3());
+}
 
-    loadSettings();
+}  // namespace
+
+void drawHudFrame() {
+    HostGame& host = platform::host();
+    shielded([&host] { switchOffHostHud(host); });
+    // A settings read that fails (a failed allocation) keeps the last layout.
+    shielded(loadSettings);
 
     if (host.hud_reduced() != 0) return;
 
     if (host.hud_enabled() != 0 && host.hud_blocked() == 0) {
-        drawWeaponSights();
-        drawRadarFrame();
-        drawVehicleName();
-        drawZoneName();
-        drawWantedStars();
-        drawTextBox();
-        drawRadioIcons();
-        drawMoneyAndWeapon(host);
+        drawHudPass(host);
     } else if (host.hud_blocked() == 0) {
         // The HUD is off only by its toggle: the toggle button can switch it on again.
-        checkHudToggle();
+        shielded(checkHudToggle);
     }
-
-    drawSubtitle();
-    drawBigMessage();
-    drawPlacedTexts();
-    drawMissionMessages();
+    drawMessagePass();
 }
 
 }  // namespace tarn

@@ -2,6 +2,7 @@
 #include "plugin/core/hud_plugin.h"
 
 #include "plugin/assets/sprite_slots.h"
+#include "plugin/core/shielded.h"
 #include "plugin/hud/elements.h"
 #include "plugin/settings/hud_layout.h"
 #include "platform/platform.h"
@@ -16,14 +17,16 @@ HudPlugin::HudPlugin() {
 }
 
 void drawOverlay() {
-    drawPhone();
-    platform::host().set_text_rotation(0.0f);
+    shielded(drawPhone);
+    shielded([] { platform::host().set_text_rotation(0.0f); });
 }
 
 void checkReloadKey() {
-    const std::int32_t key = g_layout.RELOAD_SETTINGS;
-    if (key == 0) return;
-    if (key == -1 || platform::isKeyDown(key)) loadSettings();
+    shielded([] {
+        const std::int32_t key = g_layout.RELOAD_SETTINGS;
+        if (key == 0) return;
+        if (key == -1 || platform::isKeyDown(key)) loadSettings();
+    });
 }
 
 }  // namespace tarn

@@ -8,12 +8,14 @@ namespace tarnhost::render {
 
 Image::Image(int w, int h, Colour fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
     rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = fill.r;
-        rgba[i + 1] = fill.g;
-        rgba[i + 2] = fill.b;
-        rgba[i + 3] = fill.a;
-    }
+    if (rgba.empty() || fill == Colour{0, 0, 0, 0}) return;
+    // The first pixel, then the filled part copied onto the rest, doubling.
+    std::uint8_t* p = rgba.data();
+    p[0] = fill.r;
+    p[1] = fill.g;
+    p[2] = fill.b;
+    p[3] = fill.a;
+    for (std::size_t done = 4; done < rgba.size(); done *= 2) std::memcpy(p + done, p, std::min(done, rgba.size() - done));
 }
 
 Image scaledImage(const Image& src, int w, int h) {

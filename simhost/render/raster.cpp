@@ -2,7 +2,9 @@
 #include "simhost/render/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "simhost/textures.h"
@@ -135,6 +137,60 @@ struct Px {
     }
     const int src[4] = {s.r, s.g, s.b, s.a};
     blend(d, src, srcMode, dstMode);
+}
+
+// ---- Src-alpha over along a run, two pixels at a time ----
+
+// The channels of two pixels as 16-bit lanes: every product of two
+// channels, and the sums the blend makes of them, fit in 16 bits.
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using LaneBytes = std::uint8_t __attribute__((vector_size(8)));
+
+[[gnu::always_inline]] inline Lanes div255(Lanes v) {
+    const Lanes u = v + 128;
+    return (u + (u >> 8)) >> 8;
+}
+
+[[gnu::always_inline]] inline Lanes lanesOf(const std::uint32_t* pq) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Packed red-first texels lie in memory as the frame's bytes do.
+        LaneBytes bytes;
+        std::memcpy(&bytes, pq, sizeof bytes);
+        return __builtin_convertvector(bytes, Lanes);
+    }
+    const std::uint32_t p = pq[0], q = pq[1];
+    return Lanes{static_cast<std::uint16_t>(p & 0xFF),        static_cast<std::uint16_t>((p >> 8) & 0xFF),
+                 static_cast<std::uint16_t>((p >> 16) & 0xFF), static_cast<std::uint16_t>(p >> 24),
+                 static_cast<std::uint16_t>(q & 0xFF),        static_cast<std::uint16_t>((q >> 8) & 0xFF),
+                 static_cast<std::uint16_t>((q >> 16) & 0xFF), static_cast<std::uint16_t>(q >> 24)};
+}
+
+// The packed source pixels `src` times `colour` / 255, blended src-alpha
+// over the `count` frame pixels from `d`; the frame's alpha is kept. The
+// same as blend() with that blend for each pixel: a source alpha of 0
+// leaves a pixel as it was (d * 255 / 255), one of 255 replaces it.
+void overSpan(std::uint8_t* d, const std::uint32_t* src, std::size_t count, const int colour[4]) {
+    const auto c = [&](int i) { return static_cast<std::uint16_t>(colour[i]); };
+    const Lanes col{c(0), c(1), c(2), c(3), c(0), c(1), c(2), c(3)};
+    const Lanes frameAlpha{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    std::size_t n = 0;
+    for (; n + 2 <= count; n += 2, d += 8) {
+        const Lanes s = div255(lanesOf(src + n) * col);
+        const Lanes a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+        LaneBytes bytes;
+        std::memcpy(&bytes, d, sizeof bytes);
+        const Lanes dst = __builtin_convertvector(bytes, Lanes);
+        const Lanes out = (div255(s * a + dst * (255 - a)) & ~frameAlpha) | (dst & frameAlpha);
+        bytes = __builtin_convertvector(out, LaneBytes);
+        std::memcpy(d, &bytes, sizeof bytes);
+    }
+    if (n < count) {
+        const std::uint32_t v = src[n];
+        const int s[3] = {div255(static_cast<int>(v & 0xFF) * colour[0]), div255(static_cast<int>((v >> 8) & 0xFF) * colour[1]),
+                          div255(static_cast<int>((v >> 16) & 0xFF) * colour[2])};
+        const int a = div255(static_cast<int>(v >> 24) * colour[3]);
+        for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(div255(s[k] * a + d[k] * (255 - a)));
+    }
 }
 
 [[gnu::always_inline]] inline std::int64_t address(std::int64_t i, std::int64_t n, std::int32_t mode) {
@@ -280,6 +336,7 @@ struct AlignedScratch {
     // rows `rowOf[0]` and `rowOf[1]` (-1: none yet).
     std::vector<std::uint32_t> across[2];
     std::int64_t rowOf[2] = {-1, -1};
+    std::vector<std::uint32_t> mixed;  // the two mixed down
 };
 
 // Texture row `textureRow` filtered across at every column: kept from the
@@ -302,15 +359,18 @@ const std::uint32_t* filteredAcross(AlignedScratch& scratch, const Sampler& samp
 // One frame row of an aligned textured quad: the two filtered texture rows
 // mixed down with weight `wy`, modulated and blended.
 void alignedTexturedRow(std::uint8_t* row, int x0, const std::uint32_t* top, const std::uint32_t* bottom,
-                        std::uint32_t wy, std::size_t count, const Paint& paint) {
-    const bool over = paint.over();
-    std::uint8_t* d = row + static_cast<std::size_t>(x0) * 4;
-    for (std::size_t n = 0; n < count; ++n, d += 4) {
-        const std::uint32_t v = wy == 0 ? top[n] : mixPacked(top[n], bottom[n], wy);
-        // Under src-alpha over a pixel without alpha changes nothing.
-        if (over && (v >> 24) == 0) continue;
-        put(d, modulated(v, paint.colour), paint);
+                        std::uint32_t wy, std::size_t count, const Paint& paint, std::uint32_t* mixed) {
+    const std::uint32_t* src = top;
+    if (wy != 0) {
+        for (std::size_t n = 0; n < count; ++n) mixed[n] = mixPacked(top[n], bottom[n], wy);
+        src = mixed;
     }
+    std::uint8_t* d = row + static_cast<std::size_t>(x0) * 4;
+    if (paint.over()) {
+        overSpan(d, src, count, paint.colour);
+        return;
+    }
+    for (std::size_t n = 0; n < count; ++n, d += 4) put(d, modulated(src[n], paint.colour), paint);
 }
 
 // A quad whose corners lie on two rows and two columns, its u following x
@@ -331,6 +391,7 @@ void drawAlignedQuad(Image& frame, const Corner k[4], const Paint& paint, const 
     const auto count = static_cast<std::size_t>(b.x1 - b.x0 + 1);
     scratch.columns.resize(count);
     for (auto& a : scratch.across) a.resize(count);
+    scratch.mixed.resize(count);
     scratch.rowOf[0] = scratch.rowOf[1] = -1;
     for (int x = b.x0; x <= b.x1; ++x) {
         const double t = (x + 0.5 - k[0].x) / dx;
@@ -341,7 +402,7 @@ void drawAlignedQuad(Image& frame, const Corner k[4], const Paint& paint, const 
         const Tap r = tapAt(k[2].v + t * (k[0].v - k[2].v), sampler.h, sampler);
         const std::uint32_t* top = filteredAcross(scratch, sampler, r.i0, scratch.rowOf[1] == r.i1 ? 0 : 1);
         const std::uint32_t* bottom = r.w == 0 ? top : filteredAcross(scratch, sampler, r.i1, top == scratch.across[0].data() ? 1 : 0);
-        alignedTexturedRow(frame.row(y), b.x0, top, bottom, r.w, count, paint);
+        alignedTexturedRow(frame.row(y), b.x0, top, bottom, r.w, count, paint, scratch.mixed.data());
     }
 }
 
@@ -411,12 +472,32 @@ constexpr double kFixedReach = 1073741824.0;
 // One texel in the 32.32 fixed point of clamped runs.
 constexpr double kFixedOne = 4294967296.0;
 
+// The filtered texel at 32.32 fixed-point texel coordinates (fu, fv),
+// clamped to the texture.
+[[gnu::always_inline]] inline std::uint32_t texelAt(const Sampler& s, std::int64_t fu, std::int64_t fv, std::int64_t wMax,
+                                                    std::int64_t hMax, bool nearest, bool over) {
+    const std::int64_t ix = fu >> 32, iy = fv >> 32;
+    const std::int64_t x0 = std::clamp<std::int64_t>(ix, 0, wMax), y0 = std::clamp<std::int64_t>(iy, 0, hMax);
+    const std::uint8_t* r0 = s.pixels + y0 * s.w * 4;
+    if (nearest) return packed(r0 + x0 * 4);
+    const std::int64_t x1 = std::clamp<std::int64_t>(ix + 1, 0, wMax);
+    const std::int64_t y1 = std::clamp<std::int64_t>(iy + 1, 0, hMax);
+    const std::uint8_t* r1 = s.pixels + y1 * s.w * 4;
+    const std::uint32_t t00 = packed(r0 + x0 * 4), t10 = packed(r0 + x1 * 4);
+    const std::uint32_t t01 = packed(r1 + x0 * 4), t11 = packed(r1 + x1 * 4);
+    // Under src-alpha over, texels without alpha add nothing: 0 stands for them.
+    if (over && ((t00 | t10 | t01 | t11) >> 24) == 0) return 0;
+    const auto wx = static_cast<std::uint32_t>((fu >> 24) & 0xFF), wy = static_cast<std::uint32_t>((fv >> 24) & 0xFF);
+    return mixPacked(mixPacked(t00, t10, wx), mixPacked(t01, t11, wx), wy);
+}
+
 // A run of a textured triangle with clamped addressing, its texture
 // coordinates stepped along the row in 32.32 fixed point texels. False
 // when the run is not one (the caller then samples pixel by pixel).
 bool clampedRun(const Run& run, std::uint8_t* row, const Paint& paint) {
     const Sampler* s = paint.sampler;
     if (s == nullptr || s->addressing != kAddressClamp) return false;
+    if (run.to < run.from) return true;  // no pixel centre on the row
     const Tri& t = run.t;
     const bool nearest = s->filter == kFilterNearest;
     const double shift = nearest ? 0.0 : 0.5;
@@ -439,24 +520,10 @@ bool clampedRun(const Run& run, std::uint8_t* row, const Paint& paint) {
     const bool over = paint.over();
     for (int x = run.from; x <= run.to; ++x, fu += du, fv += dv) {
         if (run.skips(x)) continue;
-        const std::int64_t ix = fu >> 32, iy = fv >> 32;
-        const std::int64_t x0 = std::clamp<std::int64_t>(ix, 0, wMax), y0 = std::clamp<std::int64_t>(iy, 0, hMax);
-        const std::uint8_t* r0 = s->pixels + y0 * s->w * 4;
-        std::uint32_t v;
-        if (nearest) {
-            v = packed(r0 + x0 * 4);
-        } else {
-            const std::int64_t x1 = std::clamp<std::int64_t>(ix + 1, 0, wMax);
-            const std::int64_t y1 = std::clamp<std::int64_t>(iy + 1, 0, hMax);
-            const std::uint8_t* r1 = s->pixels + y1 * s->w * 4;
-            const std::uint32_t t00 = packed(r0 + x0 * 4), t10 = packed(r0 + x1 * 4);
-            const std::uint32_t t01 = packed(r1 + x0 * 4), t11 = packed(r1 + x1 * 4);
-            // Under src-alpha over, texels without alpha add nothing.
-            if (over && ((t00 | t10 | t01 | t11) >> 24) == 0) continue;
-            const auto wx = static_cast<std::uint32_t>((fu >> 24) & 0xFF), wy = static_cast<std::uint32_t>((fv >> 24) & 0xFF);
-            v = mixPacked(mixPacked(t00, t10, wx), mixPacked(t01, t11, wx), wy);
-        }
-        blend(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint.src, paint.dst);
+        const std::uint32_t v = texelAt(*s, fu, fv, wMax, hMax, nearest, over);
+        // Under src-alpha over a texel without alpha changes nothing.
+        if (over && (v >> 24) == 0) continue;
+        put(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint);
     }
     return true;
 }

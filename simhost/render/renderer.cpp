@@ -55,7 +55,7 @@ const SimTexture* texture(const Args& a, std::size_t i) {
 }
 
 std::string_view textArg(const Args& a, std::size_t i) {
-    return i < a.size() && a[i].kind == TraceValue::Kind::text ? std::string_view(a[i].text) : std::string_view();
+    return i < a.size() && a[i].kind == TraceValue::Kind::text ? std::string_view(a[i].text.str()) : std::string_view();
 }
 
 // A sprite rect's corners: texture coordinates for its top-left, top-right,

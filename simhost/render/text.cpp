@@ -51,6 +51,28 @@ constexpr double kReach = 1.0e7;
 
 }  // namespace
 
+// The glyph size a print uses, in FreeType's 1/64 pixels, and in pixels.
+struct TextEngine::Size {
+    int font = 0;
+    std::int32_t emx = 0, emy = 0, edge = 0;
+    double emxPx = 0, emyPx = 0;
+};
+
+// A glyph placed on a line, its pen position from the line's start.
+struct TextEngine::Placed {
+    const Glyph* g;
+    char32_t code;
+    double pen;
+};
+
+// One line of a print: its glyphs, its pen advance and where its ink lies.
+struct TextEngine::Line {
+    std::vector<Placed> glyphs;
+    double width = 0;
+    double inkLeft = 0, inkRight = 0;
+    bool ink = false;
+};
+
 std::u32string codePoints(std::string_view text) {
     std::u32string out;
     std::size_t i = 0;
@@ -168,28 +190,6 @@ const Glyph* TextEngine::glyph(int font, std::int32_t emx, std::int32_t emy, cha
     glyphs_.emplace(key, std::move(g));
     return out;
 }
-
-// The glyph size a print uses, in FreeType's 1/64 pixels, and in pixels.
-struct TextEngine::Size {
-    int font = 0;
-    std::int32_t emx = 0, emy = 0, edge = 0;
-    double emxPx = 0, emyPx = 0;
-};
-
-// A glyph placed on a line, its pen position from the line's start.
-struct TextEngine::Placed {
-    const Glyph* g;
-    char32_t code;
-    double pen;
-};
-
-// One line of a print: its glyphs, its pen advance and where its ink lies.
-struct TextEngine::Line {
-    std::vector<Placed> glyphs;
-    double width = 0;
-    double inkLeft = 0, inkRight = 0;
-    bool ink = false;
-};
 
 namespace {
 

@@ -92,4 +92,27 @@ TEST_F(PluginAllocations, ChangedFilesAllocateOnlyWhileTheyGrow) {
     EXPECT_EQ(allocations, 0u);
 }
 
+// The host's trace recorder: a traced frame adds its entries, texts
+// included, without allocating once the trace's storage has grown.
+TEST(TraceRecorder, SteadyTracedFramesAllocateNothing) {
+    tarntest::PluginHost game;
+    std::string error;
+    ASSERT_TRUE(tarnhost::runDemoToItsEnd(game.host(), TARNHUD_MODULE_PATH, error)) << error;
+    tarnhost::SimHost& host = game.host();
+    host.tracing = true;
+    host.trace.clear();
+    host.runFrame();  // the trace's storage and its text pool grow once
+    const std::size_t entries = host.trace.size();
+    ASSERT_GT(entries, 0u);
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < kCountedFrames; ++i) {
+        host.trace.clear();
+        host.runFrame();
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0u);
+    EXPECT_EQ(host.trace.size(), entries);
+}
+
 }  // namespace

@@ -75,7 +75,7 @@ bool describe(tarnhost::render::HudRenderer& renderer, const TraceEntry& e, Draw
     const Args& a = e.args;
     call.op = e.op;
     if (e.op == "print_text" || e.op == "print_text_variant") {
-        call.label = a.size() > 2 ? a[2].text : std::string();
+        call.label = a.size() > 2 ? a[2].text.str() : std::string();
         return textBox(renderer, a, call);
     }
     if (e.op == "draw_sprite_rect" || e.op == "draw_sprite_rect_uv") {

@@ -1,0 +1,27 @@
+// New files under unique names on POSIX: mkstemp, then the usual mode of a
+// new file rather than mkstemp's private one.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "simhost/system.h"
+
+namespace tarnhost::sys {
+
+std::FILE* createFileAside(std::filesystem::path& prefix) {
+    std::string name = prefix.string() + "XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return nullptr;
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        close(fd);
+        unlink(name.c_str());
+        return nullptr;
+    }
+    prefix = name;
+    return file;
+}
+
+}  // namespace tarnhost::sys

@@ -1,0 +1,63 @@
+// Fuzz check: the settings reader, its conversions and the layout loader.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "plugin/settings/hud_layout.h"
+#include "plugin/settings/settings_file.h"
+#include "tests/fuzz/fuzz_checks.h"
+
+namespace tarnfuzz {
+
+namespace {
+
+void convertAll(const tarn::SettingsEntry& e) {
+    (void)e.asFloat(1.5f);
+    (void)e.asInt(-7);
+    (void)e.asFloatPair(2.0f, 3.0f);
+    (void)e.asColour(tarn::Rgba{1, 2, 3, 4});
+    (void)e.asBool();
+}
+
+bool sameEntries(const tarn::SettingsFile& a, const tarn::SettingsFile& b) {
+    if (a.entries().size() != b.entries().size()) return false;
+    for (std::size_t i = 0; i < a.entries().size(); ++i) {
+        const tarn::SettingsEntry& x = a.entries()[i];
+        const tarn::SettingsEntry& y = b.entries()[i];
+        if (x.key != y.key || x.value != y.value || x.line != y.line || x.missing != y.missing) return false;
+    }
+    return true;
+}
+
+// A file of this process holding the bytes, for the loaders that read files.
+std::string scratchFile(std::string_view bytes) {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("tarnhud-fuzz-settings-" + std::to_string(::getpid()))).string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+}  // namespace
+
+void checkSettings(Bytes bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    tarn::SettingsFile file(text);
+    for (const tarn::SettingsEntry& e : file.entries()) convertAll(e);
+    for (const tarn::LayoutRow& row : tarn::layoutRows()) convertAll(file.lookup(row.key));
+
+    std::istringstream stream{std::string(text)};
+    const tarn::SettingsFile fromStream(stream);
+    tarn::SettingsFile fromBytes(text);
+    if (!sameEntries(fromStream, fromBytes)) broken("settings", "a stream and the same bytes parse differently");
+
+    (void)tarn::layoutFromText(text);
+    (void)tarn::paletteFromText(text);
+    const std::string path = scratchFile(text);
+    (void)tarn::readSettings([&path](std::string_view) { return path; });
+}
+
+}  // namespace tarnfuzz

@@ -1,0 +1,43 @@
+// Every input a fuzz target ever failed on, kept in tests/fuzz/regressions/TARGET/, replayed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "tests/fuzz/fuzz_checks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Target {
+    const char* name;
+    void (*check)(tarnfuzz::Bytes);
+};
+
+const Target kTargets[] = {{"settings", tarnfuzz::checkSettings},
+                           {"dictionary", tarnfuzz::checkDictionary},
+                           {"scenario", tarnfuzz::checkScenario},
+                           {"png", tarnfuzz::checkPng}};
+
+std::vector<std::uint8_t> bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(FuzzRegressions, EveryKeptInputPassesItsCheck) {
+    const fs::path root = fs::path(TARNHUD_SOURCE_DIR) / "tests" / "fuzz" / "regressions";
+    for (const Target& t : kTargets) {
+        const fs::path dir = root / t.name;
+        if (!fs::is_directory(dir)) continue;
+        for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+            SCOPED_TRACE(e.path().string());
+            const std::vector<std::uint8_t> bytes = bytesOf(e.path());
+            t.check(bytes);  // a broken property aborts, naming it
+        }
+    }
+}
+
+}  // namespace
