@@ -1,7 +1,8 @@
 // The plugin's frame against its floor, the reading of its two settings
 // files: the frame with a host that draws nothing and with the tracing
 // host, the files' open, read and close alone, their parsing beside inih's
-// on the same bytes, and a layout file grown with unknown keys. Heap
+// on the same bytes, and the frame's cost above the floor with a layout
+// file grown with unknown keys and without. Heap
 // allocations per frame are counted. scripts/bench.sh runs these and
 // reports their ratios.
 #include <benchmark/benchmark.h>
@@ -9,7 +10,9 @@
 #include <ini.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "plugin/settings/hud_layout.h"
+#include "plugin/settings/settings_scan.h"
 #include "simhost/quiet_host.h"
 #include "simhost/sim_host.h"
 
@@ -52,8 +56,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Unknown keys per line of the layout file in the grown game folder.
-constexpr int kUnknownKeysPerLine = 100;
+// Unknown keys in the grown game folder's layout file for each key it holds.
+constexpr std::size_t kUnknownKeysPerKey = 100;
 
 const fs::path kGameFolder = TARNHUD_GAMEFILES_DIR;
 
@@ -66,8 +70,8 @@ std::string readAll(const fs::path& p) {
 
 fs::path layoutFileIn(const fs::path& folder) { return folder / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini"; }
 
-// The default game folder copied, with 100 lines of unknown keys added to
-// its layout file for each line it has; made once, removed at exit.
+// The default game folder copied, with 100 unknown keys added to its layout
+// file for each key line it has; made once, removed at exit.
 const fs::path& grownGameFolder() {
     static const struct Grown {
         fs::path folder;
@@ -77,10 +81,11 @@ const fs::path& grownGameFolder() {
             folder = pattern;
             fs::copy(kGameFolder, folder, fs::copy_options::recursive);
             const std::string layout = readAll(layoutFileIn(folder));
-            std::size_t lines = 0;
-            for (char c : layout) lines += c == '\n' ? 1 : 0;
+            std::size_t keys = 0;
+            tarn::SettingsScanner scanner(layout);
+            for (tarn::SettingsLine line{}; scanner.next(line);) ++keys;
             std::ofstream out(layoutFileIn(folder), std::ios::binary | std::ios::app);
-            for (std::size_t i = 0; i < lines * kUnknownKeysPerLine; ++i) {
+            for (std::size_t i = 0; i < keys * kUnknownKeysPerKey; ++i) {
                 out << "UNKNOWN_KEY_" << i << " = " << i % 640 << ' ' << i % 448 << '\n';
             }
         }
@@ -107,10 +112,46 @@ void reportAllocations(benchmark::State& state) {
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations) / static_cast<double>(state.iterations()));
 }
 
+// Open, read to the end and close each of the two files: what any reader
+// of them must do at least.
+class FloorReader {
+public:
+    explicit FloorReader(const fs::path& folder) : paths_(settingsPaths(folder)), buffer_(kBufferBytes) {}
+
+    void read() {
+        for (const std::string& path : paths_) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) std::abort();
+            while (::read(fd, buffer_.data(), buffer_.size()) > 0) {
+            }
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(buffer_.data());
+    }
+
+private:
+    static constexpr std::size_t kBufferBytes = 1 << 20;  // more than either file holds
+    std::array<std::string, 2> paths_;
+    std::vector<char> buffer_;
+};
+
+void readFloor(benchmark::State& state, const fs::path& folder) {
+    FloorReader floor(folder);
+    for (auto _ : state) floor.read();
+}
+
+void settingsFloor(benchmark::State& state) { readFloor(state, kGameFolder); }
+void settingsFloorGrown(benchmark::State& state) { readFloor(state, grownGameFolder()); }
+
+// How the plugin's frames are timed: whole, or the part above the floor,
+// each frame paired with a floor read of the same files right after it, so
+// that both see the same load of the machine.
+enum class Timing { whole, aboveFloor };
+
 // The plugin's frames (frameProcess, hudDraw, overlayDraw) at the end of
 // the demo, every element on screen. Quiet: a host that draws and records
 // nothing; otherwise the simulated host with its trace, cleared each frame.
-void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet) {
+void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet, Timing timing = Timing::whole) {
     tarnhost::SimHost host(folder);
     std::string error;
     if (!tarnhost::runDemoToItsEnd(host, TARNHUD_MODULE_PATH, error)) {
@@ -123,13 +164,23 @@ void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet
         tarnhost::speakThrough(quietHost);
         g_quiet = &quietHost;
     }
+    FloorReader floor(folder);
     host.trace.clear();
     host.runFrame();
     g_allocations = 0;
     g_counting = true;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         host.runFrame();
         host.trace.clear();
+        if (timing == Timing::whole) continue;
+        const Clock::time_point frameEnd = Clock::now();
+        g_counting = false;
+        floor.read();
+        g_counting = true;
+        const std::chrono::duration<double> above = (frameEnd - start) - (Clock::now() - frameEnd);
+        state.SetIterationTime(std::max(0.0, above.count()));
     }
     g_counting = false;
     g_quiet = nullptr;
@@ -138,27 +189,10 @@ void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet
 
 void pluginFrameNullHost(benchmark::State& state) { runPluginFrames(state, kGameFolder, true); }
 void pluginFrameTraced(benchmark::State& state) { runPluginFrames(state, kGameFolder, false); }
-void settingsGrowth(benchmark::State& state) { runPluginFrames(state, grownGameFolder(), true); }
-
-// Open, read to the end and close each of the two files: what any reader
-// of them must do at least.
-void readFloor(benchmark::State& state, const fs::path& folder) {
-    const std::array<std::string, 2> paths = settingsPaths(folder);
-    std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        for (const std::string& path : paths) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) std::abort();
-            while (::read(fd, buffer.data(), buffer.size()) > 0) {
-            }
-            ::close(fd);
-        }
-        benchmark::DoNotOptimize(buffer.data());
-    }
+void growthBase(benchmark::State& state) { runPluginFrames(state, kGameFolder, true, Timing::aboveFloor); }
+void growthUnknownKeys(benchmark::State& state) {
+    runPluginFrames(state, grownGameFolder(), true, Timing::aboveFloor);
 }
-
-void settingsFloor(benchmark::State& state) { readFloor(state, kGameFolder); }
-void settingsFloorGrown(benchmark::State& state) { readFloor(state, grownGameFolder()); }
 
 // The two files' bytes, read once.
 std::array<std::string, 2> settingsBytes(const fs::path& folder) {
@@ -200,6 +234,7 @@ BENCHMARK(pluginFrameTraced)->Name("pluginFrame/traced");
 BENCHMARK(settingsFloor)->Name("settingsFloor");
 BENCHMARK(settingsParseTarnhud)->Name("settingsParse/tarnhud");
 BENCHMARK(settingsParseInih)->Name("settingsParse/inih");
-BENCHMARK(settingsGrowth)->Name("settingsGrowth/unknownKeys100");
+BENCHMARK(growthBase)->Name("settingsGrowth/base")->UseManualTime();
+BENCHMARK(growthUnknownKeys)->Name("settingsGrowth/unknownKeys100")->UseManualTime();
 BENCHMARK(settingsFloorGrown)->Name("settingsFloor/unknownKeys100");
 BENCHMARK(settingsParseTarnhudGrown)->Name("settingsParse/tarnhud/unknownKeys100");

@@ -8,6 +8,7 @@
 #   frame_over_floor X       plugin frame / open+read+close of its two files
 #   parse_over_inih X        parsing both files' bytes / inih on the same bytes
 #   growth_over_base X       frame cost above the floor with 100x unknown keys / without
+#                            (each frame paired with a floor read right after it)
 #   traced_over_untraced X   frame with the tracing host / with a host that draws nothing
 #   plugin_allocs_per_frame N
 set -euo pipefail
@@ -37,7 +38,7 @@ allocs = defaultdict(list)  # name -> allocations per frame, per repetition
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
-    name, rep = b["run_name"], b.get("repetition_index", 0)
+    name, rep = b["run_name"].removesuffix("/manual_time"), b.get("repetition_index", 0)
     times[name][rep] = b["real_time"] * scale[b["time_unit"]]
     if "allocs" in b:
         allocs[name].append(b["allocs"])
@@ -52,13 +53,14 @@ reps = sorted(set.intersection(*(set(v) for v in times.values())))
 ratios = {
     "frame_over_floor": lambda r: t("pluginFrame/nullHost", r) / t("settingsFloor", r),
     "parse_over_inih": lambda r: t("settingsParse/tarnhud", r) / t("settingsParse/inih", r),
-    "growth_over_base": lambda r: (t("settingsGrowth/unknownKeys100", r) - t("settingsFloor/unknownKeys100", r))
-    / (t("pluginFrame/nullHost", r) - t("settingsFloor", r)),
+    "growth_over_base": lambda r: t("settingsGrowth/unknownKeys100", r) / t("settingsGrowth/base", r),
     "traced_over_untraced": lambda r: t("pluginFrame/traced", r) / t("pluginFrame/nullHost", r),
 }
 for name in sorted(times):
     v = [times[name][r] / 1e3 for r in reps]
     print(f"# {name}: median {statistics.median(v):.2f} us, min {min(v):.2f}, max {max(v):.2f}")
+paired = 1 + t("settingsGrowth/base", None) / t("settingsFloor", None)
+print(f"# frame_over_floor from the paired frame and floor reads: {paired:.3f}")
 lines = []
 for name, f in ratios.items():
     v = [f(r) for r in reps]

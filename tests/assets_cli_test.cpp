@@ -171,6 +171,29 @@ TEST(AssetsCli, BadInputNamesTheFileExitsTwoAndLeavesTheOutputAlone) {
     for (const auto& e : fs::directory_iterator(t.path())) EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
+TEST(AssetsCli, TxdCheckListsMissingNamesAndSizesOtherThanTheDefaults) {
+    TempDir t;
+    const fs::path in = t.path() / "phone";
+    writePng(in / "phone.png", pixels(4, 2, 7));
+    const fs::path file = t.path() / "phone.txd";
+    ASSERT_EQ(tarnhud("txd pack " + quoted(in) + " -o " + quoted(file)).exit_code, 0);
+    CliRun r = tarnhud("txd check " + quoted(file));
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find(file.string() + ": note: texture phone is 4x2, the default pack's is"), std::string::npos)
+        << r.output;
+
+    // The same file standing for the radio dictionary lacks every station.
+    r = tarnhud("txd check " + quoted(file) + " --as radio.txd");
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("lacks 11 names the HUD looks up: 0, 1, 2"), std::string::npos) << r.output;
+
+    const fs::path renamed = t.path() / "mine.txd";
+    fs::copy_file(file, renamed);
+    r = tarnhud("txd check " + quoted(renamed));
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_NE(r.output.find("--as"), std::string::npos) << r.output;
+}
+
 TEST(AssetsCli, BuiltDictionariesHoldEveryNameInPowerOfTwoSizes) {
     std::vector<std::string> weapons, rings, stations;
     for (int i = 0; i <= 34; ++i) weapons.push_back(std::to_string(i));
@@ -271,9 +294,12 @@ TEST(AssetsCli, InstallKeepsTheUsersSettingsUnlessForced) {
     EXPECT_NE(r.output.find("3 copied, 0 kept"), std::string::npos) << r.output;
 
     // One level too deep: the asset folder given for the game folder.
-    r = tarnhud("install " + quoted(assets));
+    r = tarnhud("install " + quoted(assets / ""));
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.output.find("install into the folder above it"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("install into the folder above it, which holds the game's executable: tarnhud install " +
+                            game.string() + "\n"),
+              std::string::npos)
+        << r.output;
     EXPECT_FALSE(fs::exists(assets / "tarn_hud_zarvel"));
 
     // The module a build for the game made is installed beside the game's executable.

@@ -155,6 +155,8 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
         {"an unknown radar type", kLayout, "RADAR_TYPE = 7\n", "radar-type", 1, Level::note, {"DovraColors.ini"}},
         {"a byte-order mark", kLayout, "\xEF\xBB\xBFHUD_SCALE = 1 1\n", "byte-order-mark", 1, Level::warning,
          {"HUD_SCALE is not found", "default 0.44 0.859"}},
+        {"a byte-order mark before a comment", kLayout, "\xEF\xBB\xBF# notes\nHUD_SCALE = 1 1\n", "byte-order-mark", 1,
+         Level::note, {"hides no key here"}},
         {"a NUL byte", kLayout, std::string("MONEY_POS_TOP = 1\nMONEY\0_POS_RIGHT = 2\n", 38), "nul-byte", 2,
          Level::warning, {"hides the key MONEY_POS_RIGHT"}},
         {"UTF-16", kLayout, std::string("\xFF\xFEH\0U\0D\0_\0", 10), "utf-16", 0, Level::warning, {"UTF-16"}},

@@ -103,10 +103,16 @@ std::optional<fs::path> builtModule(const fs::path& toolDir, const std::string& 
     return std::nullopt;
 }
 
+// The folder as written, without a trailing '/'.
+fs::path withoutTrailingSlash(const fs::path& dir) {
+    const fs::path p = dir.lexically_normal();
+    return p.filename().empty() ? p.parent_path() : p;
+}
+
 // An asset folder given in place of the game folder above it.
 bool isAssetFolder(const fs::path& dir) {
     std::error_code ec;
-    return dir.filename() == kAssetFolder || fs::exists(dir / kLayoutFileName, ec) ||
+    return withoutTrailingSlash(dir).filename() == kAssetFolder || fs::exists(dir / kLayoutFileName, ec) ||
            fs::is_directory(dir / "color_configs", ec);
 }
 
@@ -131,9 +137,10 @@ int runInstall(const Args& args) {
     std::error_code ec;
     if (!fs::is_directory(gameDir, ec)) return refuse(gameDir, "not a folder");
     if (isAssetFolder(gameDir)) {
+        const fs::path above = withoutTrailingSlash(fs::absolute(gameDir, ec));
         return refuse(gameDir, std::string("this is an asset folder, not a game folder; install into the folder "
                                            "above it, which holds the game's executable: tarnhud install ") +
-                                   fs::absolute(gameDir, ec).parent_path().string());
+                                   above.parent_path().string());
     }
     const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return refuse("/proc/self/exe", "cannot find the tarnhud executable: " + ec.message());

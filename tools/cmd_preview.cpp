@@ -51,6 +51,8 @@ bool parseInt(const std::string& text, long long& out) {
 struct Given {
     std::string scenario, output, frame, screen, frames, background;
     bool sheet = false;
+    // Whether each number option was given at all (an empty text is not "not given").
+    CLI::Option *frameGiven = nullptr, *screenGiven = nullptr, *framesGiven = nullptr;
 };
 
 // What to draw, read from the command line.
@@ -83,6 +85,9 @@ void defineOptions(CLI::App& app, Given& g, tarnhost::RunOptions& where) {
     frames->excludes(frame);
     sheet->excludes(frames);
     sheet->excludes(screen);
+    g.frameGiven = frame;
+    g.screenGiven = screen;
+    g.framesGiven = frames;
     addRunOptions(app, where);
 }
 
@@ -130,8 +135,9 @@ bool readOptions(const Given& g, Options& o, std::string& error) {
     if (!g.output.empty()) o.output = g.output;
     if (!g.background.empty()) o.background = g.background;
     o.sheet = g.sheet;
-    return (g.frame.empty() || readFrame(g.frame, o, error)) && (g.screen.empty() || readScreen(g.screen, o, error)) &&
-           (g.frames.empty() || readFrames(g.frames, o, error));
+    return (g.frameGiven->count() == 0 || readFrame(g.frame, o, error)) &&
+           (g.screenGiven->count() == 0 || readScreen(g.screen, o, error)) &&
+           (g.framesGiven->count() == 0 || readFrames(g.frames, o, error));
 }
 
 // What the run gives: the trace and its frame count, for one screen.

@@ -318,6 +318,12 @@ bool hiddenKey(const Context& c, const IniLine& line) {
     const std::string& key = line.key;
     if (line.number == 1 && key.starts_with(kUtf8Bom)) {
         const std::string plain = key.substr(kUtf8Bom.size());
+        if (plain.empty()) {
+            c.add(&line, Level::note, "byte-order-mark", "",
+                  "the file starts with a byte-order mark; it hides no key here, as the first line holds none, but "
+                  "a key written on the first line would not be found");
+            return true;
+        }
         const KeyInfo* info = findKey(plain);
         c.add(&line, Level::warning, "byte-order-mark", plain,
               "the file starts with a byte-order mark, which becomes part of the first key: " +

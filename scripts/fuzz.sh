@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of the clang build for SECONDS each (default 60),
+# all at once, one core each, and prints per target the inputs executed, the
+# coverage reached and the findings. A finding (crash, leak, timeout, broken
+# check) is written to tests/fuzz/regressions/NAME/, which the tests replay;
+# the run then fails.
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+case "$seconds" in
+  --help|-h) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  ''|*[!0-9]*) echo "fuzz: SECONDS must be a whole number, got '$seconds'" >&2; exit 2 ;;
+esac
+cmake --preset clang >/dev/null
+list=build-clang/fuzz-targets.txt
+cmake --build build-clang --target $(cut -f1 "$list" | tr '\n' ' ')
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+while IFS=$'\t' read -r name binary args dirs; do
+  regressions=tests/fuzz/regressions/${name%_fuzz}
+  mkdir -p "$regressions"
+  # shellcheck disable=SC2086 # the options and folders are lists
+  "$binary" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$regressions/" \
+    $args $dirs >"$logs/$name.log" 2>&1 &
+done <"$list"
+wait || true
+
+status=0
+printf '%-24s %14s %10s %10s %s\n' target executions edges features findings
+while IFS=$'\t' read -r name _ _ _; do
+  log=$logs/$name.log
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  found=$(grep -c -E '^==[0-9]+==ERROR|^SUMMARY: |fuzz check |deadly signal|ERROR: libFuzzer' "$log" || true)
+  printf '%-24s %14s %10s %10s %s\n' "$name" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$found"
+  if [[ "$found" != 0 ]]; then
+    status=1
+    grep -E 'ERROR|SUMMARY|fuzz check|Test unit written' "$log" | head -5 | sed "s/^/  $name: /"
+  fi
+done <"$list"
+exit $status
