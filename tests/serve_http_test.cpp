@@ -5,20 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
-#include <regex>
 
 #include "tools/serve/settings_edit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The text after `mark` in `text`, up to the first character not in `chars`.
+std::string after(const std::string& text, const std::string& mark, const std::string& chars) {
+    const std::size_t start = text.find(mark);
+    if (start == std::string::npos) return {};
+    const std::size_t from = start + mark.size();
+    const std::size_t end = text.find_first_not_of(chars, from);
+    return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+constexpr const char* kDigits = "0123456789";
 
 constexpr const char* kLayout = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini";
 
@@ -42,16 +53,16 @@ protected:
         char c = 0;
         while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
         ::close(out[0]);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(line, m, std::regex("port ([0-9]+)"))) << line;
-        port_ = std::stoi(m[1]);
+        const std::string port = after(line, "port ", kDigits);
+        ASSERT_FALSE(port.empty()) << line;
+        port_ = std::stoi(port);
         host_ = "127.0.0.1:" + std::to_string(port_);
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
         const auto page = client_->Get("/");
         ASSERT_TRUE(page);
         ASSERT_EQ(page->status, 200);
-        ASSERT_TRUE(std::regex_search(page->body, m, std::regex("\"token\":\"([0-9a-f]{32})\"")));
-        token_ = m[1];
+        token_ = after(page->body, "\"token\":\"", "0123456789abcdef");
+        ASSERT_EQ(token_.size(), 32u);
     }
 
     void TearDown() override {
@@ -181,10 +192,10 @@ TEST_F(ServeHttp, ViewGivesAPictureAndItsDrawCalls) {
     const auto r = client_->Get("/api/view?w=640&h=480");
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r->body, m, std::regex("\"picture\":\"(/picture/[0-9]+\\.png)\"")));
+    const std::string id = after(r->body, "\"picture\":\"/picture/", kDigits);
+    ASSERT_FALSE(id.empty()) << r->body;
     EXPECT_NE(r->body.find(R"("op":"print_text")"), std::string::npos);
-    const auto png = client_->Get(std::string(m[1]).c_str());
+    const auto png = client_->Get(("/picture/" + id + ".png").c_str());
     ASSERT_TRUE(png);
     EXPECT_EQ(png->status, 200);
     EXPECT_EQ(png->body.substr(1, 3), "PNG");
@@ -205,6 +216,44 @@ TEST_F(ServeHttp, FindingsNameTheLineOfTheFileShown) {
     EXPECT_NE(r->body.find("\"code\":\"unknown-key\""), std::string::npos) << r->body;
     EXPECT_NE(r->body.find(expected), std::string::npos) << r->body;
     EXPECT_NE(r->body.find("\"shown\":\"layout\""), std::string::npos) << r->body;
+}
+
+}  // namespace
+
+namespace {
+
+// The status line the server answers `request` with, sent as raw bytes.
+std::string rawStatus(int port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+        char buffer[256];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) reply.assign(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return reply.substr(0, reply.find('\r'));
+}
+
+TEST_F(ServeHttp, MalformedRequestsGetClientErrors) {
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+    const std::pair<std::string, const char*> cases[] = {
+        {"GARBAGE\r\n\r\n", "HTTP/1.1 400"},
+        {"GET / HTTP/1.1\r\n\r\n", "HTTP/1.1 403"},  // no Host at all
+        {"POST /api/set HTTP/1.1\r\n" + host + "Content-Length: 99999999\r\n\r\n", "HTTP/1.1 413"},
+        {"POST /api/set HTTP/1.1\r\n" + host + "Content-Length: -5\r\n\r\n", "HTTP/1.1 4"},
+    };
+    for (const auto& [request, status] : cases) {
+        EXPECT_EQ(rawStatus(port_, request).substr(0, std::string(status).size()), status) << request;
+    }
+    const auto r = client_->Get("/api/keys");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
 }
 
 }  // namespace

@@ -207,7 +207,13 @@ def main():
             generation = shown(browser)["generation"]
             with open(preset, "w") as f:
                 f.write(original)
+            # And a value the plugin reads only in part, for a finding to show.
+            layout = os.path.join(game, LAYOUT)
+            text = re.sub(r"^MONEY_POS_RIGHT = 33$", "MONEY_POS_RIGHT = 33px", open(layout).read(), flags=re.M)
+            with open(layout, "w") as f:
+                f.write(text)
             wait_for("the original colours", lambda: shown(browser)["generation"] > generation, 3)
+            wait_for("a finding", lambda: browser.js("document.querySelectorAll('.finding').length"), 3)
             browser.js("document.getElementById('outlines').click()")
             # The pointer over the money, so the names of the calls there show.
             x, y = browser.js("""(() => {
@@ -221,6 +227,11 @@ def main():
             data = browser.call("Page.captureScreenshot", {"format": "png"})["data"]
             with open(screenshot, "wb") as f:
                 f.write(base64.b64decode(data))
+        browser.close()
+        browser = None
+        server.terminate()
+        if server.wait(timeout=10) != 0:
+            raise AssertionError(f"the server ended with {server.returncode} on SIGTERM")
         print("passed")
         return 0
     except AssertionError as e:
@@ -229,8 +240,9 @@ def main():
     finally:
         if browser:
             browser.close()
-        server.terminate()
-        server.wait(timeout=10)
+        if server.poll() is None:
+            server.kill()
+            server.wait()
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -35,6 +35,9 @@ constexpr std::size_t kKeptPictures = 8;
 // page is noticed.
 constexpr std::chrono::milliseconds kEventIdle{5000};
 constexpr const char* kTokenHeader = "X-Tarnhud-Token";
+// A request that stalls, or promises a body it does not send, is given up
+// after this long (the page's own requests take milliseconds).
+constexpr std::chrono::seconds kReadTimeout{1};
 
 std::string newToken() {
     std::random_device device;
@@ -151,6 +154,7 @@ struct PreviewServer::State {
 
 void PreviewServer::State::routes() {
     http.set_payload_max_length(kMaxBody);
+    http.set_read_timeout(kReadTimeout);
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (allowedHost(req)) return httplib::Server::HandlerResponse::Unhandled;
         refuse(res, 403, "this server answers to its own address only");
