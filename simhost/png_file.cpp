@@ -1,4 +1,5 @@
-// PNG reading and writing with libpng's simplified interface.
+// PNG reading with libpng's simplified interface, and writing files whole
+// (encoding is in png_file_encode.cpp).
 #include "simhost/png_file.h"
 
 #include <png.h>
@@ -90,37 +91,6 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
     out.height = image.height;
     out.rgba = std::move(pixels);
     png_image_free(&image);
-    return true;
-}
-
-bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
-            std::vector<std::uint8_t>& out, std::string& problem) {
-    if (width == 0 || height == 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-        problem = "pixel data does not match a " + std::to_string(width) + "x" + std::to_string(height) + " image";
-        return false;
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    // Speed over size: no row filters and a fast deflate level. The
-    // pixels read back the same; the file is about a quarter larger.
-    image.flags = PNG_IMAGE_FLAG_FAST;
-    // One pass into a buffer of the largest size the PNG can take; left
-    // uninitialised, so only the pages the encoder writes are touched.
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size]);
-    if (!buffer) {
-        problem = "no memory to encode a " + std::to_string(width) + "x" + std::to_string(height) + " PNG";
-        return false;
-    }
-    if (png_image_write_to_memory(&image, buffer.get(), &size, 0, rgba.data(), 0, nullptr) == 0) {
-        problem = std::string("cannot encode PNG: ") + image.message;
-        return false;
-    }
-    out.assign(buffer.get(), buffer.get() + size);
     return true;
 }
 

@@ -175,6 +175,7 @@ void overSpan(std::uint8_t* d, const std::uint32_t* src, std::size_t count, cons
     const Lanes frameAlpha{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
     std::size_t n = 0;
     for (; n + 2 <= count; n += 2, d += 8) {
+        if (((src[n] | src[n + 1]) >> 24) == 0) continue;  // neither has alpha
         const Lanes s = div255(lanesOf(src + n) * col);
         const Lanes a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
         LaneBytes bytes;
