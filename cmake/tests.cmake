@@ -42,9 +42,16 @@ target_compile_definitions(tarnhud_tests PRIVATE
   TARNHUD_NOT_A_PLUGIN_PATH="$<TARGET_FILE:tarnhud_not_a_plugin>")
 add_dependencies(tarnhud_tests tarnhud tarnhud_not_a_plugin)
 if(WIN32)
-  # One process for all: wine's start costs more than most tests.
-  add_test(NAME windows_tests COMMAND tarnhud_tests)
-  set_tests_properties(windows_tests PROPERTIES TIMEOUT 600)
+  # A few processes, not one per test: wine's start costs more than most
+  # tests. Four shards of the one binary let ctest -j spread them over the
+  # cores.
+  set(TARNHUD_WINDOWS_SHARDS 4)
+  math(EXPR last "${TARNHUD_WINDOWS_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME windows_tests_${shard} COMMAND tarnhud_tests)
+    set_tests_properties(windows_tests_${shard} PROPERTIES TIMEOUT 600
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${TARNHUD_WINDOWS_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
   include(cmake/windows_tests.cmake)
 else()
   gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
