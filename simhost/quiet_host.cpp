@@ -73,6 +73,11 @@ bool runDemoToItsEnd(SimHost& host, const std::filesystem::path& module, std::st
     return true;
 }
 
+QuietHost::~QuietHost() {
+    TarnHostLink* link = tarnhost_link();
+    if (link != nullptr && link->game == this) link->game = &host_;
+}
+
 void speakThrough(QuietHost& quiet) {
     TarnHostLink* link = tarnhost_link();
     if (link != nullptr) link->game = &quiet;

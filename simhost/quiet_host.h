@@ -25,6 +25,11 @@ using namespace tarn;
 class QuietHost final : public HostGame {
 public:
     explicit QuietHost(SimHost& host) : host_(host) {}
+    // Hands the plugin back to the simulated host, which may still unload it
+    // (the plugin's sprite slots call their host on the way out).
+    ~QuietHost() override;
+    QuietHost(const QuietHost&) = delete;
+    QuietHost& operator=(const QuietHost&) = delete;
 
     // Whether a call into the simulated host is under way: what happens
     // then is the host's, not the plugin's.
