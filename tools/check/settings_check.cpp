@@ -23,6 +23,12 @@ constexpr std::array<Screen, 4> kScreens{{{640, 480}, {1920, 1080}, {2560, 1080}
 constexpr float kVirtualWidth = 640.0f, kVirtualHeight = 448.0f;
 constexpr float kFourThirds = 1.3333334f;
 constexpr float kLines = 1080.0f;
+constexpr double kChannelMax = 255;           // a colour channel is 0..255
+constexpr std::int64_t kChannelBits = 0xFF;   // the bits of a number a channel keeps
+constexpr std::int32_t kLastRadarType = 4;    // RADAR_TYPE 1 to 4 have a radar and preset each
+// UTF-16 without a byte-order mark: ASCII text with a NUL in every other
+// byte; a quarter of the bytes NUL is taken as that.
+constexpr std::size_t kNulShareOfUtf16 = 4;
 
 // The values "0", "false", "FALSE", "no", "NO" are false; these look false
 // to a person but read as true.
@@ -149,8 +155,8 @@ void wrappedChannels(const Context& c, const IniLine& line, const KeyInfo& info,
     std::string wraps;
     for (std::size_t i = 0; i < use.numbers.size(); ++i) {
         const double n = use.numbers[i];
-        if (n >= 0 && n <= 255) continue;
-        const auto wrapped = static_cast<std::uint8_t>(static_cast<std::int64_t>(n) & 0xFF);
+        if (n >= 0 && n <= kChannelMax) continue;
+        const auto wrapped = static_cast<std::uint8_t>(static_cast<std::int64_t>(n) & kChannelBits);
         wraps += std::string(wraps.empty() ? "" : ", ") + kChannel[i] + " " + numberText(static_cast<float>(n)) +
                  " wraps to " + std::to_string(wrapped);
     }
@@ -284,7 +290,7 @@ void valueInForce(const Context& c, const IniLine& line, const KeyInfo& info) {
                   key + " " + valueText(info, c.inForce) + ": a size of 0 or below draws the element with no size");
         }
     }
-    if (info.key == "RADAR_TYPE" && (c.inForce.RADAR_TYPE < 1 || c.inForce.RADAR_TYPE > 4)) {
+    if (info.key == "RADAR_TYPE" && (c.inForce.RADAR_TYPE < 1 || c.inForce.RADAR_TYPE > kLastRadarType)) {
         c.add(&line, Level::note, "radar-type", key,
               "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) +
                   " is not 1 to 4: the radar and the colours are those of 4 (DovraColors.ini)");
@@ -296,7 +302,7 @@ void valueInForce(const Context& c, const IniLine& line, const KeyInfo& info) {
 bool isUtf16(const std::string& bytes) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
     const std::size_t nuls = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
-    return bytes.size() >= 4 && nuls * 4 >= bytes.size();  // every other byte of ASCII text
+    return bytes.size() >= kNulShareOfUtf16 && nuls * kNulShareOfUtf16 >= bytes.size();
 }
 
 std::string withoutNul(std::string s) {
