@@ -165,18 +165,22 @@ using LaneBytes = std::uint8_t __attribute__((vector_size(8)));
                  static_cast<std::uint16_t>((q >> 16) & 0xFF), static_cast<std::uint16_t>(q >> 24)};
 }
 
-// The packed source pixels `src` times `colour` / 255, blended src-alpha
+// The packed source pixels `top` mixed down towards `bottom` with weight
+// `wy` (1/256, as mixPacked does), times `colour` / 255, blended src-alpha
 // over the `count` frame pixels from `d`; the frame's alpha is kept. The
 // same as blend() with that blend for each pixel: a source alpha of 0
 // leaves a pixel as it was (d * 255 / 255), one of 255 replaces it.
-void overSpan(std::uint8_t* d, const std::uint32_t* src, std::size_t count, const int colour[4]) {
+void overSpan(std::uint8_t* d, const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t wy,
+              std::size_t count, const int colour[4]) {
     const auto c = [&](int i) { return static_cast<std::uint16_t>(colour[i]); };
     const Lanes col{c(0), c(1), c(2), c(3), c(0), c(1), c(2), c(3)};
     const Lanes frameAlpha{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    const auto down = static_cast<std::uint16_t>(wy), up = static_cast<std::uint16_t>(256 - wy);
     std::size_t n = 0;
     for (; n + 2 <= count; n += 2, d += 8) {
-        if (((src[n] | src[n + 1]) >> 24) == 0) continue;  // neither has alpha
-        const Lanes s = div255(lanesOf(src + n) * col);
+        if (((top[n] | top[n + 1] | bottom[n] | bottom[n + 1]) >> 24) == 0) continue;  // no alpha to mix
+        const Lanes v = wy == 0 ? lanesOf(top + n) : (lanesOf(top + n) * up + lanesOf(bottom + n) * down) >> 8;
+        const Lanes s = div255(v * col);
         const Lanes a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
         LaneBytes bytes;
         std::memcpy(&bytes, d, sizeof bytes);
@@ -186,7 +190,7 @@ void overSpan(std::uint8_t* d, const std::uint32_t* src, std::size_t count, cons
         std::memcpy(d, &bytes, sizeof bytes);
     }
     if (n < count) {
-        const std::uint32_t v = src[n];
+        const std::uint32_t v = wy == 0 ? top[n] : mixPacked(top[n], bottom[n], wy);
         const int s[3] = {div255(static_cast<int>(v & 0xFF) * colour[0]), div255(static_cast<int>((v >> 8) & 0xFF) * colour[1]),
                           div255(static_cast<int>((v >> 16) & 0xFF) * colour[2])};
         const int a = div255(static_cast<int>(v >> 24) * colour[3]);
@@ -361,15 +365,15 @@ const std::uint32_t* filteredAcross(AlignedScratch& scratch, const Sampler& samp
 // mixed down with weight `wy`, modulated and blended.
 void alignedTexturedRow(std::uint8_t* row, int x0, const std::uint32_t* top, const std::uint32_t* bottom,
                         std::uint32_t wy, std::size_t count, const Paint& paint, std::uint32_t* mixed) {
+    std::uint8_t* d = row + static_cast<std::size_t>(x0) * 4;
+    if (paint.over()) {
+        overSpan(d, top, bottom, wy, count, paint.colour);
+        return;
+    }
     const std::uint32_t* src = top;
     if (wy != 0) {
         for (std::size_t n = 0; n < count; ++n) mixed[n] = mixPacked(top[n], bottom[n], wy);
         src = mixed;
-    }
-    std::uint8_t* d = row + static_cast<std::size_t>(x0) * 4;
-    if (paint.over()) {
-        overSpan(d, src, count, paint.colour);
-        return;
     }
     for (std::size_t n = 0; n < count; ++n, d += 4) put(d, modulated(src[n], paint.colour), paint);
 }
