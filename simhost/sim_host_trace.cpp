@@ -31,12 +31,8 @@ TraceValue pointValue(tarn::Point p) { return TraceValue::list({TraceScalar::of(
 TraceEntry* SimHost::newEntry(TraceOpId op, bool byHost) {
     if (fault && !byHost) fault(TraceOp(op).name());
     if (!tracing) return nullptr;
-    TraceEntry& e = trace.emplace_back();
-    e.frame = frame_;
-    e.event = current_event_;
-    e.by_host = byHost;
-    e.op = op;
-    return &e;
+    // Every member given, so the entry's argument storage is not zeroed.
+    return &trace.emplace_back(TraceEntry{frame_, current_event_, byHost, op, TraceArgs()});
 }
 
 TraceValue SimHost::spriteValue(const tarn::Sprite& sprite) const { return TraceValue::of(textureOf(sprite.texture)); }

@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
+#include <new>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,11 +63,12 @@ private:
 
 std::ostream& operator<<(std::ostream& out, TraceOp op);
 
-// A fixed-capacity list kept inline: no allocation, ever.
+// A fixed-capacity list kept inline: no allocation, ever. Only the items
+// in use are constructed, copied and destroyed.
 template <class T, std::size_t N>
 class InlineList {
 public:
-    InlineList() = default;
+    InlineList() {}  // user-provided: a value-initialised list leaves its storage alone
     InlineList(std::initializer_list<T> items) {
         for (const T& item : items) push_back(item);
     }
@@ -73,25 +76,54 @@ public:
     InlineList(const std::vector<U>& items) {  // hand-made entries
         for (const U& item : items) push_back(item);
     }
+    InlineList(const InlineList& other) {
+        for (const T& item : other) push_back(item);
+    }
+    InlineList(InlineList&& other) noexcept {
+        for (T& item : other.items()) new (slot(size_++)) T(std::move(item));
+    }
+    InlineList& operator=(const InlineList& other) {
+        if (this != &other) {
+            clear();
+            for (const T& item : other) push_back(item);
+        }
+        return *this;
+    }
+    InlineList& operator=(InlineList&& other) noexcept {
+        if (this != &other) {
+            clear();
+            for (T& item : other.items()) new (slot(size_++)) T(std::move(item));
+        }
+        return *this;
+    }
+    ~InlineList() { clear(); }
 
     void push_back(T item) {
         if (size_ == N) throw std::length_error("an inline list holds at most " + std::to_string(N) + " items");
-        items_[size_++] = std::move(item);
+        new (slot(size_)) T(std::move(item));
+        ++size_;
+    }
+    void clear() {
+        while (size_ > 0) (*this)[--size_].~T();
     }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const T& operator[](std::size_t i) const { return items_[i]; }
-    T& operator[](std::size_t i) { return items_[i]; }
+    const T& operator[](std::size_t i) const { return *std::launder(reinterpret_cast<const T*>(slot(i))); }
+    T& operator[](std::size_t i) { return *std::launder(reinterpret_cast<T*>(slot(i))); }
     const T& at(std::size_t i) const {
         if (i >= size_) throw std::out_of_range("inline list index " + std::to_string(i));
-        return items_[i];
+        return (*this)[i];
     }
-    const T* begin() const { return items_.data(); }
-    const T* end() const { return items_.data() + size_; }
+    const T* begin() const { return size_ == 0 ? nullptr : &(*this)[0]; }
+    const T* end() const { return begin() + size_; }
     const T& back() const { return at(size_ - 1); }
 
 private:
-    std::array<T, N> items_{};
+    std::span<T> items() { return size_ == 0 ? std::span<T>() : std::span<T>(&(*this)[0], size_); }
+    std::byte* slot(std::size_t i) { return storage_ + i * sizeof(T); }
+    const std::byte* slot(std::size_t i) const { return storage_ + i * sizeof(T); }
+
+    alignas(T) std::byte storage_[N * sizeof(T)];
     std::size_t size_ = 0;
 };
 
