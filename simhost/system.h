@@ -46,4 +46,7 @@ std::filesystem::path executableFolder();
 // `prefix` becomes the file's path. Null when no file can be made.
 std::FILE* createFileAside(std::filesystem::path& prefix);
 
+// Standard output for bytes: written as given, no line ends translated.
+std::FILE* binaryStandardOutput();
+
 }  // namespace tarnhost::sys

@@ -24,7 +24,7 @@ public:
 
     bool open(const std::string& target, std::string& error) {
         if (target.empty()) {
-            file_ = stdout;
+            file_ = tarnhost::sys::binaryStandardOutput();
             return true;
         }
         target_ = target;

@@ -1,5 +1,6 @@
-// New files under unique names on POSIX: mkstemp, then the usual mode of a
-// new file rather than mkstemp's private one.
+// Output files on POSIX: new files under unique names (mkstemp, then the
+// usual mode of a new file rather than mkstemp's private one), and standard
+// output, which takes bytes as they are.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,5 +24,7 @@ std::FILE* createFileAside(std::filesystem::path& prefix) {
     prefix = name;
     return file;
 }
+
+std::FILE* binaryStandardOutput() { return stdout; }
 
 }  // namespace tarnhost::sys

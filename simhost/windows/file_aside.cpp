@@ -1,5 +1,7 @@
-// New files under unique names on Windows: CREATE_NEW on the UTF-16 path of
-// a random name, refused when the name is taken.
+// Output files on Windows: new files under unique names (CREATE_NEW on the
+// UTF-16 path of a random name, refused when the name is taken), and
+// standard output switched from text mode, which would write each line
+// feed as a carriage return and a line feed.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -35,6 +37,12 @@ std::FILE* createFileAside(std::filesystem::path& prefix) {
         return file;
     }
     return nullptr;
+}
+
+std::FILE* binaryStandardOutput() {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+    return stdout;
 }
 
 }  // namespace tarnhost::sys
