@@ -90,3 +90,16 @@ if(NOT TARNHUD_SANITIZE)
     set_tests_properties(ServePage.InChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   endif()
 endif()
+
+# Host-state stress: random valid scenarios from the registry, each run in
+# a child process. A bounded slice runs as a test of the sanitizer builds;
+# scripts/stress.sh runs it for longer.
+add_executable(tarnhud_stress ${CMAKE_SOURCE_DIR}/tests/stress/host_state_stress.cpp)
+target_include_directories(tarnhud_stress PRIVATE ${CMAKE_SOURCE_DIR})
+tarnhud_host_executable(tarnhud_stress)
+set(TARNHUD_STRESS_SECONDS 30 CACHE STRING "How long the stress test runs in a sanitizer build")
+if(TARNHUD_SANITIZE)
+  add_test(NAME stress COMMAND tarnhud_stress --seconds ${TARNHUD_STRESS_SECONDS}
+    --plugin $<TARGET_FILE:tarnhud_plugin> --game-dir ${TARNHUD_GAMEFILES})
+  set_tests_properties(stress PROPERTIES TIMEOUT 400)
+endif()
