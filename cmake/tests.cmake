@@ -49,6 +49,11 @@ target_compile_definitions(tarnhud_tests PRIVATE
   TARNHUD_THROWING_PLUGIN_PATH="$<TARGET_FILE:tarnhud_throwing_plugin>")
 add_dependencies(tarnhud_tests tarnhud tarnhud_not_a_plugin tarnhud_throwing_plugin)
 if(WIN32)
+  # The test program's own files at -O1: they are half of this build's
+  # compiling, a quarter quicker so, and what they test (the plugin, the
+  # platform and the host, in their libraries and the DLL) stays at the
+  # build type's level.
+  target_compile_options(tarnhud_tests PRIVATE -O1)
   # A few processes, not one per test: wine's start costs more than most
   # tests. Four shards of the one binary let ctest -j spread them over the
   # cores.
