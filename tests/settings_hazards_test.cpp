@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using tarnhost::TraceEvent;
 
-constexpr const char* kLayout = "tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini";
 const std::string kMoved = "WANTED_POS_TOP = 300\n";  // the stars lower down: seen in the trace
 
 fs::path layoutPath(const tarntest::PluginHost& h) { return h.gameFolder() / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini"; }

@@ -13,6 +13,8 @@ using Bytes = std::span<const std::uint8_t>;
 // The settings reader with every conversion of every entry, the same bytes
 // read from a stream, and the layout loader on them.
 void checkSettings(Bytes bytes);
+// The settings conversions against classic-locale stream extraction.
+void checkSettingsNumbers(Bytes bytes);
 // The dictionary reader as the host reads a file and in the plugin loader's
 // stream order (the two agree); what reads writes back and re-reads the same.
 void checkDictionary(Bytes bytes);
