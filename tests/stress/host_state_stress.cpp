@@ -184,6 +184,14 @@ Json hostObject(Random& r, const Registry& reg, bool timeline) {
     return host;
 }
 
+// A host clock: often just below or at one of its wraps (2^31, where the
+// signed view turns, and 2^32), so that a run's windows open across them.
+Json clock(Random& r) {
+    constexpr std::int64_t kSignFlip = 1LL << 31, kWrap = 1LL << 32;
+    const std::int64_t nearWraps[] = {kSignFlip - 1000, kSignFlip - 1, kSignFlip, kWrap - 1000, kWrap - 1};
+    return chance(r, 30) ? Json(nearWraps[below(r, 5)]) : integerIn(r, 0, kWrap - 1);
+}
+
 Json scenario(std::uint64_t seed, const Registry& reg) {
     Random r(seed);
     const int frames = 1 + static_cast<int>(below(r, kMaxFrames));
@@ -193,7 +201,7 @@ Json scenario(std::uint64_t seed, const Registry& reg) {
                                chance(r, 50) ? sides[below(r, 6)] : 1 + static_cast<std::int64_t>(below(r, 16384))});
     const Json steps[] = {0, -1, 1e-30, 1e30, "nan", "inf", "-inf", 0.8333333, 50, 3.4e38};
     s["frame_step"] = chance(r, 70) ? steps[below(r, 10)] : anyFloat(r);
-    s["clock_ms"] = integerIn(r, 0, 4294967295LL);
+    s["clock_ms"] = clock(r);
     s["host"] = hostObject(r, reg, false);
     Json timeline = Json::array();
     const std::uint64_t entries = below(r, kMaxEntries + 1);
@@ -302,6 +310,7 @@ int main(int argc, char** argv) {
         const std::string text = scenario(seed, reg).dump();
         int pipeFd[2];
         if (pipe(pipeFd) != 0) return 2;
+        std::fflush(nullptr);  // nothing buffered is written twice
         const pid_t child = fork();
         if (child == 0) {
             close(pipeFd[0]);
@@ -309,7 +318,9 @@ int main(int argc, char** argv) {
             long ran = 0;
             const int code = runOne(text, o.run, ran);
             if (write(pipeFd[1], &ran, sizeof ran) != sizeof ran) _exit(3);
-            _exit(code);
+            // A full exit, so that the leak check of the sanitizer builds
+            // runs on what the scenario left.
+            std::exit(code);
         }
         close(pipeFd[1]);
         long ran = 0;
