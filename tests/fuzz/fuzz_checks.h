@@ -21,8 +21,9 @@ void checkDictionary(Bytes bytes);
 // The scenario reader; an accepted scenario's snapshot, applied back as a
 // scenario's host, gives the same snapshot.
 void checkScenario(Bytes bytes);
-// The PNG readers of `txd pack` and `--background`; what reads encodes and
-// reads back the same.
+// The PNG readers of `txd pack` and `--background`, on the bytes and again
+// with their chunk checksums made right; what reads encodes and reads back
+// the same.
 void checkPng(Bytes bytes);
 
 // Prints the broken property and aborts.
