@@ -3,7 +3,8 @@
 # benchmarks interleaved on one core with repetitions, then reports each
 # ratio from the medians of its benchmarks, with its spread (the lowest and
 # highest of the ratios within one repetition):
-#   scripts/bench.sh [REPETITIONS]        (default 10; BENCH_CPU picks the core)
+#   scripts/bench.sh [REPETITIONS]        (default 10; BENCH_CPU picks the core,
+#                                          BENCH_JOBS the build's jobs, default 4)
 # The last lines are:
 #   frame_over_floor X       plugin frame / open+read+close of its two files
 #   parse_over_inih X        parsing both files' bytes / inih on the same bytes
@@ -20,7 +21,7 @@ log=$(mktemp /tmp/tarnhud-bench-XXXXXX.log)
 trap 'rm -f "$out" "$log"' EXIT
 
 cmake --preset normal >/dev/null
-cmake --build build >/dev/null
+cmake --build build -j "${BENCH_JOBS:-4}" >/dev/null
 
 taskset -c "$cpu" build/out/tarnhud_bench \
   --benchmark_filter='^(pluginFrame/|settingsFloor|settingsParse/|settingsGrowth/|previewEncode/1080p)' \
