@@ -2,7 +2,9 @@
 # Builds the Release build and runs the plugin-frame, settings and preview
 # benchmarks interleaved on one core with repetitions, then reports each
 # ratio from the medians of its benchmarks, with its spread (the lowest and
-# highest of the ratios within one repetition):
+# highest of the ratios within one repetition). Times are processor time
+# (user and system), which other programs on a shared core disturb far less
+# than the clock; the paired above-floor benchmarks time themselves so.
 #   scripts/bench.sh [REPETITIONS]        (default 10; BENCH_CPU picks the core,
 #                                          BENCH_JOBS the build's jobs, default 4)
 # The last lines are:
@@ -39,8 +41,10 @@ allocs = defaultdict(list)  # name -> allocations per frame, per repetition
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
-    name, rep = b["run_name"].removesuffix("/manual_time"), b.get("repetition_index", 0)
-    times[name][rep] = b["real_time"] * scale[b["time_unit"]]
+    manual = b["run_name"].endswith("/manual_time")  # its real_time is the time it measured itself
+    name = b["run_name"].removesuffix("/manual_time").removesuffix("/process_time")
+    rep = b.get("repetition_index", 0)
+    times[name][rep] = b["real_time" if manual else "cpu_time"] * scale[b["time_unit"]]
     if "allocs" in b:
         allocs[name].append(b["allocs"])
 
