@@ -303,6 +303,26 @@ TEST(Check, MissingFilesSayWhatIsUsedInstead) {
     }
 }
 
+TEST(Check, EditsToAPresetNotPickedAreNotedAsUnread) {
+    GameFolder g;
+    g.write(kSorv, "MONEY_COLOR = 255 0 0 255\n");
+    auto r = tarncheck::checkGameFolder(g.path(), TARNHUD_GAMEFILES_DIR);
+    const Finding* f = findingOf(r.findings, "unread-preset");
+    ASSERT_NE(f, nullptr) << listed(r.findings);
+    EXPECT_EQ(f->file, kSorv);
+    EXPECT_EQ(f->level, Level::note);
+    EXPECT_NE(f->message.find("RADAR_TYPE 4 picks DovraColors.ini, so the colours of this file are not read"),
+              std::string::npos)
+        << f->message;
+    EXPECT_EQ(r.findings.size(), 1u) << listed(r.findings);
+    // Picked, the same file is read, and the shipped one it replaced is untouched.
+    g.write(kLayout, "RADAR_TYPE = 2\n");
+    r = tarncheck::checkGameFolder(g.path(), TARNHUD_GAMEFILES_DIR);
+    EXPECT_TRUE(r.findings.empty()) << listed(r.findings);
+    // The default folder against itself: nothing.
+    EXPECT_TRUE(tarncheck::checkGameFolder(TARNHUD_GAMEFILES_DIR, TARNHUD_GAMEFILES_DIR).findings.empty());
+}
+
 TEST(Check, NotAGameFolderIsExitTwoWithAHintOneLevelTooDeep) {
     GameFolder g;
     const auto plain = tarncheck::checkGameFolder(g.path() / "nowhere");

@@ -63,6 +63,26 @@ void checkPreset(const Report& r, const IniFile& layout, std::vector<Finding>& o
     append(out, checkSettingsFile(preset, Owner::preset, name, r.in_force));
 }
 
+// Edits to a preset RADAR_TYPE does not pick are never read: the presets
+// that differ from the default folder's.
+void checkUnreadPresets(const Report& r, const fs::path& defaults, std::vector<Finding>& out) {
+    const std::string picked = shown(tarn::presetFileFor(r.in_force.RADAR_TYPE));
+    for (std::size_t index = 0; index < tarn::kPresetFileCount; ++index) {
+        // The presets are those of RADAR_TYPE 1 to 4, in order.
+        const std::int32_t radarType = static_cast<std::int32_t>(index) + 1;
+        const std::string name = shown(tarn::presetFile(index));
+        if (name == picked) continue;
+        const IniFile preset = readIni(r.game_dir / name), shipped = readIni(defaults / name);
+        if (!preset.readable || !shipped.readable || preset.bytes == shipped.bytes) continue;
+        out.push_back(Finding{name, 0, Level::note, "unread-preset", "",
+                              "differs from the default pack's, but RADAR_TYPE " +
+                                  std::to_string(r.in_force.RADAR_TYPE) + " picks " +
+                                  picked.substr(picked.find_last_of('/') + 1) +
+                                  ", so the colours of this file are not read; RADAR_TYPE " +
+                                  std::to_string(radarType) + " picks it"});
+    }
+}
+
 void checkDictionaries(const Report& r, std::vector<Finding>& out) {
     for (const char* file : dictionaryFiles()) {
         const std::string name = std::string(kAssetFolder) + "/" + file;
@@ -77,7 +97,7 @@ tarn::HudLayout readInForce(const fs::path& gameDir) {
 
 }  // namespace
 
-Report checkGameFolder(const fs::path& gameDir) {
+Report checkGameFolder(const fs::path& gameDir, const fs::path& defaults) {
     Report r;
     r.game_dir = gameDir;
     std::error_code ec;
@@ -95,6 +115,7 @@ Report checkGameFolder(const fs::path& gameDir) {
     const IniFile layout = readIni(gameDir / shown(tarn::kLayoutFile));
     checkLayout(r, layout, r.findings);
     checkPreset(r, layout, r.findings);
+    if (!defaults.empty()) checkUnreadPresets(r, defaults, r.findings);
     checkDictionaries(r, r.findings);
     return r;
 }
