@@ -290,6 +290,24 @@ TEST(Check, MissingFilesSayWhatIsUsedInstead) {
         EXPECT_NE(f->message.find("every layout default"), std::string::npos);
     }
     {
+        // Saved by an editor that adds .txt, hidden by Windows; a dictionary in capitals.
+        GameFolder g;
+        fs::rename(g.path() / kLayout, g.path() / (kLayout + ".txt"));
+        fs::rename(g.path() / "tarn_hud_zarvel/radio.txd", g.path() / "tarn_hud_zarvel/RADIO.TXD");
+        const auto r = g.check();
+        const Finding* f = findingOf(r.findings, "missing-file");
+        ASSERT_NE(f, nullptr) << listed(r.findings);
+        EXPECT_NE(f->message.find("the folder holds TARNWEXOHUD_DOVRA.ini.txt, but the plugin opens only the name "
+                                  "TARNWEXOHUD_DOVRA.ini"),
+                  std::string::npos)
+            << f->message;
+        const Finding* d = findingOf(r.findings, "missing-dictionary");
+        ASSERT_NE(d, nullptr) << listed(r.findings);
+        EXPECT_NE(d->message.find("RADIO.TXD, named in another letter case: the game on Windows opens it"),
+                  std::string::npos)
+            << d->message;
+    }
+    {
         GameFolder g;
         g.write(kLayout, "# colours\nRADAR_TYPE = 2\n");
         g.remove(kSorv);
