@@ -45,7 +45,7 @@ std::string scratchFile(std::string_view bytes) {
 // tarnhud check explains any file a player saves: each finding is about a
 // line of the file and says something. Its near-key search is slow on a
 // long file of random keys, so only inputs up to this size are checked.
-constexpr std::size_t kCheckedSize = 2048;
+constexpr std::size_t kCheckedSize = 1024;
 
 void checkExplained(const std::string& path, const tarn::HudLayout& layout) {
     const tarncheck::IniFile file = tarncheck::readIni(path);

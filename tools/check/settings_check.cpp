@@ -68,6 +68,9 @@ std::optional<std::string_view> nearestKey(std::string_view key) {
     std::optional<std::string_view> best;
     std::size_t bestDistance = kNearKeyDistance + 1;
     for (const KeyInfo& k : knownKeys()) {
+        // Keys of lengths further apart than the edits allowed are never near.
+        const std::size_t apart = key.size() > k.key.size() ? key.size() - k.key.size() : k.key.size() - key.size();
+        if (apart > kNearKeyDistance) continue;
         const std::size_t d = keyDistance(key, k.key);
         if (d < bestDistance) {
             bestDistance = d;
