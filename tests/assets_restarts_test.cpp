@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "boundary/host_game.h"
 #include "simhost/scenario.h"
+#include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 
 namespace {
@@ -24,19 +26,12 @@ namespace fs = std::filesystem;
 class SmallGameFolder {
 public:
     SmallGameFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tarnhud-restarts-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-        fs::copy(TARNHUD_GAMEFILES_DIR, path_, fs::copy_options::recursive);
-        for (const fs::directory_entry& e : fs::directory_iterator(path_ / "tarn_hud_zarvel")) {
+        fs::copy(TARNHUD_GAMEFILES_DIR, path(), fs::copy_options::recursive);
+        for (const fs::directory_entry& e : fs::directory_iterator(path() / tarn::asset_path::kFolder)) {
             if (e.path().extension() == ".txd") shrink(e.path());
         }
     }
-    ~SmallGameFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return folder_.path(); }
 
 private:
     static void shrink(const fs::path& file) {
@@ -53,7 +48,7 @@ private:
             .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     }
 
-    fs::path path_;
+    tarnhost::TempFolder folder_{"tarnhud-restarts-"};
 };
 
 // A plain first frame, then one frame per restart: shutdown-and-ready and

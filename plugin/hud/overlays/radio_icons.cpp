@@ -62,9 +62,11 @@ void drawRadioIcons() {
     const double h = static_cast<double>(screenH());
     const double space = static_cast<double>(g_layout.RADIO_ICON_SPACE);
     const double cy = h / kRowDivisor;
-    const double r = h / kRowDivisor / kHalfSizeDivisor;
-    const double a = r * std::cos(kTurn);
-    const double b = r * std::sin(kTurn);
+    // Each icon is a square of half size h / 12 / 1.5 turned by kTurn: its
+    // corners lie (cosPart +- sinPart, ...) from its centre.
+    const double halfSize = h / kRowDivisor / kHalfSizeDivisor;
+    const double cosPart = halfSize * std::cos(kTurn);
+    const double sinPart = halfSize * std::sin(kTurn);
     const double cx = w * kHalf;
     // Offsets of the icon centres from cx; a spacing of 0 gives infinite ones.
     const double near = ieeeQuotient(h, 2.0 * space);
@@ -75,8 +77,11 @@ void drawRadioIcons() {
         const std::size_t position = static_cast<std::size_t>(k + kSide);
         const std::int32_t shown = ((station + k) % kStationCount + kStationCount) % kStationCount;
         const double x = cx + offsets[position];
-        host.draw_sprite_quad(g_sprites.radio_icon_sprites[shown], point(x + a - b, cy + a + b),
-                              point(x + a + b, cy + b - a), point(x - a - b, cy + a - b), point(x - a + b, cy - a - b),
+        host.draw_sprite_quad(g_sprites.radio_icon_sprites[shown],
+                              point(x + cosPart - sinPart, cy + cosPart + sinPart),
+                              point(x + cosPart + sinPart, cy + sinPart - cosPart),
+                              point(x - cosPart - sinPart, cy + cosPart - sinPart),
+                              point(x - cosPart + sinPart, cy - cosPart - sinPart),
                               Rgba{kWhite, kWhite, kWhite, kAlphas[position]});
     }
 }
