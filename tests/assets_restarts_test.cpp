@@ -2,7 +2,6 @@
 // before the next, every sprite slot refilled, nothing left at the end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "boundary/host_game.h"
+#include "simhost/folder_copy.h"
 #include "simhost/scenario.h"
 #include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 class SmallGameFolder {
 public:
     SmallGameFolder() {
-        fs::copy(TARNHUD_GAMEFILES_DIR, path(), fs::copy_options::recursive);
+        std::error_code ec;
+        tarnhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, path(), ec);
+        if (ec) throw std::runtime_error("cannot copy the game folder: " + ec.message());
         for (const fs::directory_entry& e : fs::directory_iterator(path() / tarn::asset_path::kFolder)) {
             if (e.path().extension() == ".txd") shrink(e.path());
         }
