@@ -141,4 +141,14 @@ TEST_F(ServeKeys, ReplaceFileLeavesNothingBeside) {
     EXPECT_EQ(entries, 2);  // the file and color_configs
 }
 
+TEST_F(ServeKeys, ReplaceFileKeepsThePermissions) {
+    const fs::path file = root_ / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini";
+    write("tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini", "A = 1\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::string error;
+    ASSERT_TRUE(tarnserve::replaceFile(file, "A = 2\n", error)) << error;
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(tarnserve::readWhole(file), "A = 2\n");
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <vector>
 
 #include "tools/serve/settings_edit.h"
 
@@ -35,6 +36,9 @@ constexpr const char* kLayout = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini";
 
 class ServeHttp : public ::testing::Test {
 protected:
+    // Options after the folder and --port 0.
+    virtual std::vector<std::string> moreOptions() const { return {}; }
+
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("tarnhud-serve-http-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
@@ -45,7 +49,12 @@ protected:
         if (pid_ == 0) {
             ::dup2(out[1], 1);
             ::close(out[0]);
-            ::execl(TARNHUD_CLI_PATH, TARNHUD_CLI_PATH, "serve", folder_.c_str(), "--port", "0", nullptr);
+            std::vector<std::string> words{TARNHUD_CLI_PATH, "serve", folder_.string(), "--port", "0"};
+            for (const std::string& option : moreOptions()) words.push_back(option);
+            std::vector<char*> argv;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            ::execv(TARNHUD_CLI_PATH, argv.data());
             ::_exit(127);
         }
         ::close(out[1]);
@@ -89,6 +98,28 @@ protected:
     std::string host_, token_;
     std::unique_ptr<httplib::Client> client_;
 };
+
+// Listening on every address, the server answers to the machine's own
+// names too, and still to no other.
+class ServeHttpEveryAddress : public ServeHttp {
+protected:
+    std::vector<std::string> moreOptions() const override { return {"--host", "0.0.0.0"}; }
+};
+
+TEST_F(ServeHttpEveryAddress, AnswersToTheMachinesNamesOnly) {
+    char name[256] = {};
+    ASSERT_EQ(::gethostname(name, sizeof name - 1), 0);
+    const std::string port = ":" + std::to_string(port_);
+    const std::pair<std::string, int> cases[] = {
+        {name + port, 200}, {"127.0.0.1" + port, 200}, {"0.0.0.0" + port, 200},
+        {"evil.example" + port, 403}, {name, 403},
+    };
+    for (const auto& [host, status] : cases) {
+        const auto r = client_->Get("/api/keys", {{"Host", host}});
+        ASSERT_TRUE(r) << host;
+        EXPECT_EQ(r->status, status) << host;
+    }
+}
 
 const char* kEdit = R"({"file":"layout","key":"MONEY_POS_TOP","value":"41"})";
 
