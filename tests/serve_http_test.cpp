@@ -219,6 +219,47 @@ TEST_F(ServeHttp, AnEditChangesOneLineAndUndoPutsItBack) {
     EXPECT_EQ(again->status, 409);
 }
 
+// The entry of `key` in the key list the page gets.
+std::string keyEntry(const std::string& keys, const std::string& key) {
+    const std::size_t at = keys.find("\"key\":\"" + key + "\"");
+    if (at == std::string::npos) return {};
+    const std::size_t start = keys.rfind('{', at);
+    return keys.substr(start, keys.find('}', at) + 1 - start);
+}
+
+TEST_F(ServeHttp, AnEditOfEachKindIsTheValueInForce) {
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"layout", "MONEY_POS_TOP", "41"},          {"layout", "HUD_SCALE", "0.5 0.7"},
+        {"layout", "USING_CLASSIC_AXIS", "true"},   {"layout", "RELOAD_SETTINGS", "-1"},
+        {"preset", "MONEY_COLOR", "1 2 3 4"},
+    };
+    // A key the file lacks: added at its end.
+    std::string text = layout();
+    const std::size_t reload = text.find("\nRELOAD_SETTINGS");
+    ASSERT_NE(reload, std::string::npos);
+    text.erase(reload + 1, text.find('\n', reload + 1) - reload);
+    std::ofstream(folder_ / kLayout, std::ios::binary) << text;
+    for (const Case& c : cases) {
+        const std::string body = std::string(R"({"file":")") + c.file + R"(","key":")" + c.key +
+                                 R"(","value":")" + c.value + R"("})";
+        const auto r = post("/api/set", body, withToken());
+        ASSERT_TRUE(r) << c.key;
+        ASSERT_EQ(r->status, 200) << c.key << ": " << r->body;
+        const auto keys = client_->Get("/api/keys");
+        ASSERT_TRUE(keys);
+        const std::string entry = keyEntry(keys->body, c.key);
+        EXPECT_NE(entry.find(std::string("\"value\":\"") + c.value + "\""), std::string::npos) << entry;
+        EXPECT_EQ(entry.find("\"line\":0"), std::string::npos) << entry;
+    }
+    const std::string added = "\n# RELOAD_SETTINGS: added by tarnhud serve.\nRELOAD_SETTINGS = -1\n";
+    EXPECT_TRUE(layout().ends_with(added)) << layout();
+}
+
 TEST_F(ServeHttp, ViewGivesAPictureAndItsDrawCalls) {
     const auto r = client_->Get("/api/view?w=640&h=480");
     ASSERT_TRUE(r);
