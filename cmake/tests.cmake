@@ -26,8 +26,14 @@ endif()
 # A module that loads but is no plugin, for the host to refuse.
 add_library(tarnhud_not_a_plugin MODULE ${CMAKE_SOURCE_DIR}/tests/programs/not_a_plugin.cpp)
 set_target_properties(tarnhud_not_a_plugin PROPERTIES PREFIX "")
+# A plugin module whose handlers throw, for the host to outlive; on Windows
+# with its own runtime, as the plugin DLL.
+add_library(tarnhud_throwing_plugin MODULE ${CMAKE_SOURCE_DIR}/tests/programs/throwing_plugin.cpp)
+target_link_libraries(tarnhud_throwing_plugin PRIVATE tarnhud_plugin_code)
+set_target_properties(tarnhud_throwing_plugin PROPERTIES PREFIX "")
 if(WIN32)
   target_link_options(tarnhud_not_a_plugin PRIVATE -static)
+  target_link_options(tarnhud_throwing_plugin PRIVATE -static)
 endif()
 
 add_executable(tarnhud_tests ${TARNHUD_TEST_SOURCES})
@@ -39,8 +45,9 @@ target_compile_definitions(tarnhud_tests PRIVATE
   TARNHUD_GAMEFILES_DIR="${TARNHUD_GAMEFILES}"
   TARNHUD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   TARNHUD_CLI_PATH="$<TARGET_FILE:tarnhud>"
-  TARNHUD_NOT_A_PLUGIN_PATH="$<TARGET_FILE:tarnhud_not_a_plugin>")
-add_dependencies(tarnhud_tests tarnhud tarnhud_not_a_plugin)
+  TARNHUD_NOT_A_PLUGIN_PATH="$<TARGET_FILE:tarnhud_not_a_plugin>"
+  TARNHUD_THROWING_PLUGIN_PATH="$<TARGET_FILE:tarnhud_throwing_plugin>")
+add_dependencies(tarnhud_tests tarnhud tarnhud_not_a_plugin tarnhud_throwing_plugin)
 if(WIN32)
   # A few processes, not one per test: wine's start costs more than most
   # tests. Four shards of the one binary let ctest -j spread them over the

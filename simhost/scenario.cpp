@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "boundary/host_game.h"
+#include "simhost/folder_copy.h"
 #include "simhost/system.h"
 #include "simhost/temp_folder.h"
 #include "simhost/utf8_path.h"
@@ -363,7 +364,7 @@ bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options
     }
     folder_ = makeTempFolder("tarnhud-scenario-", error);
     if (folder_.empty()) return false;
-    fs::copy(options.game_dir, folder_, fs::copy_options::recursive, ec);
+    copyFolderInto(options.game_dir, folder_, ec);
     if (ec) {
         error = options.game_dir.string() + ": cannot copy the game folder: " + ec.message();
         removeFolder();

@@ -2,7 +2,6 @@
 // before the next, every sprite slot refilled, nothing left at the end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "simhost/folder_copy.h"
 #include "simhost/scenario.h"
+#include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 
 namespace {
@@ -24,19 +25,16 @@ namespace fs = std::filesystem;
 class SmallGameFolder {
 public:
     SmallGameFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tarnhud-restarts-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-        fs::copy(TARNHUD_GAMEFILES_DIR, path_, fs::copy_options::recursive);
-        for (const fs::directory_entry& e : fs::directory_iterator(path_ / "tarn_hud_zarvel")) {
+        std::string error;
+        std::error_code ec;
+        if (!folder_.make("tarnhud-restarts-", error)) throw std::runtime_error(error);
+        tarnhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, folder_.path(), ec);
+        if (ec) throw std::runtime_error("cannot copy the game folder: " + ec.message());
+        for (const fs::directory_entry& e : fs::directory_iterator(folder_.path() / "tarn_hud_zarvel")) {
             if (e.path().extension() == ".txd") shrink(e.path());
         }
     }
-    ~SmallGameFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+    const fs::path& path() const { return folder_.path(); }
 
 private:
     static void shrink(const fs::path& file) {
@@ -53,7 +51,7 @@ private:
             .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     }
 
-    fs::path path_;
+    tarnhost::TempFolder folder_;
 };
 
 // A plain first frame, then one frame per restart: shutdown-and-ready and

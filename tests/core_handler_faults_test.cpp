@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "tests/host_fixture.h"
+#include "tests/system_support.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ std::size_t count(const std::vector<std::string>& ops, const std::string& op) {
 }
 
 TEST(HandlerFaults, AnOperationThatAlwaysThrowsLeavesTheHostRunningAndNothingLeaked) {
+    if (!tarntest::hostExceptionsReachThePlugin()) GTEST_SKIP() << "the host's exceptions cannot unwind the plugin's frames here";
     const char* ops[] = {"open_stream", "find_stream_chunk", "read_texture_dictionary", "close_stream",
                          "find_texture", "destroy_texture_dictionary", "set_text_rotation", "set_text_scale",
                          "print_text", "widen_text", "draw_sprite_quad", "draw_sprite_rect", "set_render_state",
@@ -90,6 +92,7 @@ TEST(HandlerFaults, AnOperationThatAlwaysThrowsLeavesTheHostRunningAndNothingLea
 }
 
 TEST(HandlerFaults, AFailedStepEndsThatStepOnlyAndTheFrameGoesOn) {
+    if (!tarntest::hostExceptionsReachThePlugin()) GTEST_SKIP() << "the host's exceptions cannot unwind the plugin's frames here";
     // The first call of each operation in frame 1 fails; the same frame
     // still draws the elements after it.
     struct Case {
@@ -119,6 +122,29 @@ TEST(HandlerFaults, AFailedStepEndsThatStepOnlyAndTheFrameGoesOn) {
         EXPECT_GT(count(h.frameOps(1, c.event), c.stillCalled), 0u);
         h.host().fault = nullptr;
     }
+}
+
+// A module whose handlers throw from its own runtime: on every system the
+// throws end in the module, and the host draws on, frame after frame.
+TEST(HandlerFaults, AModuleWhoseHandlersThrowLeavesTheHostRunning) {
+    tarntest::PluginHost h;
+    std::string error;
+    ASSERT_TRUE(h.host().loadPlugin(TARNHUD_THROWING_PLUGIN_PATH, error)) << error;
+    h.host().rendererReady();
+    for (std::int32_t frame = 1; frame <= 3; ++frame) {
+        h.host().runFrame();
+        // The host's own step, then the first handler's radar and, after
+        // two throws, the third's.
+        const std::vector<std::string> drawn = {"host_hud_routine_1", "host_hud_routine_2", "host_hud_routine_3",
+                                                "draw_radar_content", "draw_radar_content"};
+        EXPECT_EQ(h.frameOps(frame, TraceEvent::hudDraw), drawn) << frame;
+    }
+    h.host().rendererShutdown();
+    h.host().unloadPlugin();
+    // And the host takes the plugin afterwards.
+    h.start();
+    h.host().runFrame();
+    EXPECT_GT(count(h.frameOps(h.host().frameNumber(), TraceEvent::hudDraw), "set_render_state"), 0u);
 }
 
 TEST(HandlerFaults, TheDispatcherRunsEveryHandlerWhateverOneThrows) {

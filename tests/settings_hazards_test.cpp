@@ -3,8 +3,6 @@
 // megabyte, deleted or rewritten between frames. Drawing goes on, with the
 // defaults or with what the file now says.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,13 +11,13 @@
 
 #include "simhost/trace_json.h"
 #include "tests/host_fixture.h"
+#include "tests/system_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tarnhost::TraceEvent;
 
-constexpr const char* kLayout = "tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini";
 const std::string kMoved = "WANTED_POS_TOP = 300\n";  // the stars lower down: seen in the trace
 
 fs::path layoutPath(const tarntest::PluginHost& h) { return h.gameFolder() / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini"; }
@@ -65,6 +63,7 @@ TEST(SettingsHazards, AnUnusableLayoutFileDrawsWithTheDefaults) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
+        bool link = false;  // made of symbolic links
     };
     const Case cases[] = {
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
@@ -72,8 +71,9 @@ TEST(SettingsHazards, AnUnusableLayoutFileDrawsWithTheDefaults) {
          [](const fs::path& p) {
              fs::create_symlink(p.string() + ".other", p);
              fs::create_symlink(p, p.string() + ".other");
-         }},
-        {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.string() + ".none", p); }},
+         },
+         true},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.string() + ".none", p); }, true},
         {"empty", [](const fs::path& p) { writeBytes(p, ""); }},
         {"only a byte-order mark", [](const fs::path& p) { writeBytes(p, "\xEF\xBB\xBF"); }},
         {"only NUL bytes", [](const fs::path& p) { writeBytes(p, std::string(4096, '\0')); }},
@@ -81,6 +81,7 @@ TEST(SettingsHazards, AnUnusableLayoutFileDrawsWithTheDefaults) {
         {"a megabyte of value", [](const fs::path& p) { writeBytes(p, "WANTED_POS_TOP = " + std::string(1 << 20, '9')); }},
     };
     for (const Case& c : cases) {
+        if (c.link && !tarntest::makesSymbolicLinks()) continue;
         EXPECT_EQ(withLayout(c.make), defaults) << c.name;
     }
 }
@@ -90,9 +91,9 @@ TEST(SettingsHazards, AFileWithoutPermissionIsReadAsTheSystemAllows) {
         writeBytes(p, kMoved);
         fs::permissions(p, fs::perms::none);
     });
-    // Root reads it anyway; anyone else gets the defaults.
+    // Root reads it anyway, and so does anyone on Windows; anyone else gets the defaults.
     const std::vector<std::string> expected =
-        ::geteuid() == 0 ? withLayout([](const fs::path& p) { writeBytes(p, kMoved); }) : withLayout([](const fs::path&) {});
+        tarntest::readsFilesWithoutPermission() ? withLayout([](const fs::path& p) { writeBytes(p, kMoved); }) : withLayout([](const fs::path&) {});
     EXPECT_EQ(drawn, expected);
 }
 

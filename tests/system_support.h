@@ -15,4 +15,17 @@ std::string protectionAt(const void* address);
 // writable, written, and read-execute again. False when it cannot.
 bool writeAsHost(std::uint8_t* at, std::uint8_t value);
 
+// Whether an exception the host throws unwinds through the plugin's frames
+// to its handlers: on POSIX the process has one C++ runtime; on Windows each
+// module links its own, whose unwinder knows that module's frames only, so
+// the throw ends the process there (the host must never throw).
+bool hostExceptionsReachThePlugin();
+
+// Whether this process reads a file whose permissions grant no one anything:
+// root does on POSIX; on Windows such permissions only mark the file read-only.
+bool readsFilesWithoutPermission();
+
+// Whether the tests can make symbolic links: on Windows that takes a privilege.
+bool makesSymbolicLinks();
+
 }  // namespace tarntest

@@ -1,4 +1,5 @@
-// The tests' system queries on POSIX: the process's memory map.
+// The tests' system queries on POSIX: the process's memory map, and what
+// the system lets this process do with files.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -32,5 +33,11 @@ bool writeAsHost(std::uint8_t* at, std::uint8_t value) {
     *at = value;
     return mprotect(begin, page, PROT_READ | PROT_EXEC) == 0;
 }
+
+bool hostExceptionsReachThePlugin() { return true; }
+
+bool readsFilesWithoutPermission() { return geteuid() == 0; }
+
+bool makesSymbolicLinks() { return true; }
 
 }  // namespace tarntest

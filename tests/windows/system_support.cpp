@@ -1,4 +1,5 @@
-// The tests' system queries on Windows: VirtualQuery.
+// The tests' system queries on Windows: VirtualQuery, and what the system
+// lets any process do with files.
 #include <windows.h>
 
 #include "tests/system_support.h"
@@ -25,5 +26,11 @@ bool writeAsHost(std::uint8_t* at, std::uint8_t value) {
     *at = value;
     return VirtualProtect(at, 1, PAGE_EXECUTE_READ, &previous) != 0;
 }
+
+bool hostExceptionsReachThePlugin() { return false; }
+
+bool readsFilesWithoutPermission() { return true; }
+
+bool makesSymbolicLinks() { return false; }
 
 }  // namespace tarntest

@@ -1,0 +1,17 @@
+// Copying a folder with everything in it, the same way on every system.
+#pragma once
+
+#include <filesystem>
+#include <system_error>
+
+namespace tarnhost {
+
+// Copies the files and folders inside `from` into the existing folder `to`,
+// following links. Stops at the first error, with it in `ec`.
+//
+// Not std::filesystem::copy: Windows gives its runtime no file numbers, so
+// there it takes any two existing paths on one drive for the same file and
+// refuses to copy a folder into one that exists on the same drive.
+void copyFolderInto(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
+
+}  // namespace tarnhost
