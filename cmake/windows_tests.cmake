@@ -1,6 +1,6 @@
 # The Windows build's own checks, beside the tests under wine: the DLL's
-# imports and exports, bad input to the Windows host, and every example's
-# trace the same as the Linux build's.
+# imports and exports, bad input to the Windows host, paths outside ASCII on
+# its command line, and every example's trace the same as the Linux build's.
 set(TARNHUD_WINDOWS_TESTS ${CMAKE_SOURCE_DIR}/tests/windows)
 
 # A process that is no host, for the bad-input checks (with the module that
@@ -15,6 +15,10 @@ add_test(NAME windows_bad_input
   COMMAND bash ${TARNHUD_WINDOWS_TESTS}/bad_input.sh ${TARNHUD_WINE} $<TARGET_FILE:tarnhud>
     $<TARGET_FILE:tarnhud_not_a_plugin> $<TARGET_FILE:tarnhud_no_link_host> $<TARGET_FILE:tarnhud_plugin>
     ${CMAKE_SOURCE_DIR}/docs/examples/spine.json)
+
+add_test(NAME windows_unicode_paths
+  COMMAND bash ${TARNHUD_WINDOWS_TESTS}/unicode_paths.sh ${TARNHUD_NATIVE_BUILD}/out/tarnhud ${TARNHUD_WINE}
+    $<TARGET_FILE:tarnhud> ${CMAKE_SOURCE_DIR}/docs/examples/spine.json $<TARGET_FILE:tarnhud_plugin> ${TARNHUD_GAMEFILES})
 
 file(GLOB TARNHUD_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/examples/*.json)
 foreach(example ${TARNHUD_EXAMPLES})

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 #include "tests/host_fixture.h"
 #include "tests/status_support.h"
@@ -31,15 +32,7 @@ const std::string kSorv = "tarn_hud_zarvel/color_configs/SorvColors.ini";
 // A fresh copy of the default game folder.
 class GameFolder {
 public:
-    GameFolder() {
-        char pattern[] = "/tmp/tarnhud-check-XXXXXX";
-        path_ = mkdtemp(pattern);
-        fs::copy(TARNHUD_GAMEFILES_DIR, path_, fs::copy_options::recursive);
-    }
-    ~GameFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
+    GameFolder() { fs::copy(TARNHUD_GAMEFILES_DIR, path_, fs::copy_options::recursive); }
     void write(const std::string& relative, const std::string& bytes) const {
         std::ofstream(path_ / relative, std::ios::binary | std::ios::trunc) << bytes;
     }
@@ -48,7 +41,8 @@ public:
     const fs::path& path() const { return path_; }
 
 private:
-    fs::path path_;
+    tarnhost::TempFolder folder_{"tarnhud-check-"};
+    const fs::path& path_ = folder_.path();
 };
 
 std::string listed(const std::vector<Finding>& findings) {

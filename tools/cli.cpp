@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "simhost/utf8_path.h"
+
 namespace tarncli {
 
 namespace {
@@ -45,10 +47,15 @@ int fail(const std::string& command, const std::string& message) {
 }
 
 void addRunOptions(CLI::App& app, tarnhost::RunOptions& where) {
-    app.add_option("--plugin", where.plugin, "The plugin module to load (default: the one beside tarnhud)")
+    // The arguments are UTF-8; a path made straight from narrow text would
+    // take them for the system's code page on Windows.
+    app.add_option_function<std::string>(
+           "--plugin", [&where](const std::string& file) { where.plugin = tarnhost::pathFromUtf8(file); },
+           "The plugin module to load (default: the one beside tarnhud)")
         ->type_name("FILE");
-    app.add_option("--game-dir", where.game_dir,
-                   "The game folder copied for the run (default: the gamefiles folder beside tarnhud)")
+    app.add_option_function<std::string>(
+           "--game-dir", [&where](const std::string& dir) { where.game_dir = tarnhost::pathFromUtf8(dir); },
+           "The game folder copied for the run (default: the gamefiles folder beside tarnhud)")
         ->type_name("DIR");
 }
 

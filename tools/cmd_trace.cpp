@@ -6,6 +6,7 @@
 #include "simhost/scenario.h"
 #include "simhost/system.h"
 #include "simhost/trace_json.h"
+#include "simhost/utf8_path.h"
 #include "tools/cli.h"
 
 namespace tarncli {
@@ -27,9 +28,10 @@ public:
             file_ = tarnhost::sys::binaryStandardOutput();
             return true;
         }
-        target_ = target;
-        const fs::path dir = fs::path(target).parent_path();
-        temp_ = (dir.empty() ? fs::path(".") : dir) / ("." + fs::path(target).filename().string() + ".");
+        targetText_ = target;
+        target_ = tarnhost::pathFromUtf8(target);
+        const fs::path dir = target_.parent_path();
+        temp_ = (dir.empty() ? fs::path(".") : dir) / tarnhost::pathFromUtf8("." + tarnhost::utf8Path(target_.filename()) + ".");
         file_ = tarnhost::sys::createFileAside(temp_);
         if (file_ == nullptr) {
             temp_.clear();
@@ -56,14 +58,14 @@ public:
         file_ = nullptr;
         std::error_code ec;
         if (!closed || failed_) {
-            error = target_ + ": cannot write the trace there";
+            error = targetText_ + ": cannot write the trace there";
         } else {
             fs::rename(temp_, target_, ec);
             if (!ec) {
                 temp_.clear();
                 return true;
             }
-            error = target_ + ": cannot put the trace in place: " + ec.message();
+            error = targetText_ + ": cannot put the trace in place: " + ec.message();
         }
         discard();
         return false;
@@ -81,7 +83,8 @@ private:
     }
 
     std::FILE* file_ = nullptr;
-    std::string target_;
+    std::string targetText_;  // as the user wrote it
+    fs::path target_;
     fs::path temp_;
     bool failed_ = false;
 };
@@ -107,7 +110,7 @@ int runTrace(const Args& args) {
     std::string error;
 
     tarnhost::Scenario scenario;
-    if (!tarnhost::loadScenario(scenarioFile, scenario, error)) return refuse(error);
+    if (!tarnhost::loadScenario(tarnhost::pathFromUtf8(scenarioFile), scenario, error)) return refuse(error);
 
     tarnhost::ScenarioRunner runner;
     if (!runner.prepare(scenario, options, error)) return refuse(error);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/command_line.h"
 #include "tools/commands.h"
 
 #ifndef TARNHUD_VERSION
@@ -51,7 +52,7 @@ int unknown(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const tarncli::Args args(argv + 1, argv + argc);
+    const tarncli::Args args = tarncli::commandLineArguments(argc, argv);
     if (args.empty()) {
         overview(stderr);
         return 2;

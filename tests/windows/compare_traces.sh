@@ -14,14 +14,7 @@ trap 'rm -rf "$out"' EXIT
 WINEDEBUG=-all "$wine" "$windows" trace "$scenario" -o "$out/windows.jsonl"
 WINEDEBUG=-all "$wine" "$windows" trace "$scenario" > "$out/windows-stdout.jsonl"
 
-normalise() {
-  sed -E '/"op": "open_stream"/{
-    s#"[^"]*tarnhud-scenario-[0-9a-f]+(\\\\|/)#"GAME/#
-    :a
-    s#("GAME/[^"\\]*)\\\\#\1/#
-    ta
-  }' "$1"
-}
+source "$(dirname "$0")/normalise_trace.sh"
 # Standard output gets the same bytes as the file, line ends untranslated
 # (only the temporary folder's random name differs).
 normalise "$out/windows-stdout.jsonl" > "$out/windows-stdout.norm"
