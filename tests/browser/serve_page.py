@@ -6,13 +6,15 @@ file and brings a new picture, and a file written from outside shows within
 a second.
 
 usage: serve_page.py TARNHUD GAMEFILES_DIR [--measure N] [--screenshot FILE.png]
-Exit 0 passed, 1 failed, 77 skipped (no chromium)."""
+Exit 0 passed, 1 failed, 77 skipped (no chromium, outside CI: in CI, where
+the setup installs it, a missing chromium fails)."""
 
 import base64
 import json
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -154,6 +156,9 @@ def main():
     measure = int(args[args.index("--measure") + 1]) if "--measure" in args else 0
     screenshot = args[args.index("--screenshot") + 1] if "--screenshot" in args else None
     if not shutil.which("chromium"):
+        if os.environ.get("CI"):
+            print("FAILED: no chromium, which scripts/setup.sh installs")
+            return 1
         print("skipped: no chromium")
         return 77
 
@@ -229,9 +234,10 @@ def main():
                 f.write(base64.b64decode(data))
         browser.close()
         browser = None
-        server.terminate()
+        # Ctrl-C.
+        server.send_signal(signal.SIGINT)
         if server.wait(timeout=10) != 0:
-            raise AssertionError(f"the server ended with {server.returncode} on SIGTERM")
+            raise AssertionError(f"the server ended with {server.returncode} on SIGINT")
         print("passed")
         return 0
     except AssertionError as e:
