@@ -273,6 +273,35 @@ TEST_F(ServeHttp, ViewGivesAPictureAndItsDrawCalls) {
     EXPECT_EQ(png->body.substr(1, 3), "PNG");
 }
 
+// The slider's frames of a scenario: each its own picture; 0 is the last; a
+// screen asked for replaces the scenario's own.
+TEST_F(ServeHttp, ScenarioFramesAndScreens) {
+    struct Case {
+        std::string query;
+        const char* frame;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"frame=1", R"("frame":1,)", R"("width":1920)"},
+        {"frame=0", R"("frame":2,)", R"("width":1920)"},
+        {"w=640&h=480&frame=2", R"("frame":2,)", R"("width":640)"},
+    };
+    std::vector<std::string> pictures;
+    for (const Case& c : cases) {
+        const auto r = client_->Get(("/api/view?scenario=status_money&" + c.query).c_str());
+        ASSERT_TRUE(r) << c.query;
+        ASSERT_EQ(r->status, 200) << c.query;
+        EXPECT_NE(r->body.find(R"("frames":2,)"), std::string::npos) << r->body;
+        EXPECT_NE(r->body.find(c.frame), std::string::npos) << c.query << ": " << r->body.substr(0, 300);
+        EXPECT_NE(r->body.find(c.size), std::string::npos) << c.query;
+        const std::string id = after(r->body, "\"picture\":\"/picture/", kDigits);
+        const auto png = client_->Get(("/picture/" + id + ".png").c_str());
+        ASSERT_TRUE(png);
+        pictures.push_back(png->body);
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "frames 1 and 2 drawn alike";
+}
+
 }  // namespace
 
 namespace {
