@@ -158,10 +158,15 @@ Json value(Random& r, const std::string& type, const std::vector<tarnhost::VarDo
     std::exit(2);
 }
 
-// Variables a timeline entry may not change (they take effect at load).
+// Variables a timeline entry may not change (they take effect at load): a
+// timeline may repeat their value, so only a different one tells. Enough
+// tries that a two-valued variable shows it whatever the draws.
+constexpr int kLoadOnlyTries = 64;
+constexpr std::uint64_t kProbeSeed = 0x5EED;  // the same probe for every run
+
 bool loadOnly(const tarnhost::VarDoc& v, Random& r) {
     tarnhost::SimState state;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kLoadOnlyTries; ++i) {
         try {
             tarnhost::host_vars::apply(Json{{v.name, value(r, v.type, v.fields)}}, state, "$",
                                        tarnhost::host_vars::Stage::timeline);
@@ -332,8 +337,9 @@ struct Totals {
 };
 
 // Waits for one of the running scenarios to end and counts it; false, with
-// its seed and scenario printed, when it did not end well.
-bool reapOne(std::vector<Child>& running, Totals& totals) {
+// its seed and scenario printed, when it did not end well. A quiet reap
+// neither counts nor reports.
+bool reapOne(std::vector<Child>& running, Totals& totals, bool quiet = false) {
     int status = 0;
     const pid_t pid = waitpid(-1, &status, 0);
     auto it = running.begin();
@@ -342,6 +348,10 @@ bool reapOne(std::vector<Child>& running, Totals& totals) {
     long ran = 0;
     const bool told = read(it->pipe, &ran, sizeof ran) == sizeof ran;
     close(it->pipe);
+    if (quiet) {
+        running.erase(it);
+        return true;
+    }
     ++totals.scenarios;
     totals.frames += told ? ran : 0;
     const Child done = std::move(*it);
@@ -360,7 +370,7 @@ int main(int argc, char** argv) {
     if (!parseArgs(argc, argv, o)) return 2;
     Registry reg;
     reg.vars = tarnhost::host_vars::describe();
-    Random probe(o.seed);
+    Random probe(kProbeSeed);
     for (const tarnhost::VarDoc& v : reg.vars) reg.load_only.push_back(loadOnly(v, probe));
 
     const auto begin = std::chrono::steady_clock::now();
@@ -378,10 +388,11 @@ int main(int argc, char** argv) {
             failed = !reapOne(running, totals);
         }
     }
+    // After a failure the scenarios still running are ended, not reported.
     if (failed) {
         for (const Child& c : running) kill(c.pid, SIGKILL);
     }
-    while (!running.empty()) failed = !reapOne(running, totals) || failed;
+    while (!running.empty()) failed = !reapOne(running, totals, failed) || failed;
     if (failed) {
         std::printf("%ld scenarios, %ld frames, one failure or more\n", totals.scenarios, totals.frames);
         return 1;
