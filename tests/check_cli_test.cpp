@@ -72,7 +72,7 @@ TEST(CommandLine, UsageErrorsGoToStandardErrorWithExitTwo) {
         {"install --force", "GAME_DIR is required"},
         {"preview --sheet --screen 800x600", "excludes"},
         {"txd", "A subcommand is required"},
-        {"txd list", "FILE is required"},
+        {"txd list", "tarnhud txd list: FILE is required\nRun 'tarnhud txd list --help' for its options."},
     };
     for (const auto& c : cases) {
         const CliRun r = tarnhud(c.args);
