@@ -8,11 +8,11 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <ini.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +148,15 @@ void settingsFloorGrown(benchmark::State& state) { readFloor(state, grownGameFol
 // that both see the same load of the machine.
 enum class Timing { whole, aboveFloor };
 
+// This thread's processor time in seconds, its system calls included: on a
+// shared machine the clock also counts the time other programs hold the
+// core, which processor time leaves out.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The plugin's frames (frameProcess, hudDraw, overlayDraw) at the end of
 // the demo, every element on screen. Quiet: a host that draws and records
 // nothing; otherwise the simulated host with its trace, cleared each frame.
@@ -169,18 +178,17 @@ void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet
     host.runFrame();
     g_allocations = 0;
     g_counting = true;
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const double start = timing == Timing::whole ? 0.0 : threadSeconds();
         host.runFrame();
         host.trace.clear();
         if (timing == Timing::whole) continue;
-        const Clock::time_point frameEnd = Clock::now();
+        const double frameEnd = threadSeconds();
         g_counting = false;
         floor.read();
         g_counting = true;
-        const std::chrono::duration<double> above = (frameEnd - start) - (Clock::now() - frameEnd);
-        state.SetIterationTime(std::max(0.0, above.count()));
+        const double above = (frameEnd - start) - (threadSeconds() - frameEnd);
+        state.SetIterationTime(std::max(0.0, above));
     }
     g_counting = false;
     g_quiet = nullptr;

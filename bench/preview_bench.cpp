@@ -28,4 +28,5 @@ void previewEncode(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(previewEncode)->Name("previewEncode/1080p")->Unit(benchmark::kMillisecond);
+// Its processor time is that of all the encoder's threads.
+BENCHMARK(previewEncode)->Name("previewEncode/1080p")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -255,8 +255,9 @@ inline constexpr char kWeaponDictionaryName[] = "weaps.txd";
 inline constexpr char kRadioDictionaryName[] = "radio.txd";
 inline constexpr char kPhoneDictionaryName[] = "phone.txd";
 inline constexpr char kLayoutName[] = "TARNWEXOHUD_DOVRA.ini";
+inline constexpr char kPresetFolderName[] = "color_configs";  // the colour presets, in the asset folder
 
-inline constexpr auto kPresetFolder = join(kFolder, "color_configs");  // the colour presets
+inline constexpr auto kPresetFolder = join(kFolder, kPresetFolderName);
 
 inline constexpr auto kMainDictionary = join(kFolder, kMainDictionaryName);
 inline constexpr auto kWeaponDictionary = join(kFolder, kWeaponDictionaryName);

@@ -42,13 +42,21 @@ foreach(line ${key_lines})
   string(APPEND dict "\"\\\"${key}\\\"\"\n")
 endforeach()
 set(TARNHUD_SCENARIO_DICT ${CMAKE_BINARY_DIR}/fuzz-scenario.dict)
-file(WRITE ${TARNHUD_SCENARIO_DICT} "${dict}\"\\\"same_as\\\"\"\n\"\\\"restart\\\"\"\n\"\\\"nan\\\"\"\n\"\\\"inf\\\"\"\n")
+# The timeline entry's keys and the words of its values, which the document
+# gives in its text rather than in a table.
+foreach(word frame keys_down renderer restart ready same_as nan inf -inf)
+  string(APPEND dict "\"\\\"${word}\\\"\"\n")
+endforeach()
+file(WRITE ${TARNHUD_SCENARIO_DICT} "${dict}")
 
 set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds)
-tarnhud_fuzz_target(settings_numbers_fuzz CODE ${CMAKE_SOURCE_DIR}/plugin/settings/value_read.cpp ARGS -max_len=64)
+tarnhud_fuzz_target(settings_numbers_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=64)
 tarnhud_fuzz_target(settings_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=8192 SEEDS ${CMAKE_SOURCE_DIR}/gamefiles)
 tarnhud_fuzz_target(dictionary_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=8192 SEEDS ${seeds}/dictionary)
 tarnhud_fuzz_target(scenario_fuzz LIBS tarnhud_fuzz_checks
   ARGS -max_len=8192 -dict=${TARNHUD_SCENARIO_DICT} SEEDS ${CMAKE_SOURCE_DIR}/docs/examples)
-tarnhud_fuzz_target(png_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=8192 SEEDS ${seeds}/png)
+# The PNG readers allocate no more than a file of -max_len bytes can hold
+# (about 270 MB of pixels at most, from one-bit grey): a larger allocation
+# is a finding.
+tarnhud_fuzz_target(png_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=8192 -malloc_limit_mb=512 SEEDS ${seeds}/png)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/scenario.md)

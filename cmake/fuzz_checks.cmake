@@ -6,4 +6,4 @@ file(GLOB TARNHUD_FUZZ_CHECK_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tests/fuzz/check_*.cpp ${CMAKE_SOURCE_DIR}/tests/fuzz/broken.cpp)
 add_library(tarnhud_fuzz_checks STATIC ${TARNHUD_FUZZ_CHECK_SOURCES})
 target_include_directories(tarnhud_fuzz_checks PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tarnhud_fuzz_checks PUBLIC tarnhost tarnhud_plugin_code)
+target_link_libraries(tarnhud_fuzz_checks PUBLIC tarnhost tarnhud_plugin_code tarnhud_check)

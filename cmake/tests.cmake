@@ -92,15 +92,15 @@ target_compile_definitions(tarnhud_alloc_tests PRIVATE
 gtest_discover_tests(tarnhud_alloc_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # The preview page in a real browser, headless Chromium driven by a Python
-# script; in the normal build only, to keep the sanitizer runs lean.
+# script; in the normal build only, to keep the sanitizer runs lean. Python
+# is required, so the test is never left out unseen; it skips only where
+# chromium is missing outside CI.
 if(NOT TARNHUD_SANITIZE)
-  find_package(Python3 COMPONENTS Interpreter)
-  if(Python3_Interpreter_FOUND)
-    add_test(NAME ServePage.InChromium
-      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_page.py
-              $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
-    set_tests_properties(ServePage.InChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME ServePage.InChromium
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_page.py
+            $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
+  set_tests_properties(ServePage.InChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 
 # Host-state stress: random valid scenarios from the registry, each run in

@@ -2,8 +2,11 @@
 # Builds the Release build and runs the plugin-frame, settings and preview
 # benchmarks interleaved on one core with repetitions, then reports each
 # ratio from the medians of its benchmarks, with its spread (the lowest and
-# highest of the ratios within one repetition):
-#   scripts/bench.sh [REPETITIONS]        (default 10; BENCH_CPU picks the core)
+# highest of the ratios within one repetition). Times are processor time
+# (user and system), which other programs on a shared core disturb far less
+# than the clock; the paired above-floor benchmarks time themselves so.
+#   scripts/bench.sh [REPETITIONS]        (default 10; BENCH_CPU picks the core,
+#                                          BENCH_JOBS the build's jobs, default 4)
 # The last lines are:
 #   frame_over_floor X       plugin frame / open+read+close of its two files
 #   parse_over_inih X        parsing both files' bytes / inih on the same bytes
@@ -20,7 +23,7 @@ log=$(mktemp /tmp/tarnhud-bench-XXXXXX.log)
 trap 'rm -f "$out" "$log"' EXIT
 
 cmake --preset normal >/dev/null
-cmake --build build >/dev/null
+cmake --build build -j "${BENCH_JOBS:-4}" >/dev/null
 
 taskset -c "$cpu" build/out/tarnhud_bench \
   --benchmark_filter='^(pluginFrame/|settingsFloor|settingsParse/|settingsGrowth/|previewEncode/1080p)' \
@@ -38,8 +41,10 @@ allocs = defaultdict(list)  # name -> allocations per frame, per repetition
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
-    name, rep = b["run_name"].removesuffix("/manual_time"), b.get("repetition_index", 0)
-    times[name][rep] = b["real_time"] * scale[b["time_unit"]]
+    manual = b["run_name"].endswith("/manual_time")  # its real_time is the time it measured itself
+    name = b["run_name"].removesuffix("/manual_time").removesuffix("/process_time")
+    rep = b.get("repetition_index", 0)
+    times[name][rep] = b["real_time" if manual else "cpu_time"] * scale[b["time_unit"]]
     if "allocs" in b:
         allocs[name].append(b["allocs"])
 

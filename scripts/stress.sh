@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Host-state stress under both sanitizer builds: random valid scenarios,
 # every host variable anywhere in its range, run until N frames have run in
-# each build (default 100000) or for --seconds S. Any sanitizer report,
-# crash, hang or failing valid scenario prints its seed and scenario and
-# fails the run.
-#   scripts/stress.sh [--frames N | --seconds S] [--seed X]
+# each build (default 100000) or for --seconds S, J scenarios at once
+# (--jobs, default 1). Any sanitizer report, crash, hang or failing valid
+# scenario prints its seed and scenario and fails the run.
+#   scripts/stress.sh [--frames N | --seconds S] [--seed X] [--jobs J]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ "${1:-}" == --help || "${1:-}" == -h ]]; then sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0; fi

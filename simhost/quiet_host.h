@@ -35,61 +35,24 @@ public:
     // then is the host's, not the plugin's.
     bool inHost() const { return calls_ > 0; }
 
-    std::int32_t screen_width() override {
-        const InHost in(calls_);
-        return host_.screen_width();
+    // The plain variables and host texts of host_variables.def, read from the
+    // simulated host (a `write` row hands out its reference).
+#define TARN_VAR(name, type, access, start)                  \
+    TARN_HOST_ACCESS_##access(type) name() override {        \
+        const InHost in(calls_);                             \
+        return host_.name();                                 \
     }
-    std::int32_t screen_height() override {
-        const InHost in(calls_);
-        return host_.screen_height();
+#define TARN_NAME(name, access)                              \
+    TARN_HOST_ACCESS_##access(HostTextRef) name() override { \
+        const InHost in(calls_);                             \
+        return host_.name();                                 \
     }
-    float host_aspect_ratio() override {
-        const InHost in(calls_);
-        return host_.host_aspect_ratio();
-    }
-    std::uint32_t host_clock_ms() override {
-        const InHost in(calls_);
-        return host_.host_clock_ms();
-    }
-    float frame_step() override {
-        const InHost in(calls_);
-        return host_.frame_step();
-    }
-    std::uint8_t frame_counter() override {
-        const InHost in(calls_);
-        return host_.frame_counter();
-    }
-    std::uint8_t& hud_enabled() override {
-        const InHost in(calls_);
-        return host_.hud_enabled();
-    }
-    std::uint8_t hud_blocked() override {
-        const InHost in(calls_);
-        return host_.hud_blocked();
-    }
-    std::uint8_t hud_reduced() override {
-        const InHost in(calls_);
-        return host_.hud_reduced();
-    }
-    std::uint8_t messages_blocked() override {
-        const InHost in(calls_);
-        return host_.messages_blocked();
-    }
-    std::uint8_t subtitle_override() override {
-        const InHost in(calls_);
-        return host_.subtitle_override();
-    }
-    std::uint8_t title_compact_flag() override {
-        const InHost in(calls_);
-        return host_.title_compact_flag();
-    }
+#define TARN_OWN(name)
+#include "boundary/host_variables.def"
+
     std::span<PlayerRecord> player_records() override {
         const InHost in(calls_);
         return host_.player_records();
-    }
-    std::uint8_t current_player_index() override {
-        const InHost in(calls_);
-        return host_.current_player_index();
     }
     CharacterRecord* player_character() override {
         const InHost in(calls_);
@@ -119,21 +82,9 @@ public:
         const InHost in(calls_);
         return host_.pad_state_bytes();
     }
-    std::int32_t host_mode_value() override {
-        const InHost in(calls_);
-        return host_.host_mode_value();
-    }
     std::span<const CameraRecord> cameras() override {
         const InHost in(calls_);
         return host_.cameras();
-    }
-    std::uint8_t active_camera_index() override {
-        const InHost in(calls_);
-        return host_.active_camera_index();
-    }
-    std::uint8_t camera_flag() override {
-        const InHost in(calls_);
-        return host_.camera_flag();
     }
     std::span<const ControllerRecord> controllers() override {
         const InHost in(calls_);
@@ -143,74 +94,10 @@ public:
         const InHost in(calls_);
         return host_.controller_test(controller);
     }
-    std::int16_t& sight_zoom_counter() override {
-        const InHost in(calls_);
-        return host_.sight_zoom_counter();
-    }
-    std::int32_t radar_mode() override {
-        const InHost in(calls_);
-        return host_.radar_mode();
-    }
-    std::uint8_t radar_extra_enabled() override {
-        const InHost in(calls_);
-        return host_.radar_extra_enabled();
-    }
     void draw_radar_content() override {}
     void draw_radar_overlay() override {}
     void draw_radar_extra() override {}
-    std::uint16_t radio_display_patch_word() override {
-        const InHost in(calls_);
-        return host_.radio_display_patch_word();
-    }
     void audio_radio_request(std::int32_t) override {}
-    HostTextRef zone_name_text() override {
-        const InHost in(calls_);
-        return host_.zone_name_text();
-    }
-    HostTextRef& zone_name_previous() override {
-        const InHost in(calls_);
-        return host_.zone_name_previous();
-    }
-    std::int32_t& zone_name_state() override {
-        const InHost in(calls_);
-        return host_.zone_name_state();
-    }
-    std::int32_t& zone_name_shown_ms() override {
-        const InHost in(calls_);
-        return host_.zone_name_shown_ms();
-    }
-    std::int32_t& zone_name_fade() override {
-        const InHost in(calls_);
-        return host_.zone_name_fade();
-    }
-    std::int32_t zone_name_block() override {
-        const InHost in(calls_);
-        return host_.zone_name_block();
-    }
-    HostTextRef vehicle_name_text() override {
-        const InHost in(calls_);
-        return host_.vehicle_name_text();
-    }
-    HostTextRef& vehicle_name_previous() override {
-        const InHost in(calls_);
-        return host_.vehicle_name_previous();
-    }
-    HostTextRef& vehicle_name_shown() override {
-        const InHost in(calls_);
-        return host_.vehicle_name_shown();
-    }
-    std::int32_t& vehicle_name_state() override {
-        const InHost in(calls_);
-        return host_.vehicle_name_state();
-    }
-    std::int32_t& vehicle_name_shown_ms() override {
-        const InHost in(calls_);
-        return host_.vehicle_name_shown_ms();
-    }
-    std::int32_t& vehicle_name_fade() override {
-        const InHost in(calls_);
-        return host_.vehicle_name_fade();
-    }
     std::span<const char16_t> subtitle_text() override {
         const InHost in(calls_);
         return host_.subtitle_text();
@@ -226,22 +113,6 @@ public:
     std::span<float> message_in_use_times() override {
         const InHost in(calls_);
         return host_.message_in_use_times();
-    }
-    std::uint16_t& oddjob_result_phase() override {
-        const InHost in(calls_);
-        return host_.oddjob_result_phase();
-    }
-    float& oddjob_result_offset() override {
-        const InHost in(calls_);
-        return host_.oddjob_result_offset();
-    }
-    std::int16_t& oddjob_result_hold() override {
-        const InHost in(calls_);
-        return host_.oddjob_result_hold();
-    }
-    float& oddjob_result_pause() override {
-        const InHost in(calls_);
-        return host_.oddjob_result_pause();
     }
     std::span<const std::byte> placed_text_records() override {
         const InHost in(calls_);
@@ -259,50 +130,10 @@ public:
         const InHost in(calls_);
         return host_.text_box_shown_text();
     }
-    std::int32_t& text_box_state() override {
-        const InHost in(calls_);
-        return host_.text_box_state();
-    }
-    std::int32_t& text_box_elapsed() override {
-        const InHost in(calls_);
-        return host_.text_box_elapsed();
-    }
-    std::int32_t& text_box_fade() override {
-        const InHost in(calls_);
-        return host_.text_box_fade();
-    }
-    float& text_box_duration() override {
-        const InHost in(calls_);
-        return host_.text_box_duration();
-    }
-    std::uint8_t text_box_short_flag() override {
-        const InHost in(calls_);
-        return host_.text_box_short_flag();
-    }
-    float text_box_offset() override {
-        const InHost in(calls_);
-        return host_.text_box_offset();
-    }
-    std::uint8_t text_box_small_flag() override {
-        const InHost in(calls_);
-        return host_.text_box_small_flag();
-    }
-    float camera_fade_value() override {
-        const InHost in(calls_);
-        return host_.camera_fade_value();
-    }
     void audio_event(std::int32_t, std::int32_t) override {}
     bool wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) override;
     void wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) override;
     std::uint32_t wide_length(const char16_t* text, std::uint32_t max_chars) override;
-    std::uint8_t clock_hours() override {
-        const InHost in(calls_);
-        return host_.clock_hours();
-    }
-    std::uint8_t clock_minutes() override {
-        const InHost in(calls_);
-        return host_.clock_minutes();
-    }
     const OnscreenTimer& onscreen_timer() override {
         const InHost in(calls_);
         return host_.onscreen_timer();
@@ -311,25 +142,9 @@ public:
         const InHost in(calls_);
         return host_.onscreen_counters();
     }
-    std::uint8_t onscreen_display_flag() override {
-        const InHost in(calls_);
-        return host_.onscreen_display_flag();
-    }
-    std::uint8_t& timer_shown_flag() override {
-        const InHost in(calls_);
-        return host_.timer_shown_flag();
-    }
-    std::int16_t& timer_flash_counter() override {
-        const InHost in(calls_);
-        return host_.timer_flash_counter();
-    }
     std::span<std::uint8_t> counter_shown_flags() override {
         const InHost in(calls_);
         return host_.counter_shown_flags();
-    }
-    std::int16_t& counter_flash_counter() override {
-        const InHost in(calls_);
-        return host_.counter_flash_counter();
     }
     void set_text_scale(float, float) override {}
     void set_text_colour(Rgba) override {}

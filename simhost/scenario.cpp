@@ -312,6 +312,13 @@ RunOptions defaultRunOptions() {
     return RunOptions{dir / sys::kPluginFileName, dir / "gamefiles"};
 }
 
+bool holdsAssetFolder(const fs::path& gameDir, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(gameDir / tarn::asset_path::kFolder, ec)) return true;
+    error = gameDir.string() + ": the game folder has no asset folder " + tarn::asset_path::kFolder;
+    return false;
+}
+
 bool takeRunOptions(std::vector<std::string>& args, RunOptions& options, std::string& error) {
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -345,10 +352,10 @@ void ScenarioRunner::removeFolder() {
     folder_.clear();
 }
 
-bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options, std::string& error) {
-    finish();
-    host_.reset();
-    removeFolder();
+namespace {
+
+// The plugin module and the game folder a run takes, before anything is made.
+bool checkRunOptions(const RunOptions& options, std::string& error) {
     std::error_code ec;
     if (!fs::is_regular_file(options.plugin, ec)) {
         error = options.plugin.string() + ": plugin module not found (build it, or give --plugin FILE)";
@@ -358,12 +365,16 @@ bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options
         error = options.game_dir.string() + ": default game folder not found (build it, or give --game-dir DIR)";
         return false;
     }
-    if (!fs::is_directory(options.game_dir / tarn::asset_path::kFolder, ec)) {
-        error = options.game_dir.string() + ": the game folder has no asset folder " + tarn::asset_path::kFolder;
-        return false;
-    }
+    return holdsAssetFolder(options.game_dir, error);
+}
+
+}  // namespace
+
+// A fresh copy of the game folder with the scenario's files written into it.
+bool ScenarioRunner::makeGameFolder(const Scenario& scenario, const RunOptions& options, std::string& error) {
     folder_ = makeTempFolder("tarnhud-scenario-", error);
     if (folder_.empty()) return false;
+    std::error_code ec;
     copyFolderInto(options.game_dir, folder_, ec);
     if (ec) {
         error = options.game_dir.string() + ": cannot copy the game folder: " + ec.message();
@@ -375,12 +386,16 @@ bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options
         removeFolder();
         return false;
     }
-    scenario_ = scenario;
+    return true;
+}
+
+// The host on the game folder, in the scenario's start state, with the plugin loaded.
+bool ScenarioRunner::startHost(const RunOptions& options, std::string& error) {
     host_ = std::make_unique<SimHost>(folder_);
     try {
         applyScenarioStart(scenario_, host_->state);
     } catch (const ValueError& e) {
-        error = faultMessage(scenario.file, e);
+        error = faultMessage(scenario_.file, e);
         host_.reset();
         removeFolder();
         return false;
@@ -390,6 +405,16 @@ bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options
         removeFolder();
         return false;
     }
+    return true;
+}
+
+bool ScenarioRunner::prepare(const Scenario& scenario, const RunOptions& options, std::string& error) {
+    finish();
+    host_.reset();
+    removeFolder();
+    if (!checkRunOptions(options, error) || !makeGameFolder(scenario, options, error)) return false;
+    scenario_ = scenario;
+    if (!startHost(options, error)) return false;
     host_->rendererReady();
     next_entry_ = 0;
     frame_ = 0;

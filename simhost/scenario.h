@@ -74,6 +74,10 @@ struct RunOptions {
 // <dir>/tarnhud-plugin.so and <dir>/gamefiles.
 RunOptions defaultRunOptions();
 
+// True when `gameDir` holds the plugin's asset folder; else false with
+// "GAME_DIR: the game folder has no asset folder NAME" in `error`.
+bool holdsAssetFolder(const std::filesystem::path& gameDir, std::string& error);
+
 // Takes "--plugin FILE" and "--game-dir DIR" out of `args` into `options`.
 // False with a message when one lacks its value.
 bool takeRunOptions(std::vector<std::string>& args, RunOptions& options, std::string& error);
@@ -105,6 +109,8 @@ public:
 
 private:
     void removeFolder();
+    bool makeGameFolder(const Scenario& scenario, const RunOptions& options, std::string& error);
+    bool startHost(const RunOptions& options, std::string& error);
 
     Scenario scenario_;
     std::filesystem::path folder_;

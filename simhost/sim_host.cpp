@@ -75,6 +75,33 @@ SimHost::~SimHost() {
 
 // --- Module loading and events ------------------------------------------------
 
+// A copy per host: the loader maps a module file once per process, and each
+// host wants the plugin's global objects constructed afresh.
+bool SimHost::copyModule(const std::filesystem::path& module, std::string& error) {
+    if (temp_.path().empty() && !temp_.make("tarnhud-host-", error)) return false;
+    module_copy_ = temp_.path() / module.filename();
+    std::error_code ec;
+    std::filesystem::copy_file(module, module_copy_, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        error = utf8Path(module) + ": cannot copy the plugin module: " + ec.message();
+        std::filesystem::remove(module_copy_, ec);
+        return false;
+    }
+    return true;
+}
+
+void SimHost::offerLink() {
+    g_current = this;
+    g_link.game = this;
+    g_link.executable_path = executable_path_.c_str();
+    g_link.key_state = &linkKeyState;
+    g_link.attach_events = [](TarnEventDispatch d) {
+        if (g_current == nullptr) return;
+        g_current->dispatch_ = d;
+        g_current->record(TraceOpId::attach_events);
+    };
+}
+
 bool SimHost::loadPlugin(const std::filesystem::path& module, std::string& error) {
     if (module_ != nullptr) {
         error = "a plugin is already loaded";
@@ -85,28 +112,11 @@ bool SimHost::loadPlugin(const std::filesystem::path& module, std::string& error
         error = utf8Path(module) + ": plugin module not found";
         return false;
     }
-    // A copy per host: the loader maps a module file once per process, and
-    // each host wants the plugin's global objects constructed afresh.
-    if (temp_.path().empty() && !temp_.make("tarnhud-host-", error)) return false;
-    module_copy_ = temp_.path() / module.filename();
-    std::filesystem::copy_file(module, module_copy_, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = utf8Path(module) + ": cannot copy the plugin module: " + ec.message();
-        std::filesystem::remove(module_copy_, ec);
-        return false;
-    }
+    if (!copyModule(module, error)) return false;
 
     mapRoutines();
     syncNames(true);
-    g_current = this;
-    g_link.game = this;
-    g_link.executable_path = executable_path_.c_str();
-    g_link.key_state = &linkKeyState;
-    g_link.attach_events = [](TarnEventDispatch d) {
-        if (g_current == nullptr) return;
-        g_current->dispatch_ = d;
-        g_current->record(TraceOpId::attach_events);
-    };
+    offerLink();
     current_event_ = TraceEvent::load;
     std::string why;
     module_ = sys::loadModule(module_copy_, why);

@@ -195,6 +195,10 @@ private:
         if (TraceEntry* e = newEntry(op, false)) (e->args.push_back(std::forward<Values>(args)), ...);
     }
     void fire(std::int32_t event, const std::function<void()>& hostStep);
+    // The steps of loadPlugin: a copy of the module file of this host's own,
+    // and the host link the platform finds, pointing at this host.
+    bool copyModule(const std::filesystem::path& module, std::string& error);
+    void offerLink();
     tarn::HostTextRef nameRef(NameId id);
     NameId nameIdOf(tarn::HostTextRef ref) const;
     // Name pointers the plugin writes: handed out from the state before the

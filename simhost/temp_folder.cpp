@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 
 #include "simhost/utf8_path.h"
 
@@ -45,6 +46,11 @@ fs::path makeTempFolder(std::string_view prefix, std::string& error) {
     }
     error = "cannot make a temporary folder in " + utf8Path(base) + (ec ? ": " + ec.message() : "");
     return {};
+}
+
+TempFolder::TempFolder(std::string_view prefix) {
+    std::string error;
+    if (!make(prefix, error)) throw std::runtime_error(error);
 }
 
 bool TempFolder::make(std::string_view prefix, std::string& error) {

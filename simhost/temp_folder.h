@@ -17,6 +17,8 @@ std::filesystem::path makeTempFolder(std::string_view prefix, std::string& error
 class TempFolder {
 public:
     TempFolder() = default;
+    // Makes the folder at once; throws std::runtime_error with the reason when it cannot.
+    explicit TempFolder(std::string_view prefix);
     ~TempFolder() { remove(); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -98,10 +98,16 @@ public:
     }
     ~InlineList() { clear(); }
 
-    void push_back(T item) {
+    // Taken by reference and built in its slot, so that an item is moved
+    // once only.
+    void push_back(const T& item) { emplace_back(item); }
+    void push_back(T&& item) { emplace_back(std::move(item)); }
+    template <class... Args>
+    T& emplace_back(Args&&... args) {
         if (size_ == N) throw std::length_error("an inline list holds at most " + std::to_string(N) + " items");
-        new (slot(size_)) T(std::move(item));
+        T* item = new (slot(size_)) T(std::forward<Args>(args)...);
         ++size_;
+        return *item;
     }
     void clear() {
         while (size_ > 0) (*this)[--size_].~T();

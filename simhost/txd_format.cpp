@@ -74,6 +74,76 @@ bool nameCharAllowed(char c) {
            c == '.';
 }
 
+// The name field of texture `index`, its record at `recordAt` of the file:
+// ended within the field, of allowed characters, padded with zeros, and not
+// the name of a texture before it. Empty on a problem.
+std::string_view readTextureName(const char* field, std::size_t recordAt, std::uint32_t index,
+                                 std::set<std::string, std::less<>>& names, Problem problem) {
+    const void* zero = std::memchr(field, 0, kNameFieldSize);
+    if (zero == nullptr) {
+        problem.set(recordAt, "texture " + std::to_string(index) + ": name without its end (no zero byte in " +
+                                  std::to_string(kNameFieldSize) + ")");
+        return {};
+    }
+    const std::string_view name(field, static_cast<std::size_t>(static_cast<const char*>(zero) - field));
+    if (const std::string why = nameProblem(name); !why.empty()) {
+        problem.set(recordAt, "texture " + std::to_string(index) + ": " + why);
+        return {};
+    }
+    for (std::size_t k = name.size(); k < kNameFieldSize; ++k) {
+        if (field[k] != 0) {
+            problem.set(recordAt + k, "texture '" + std::string(name) + "': bytes after the name's end are not zero");
+            return {};
+        }
+    }
+    if (!names.emplace(name).second) {
+        problem.set(recordAt, "texture name '" + std::string(name) + "' appears twice");
+        return {};
+    }
+    return name;
+}
+
+// Texture `index` of `count`, its record at `at` of the body that starts at
+// `begin` of the file; `at` moves past its pixels. Null on a problem.
+std::shared_ptr<SimTexture> readTexture(std::span<const std::uint8_t> body, std::size_t begin, std::size_t& at,
+                                        std::uint32_t index, std::uint32_t count,
+                                        std::set<std::string, std::less<>>& names, Problem problem) {
+    const std::size_t recordAt = begin + at;
+    if (body.size() - at < kTextureHeaderSize) {
+        problem.set(recordAt, "texture " + std::to_string(index) + " of " + std::to_string(count) +
+                                  ": the chunk ends inside its header");
+        return nullptr;
+    }
+    const std::string_view name =
+        readTextureName(reinterpret_cast<const char*>(body.data() + at), recordAt, index, names, problem);
+    if (name.empty()) return nullptr;
+    const std::uint32_t width = readU32(body, at + kNameFieldSize);
+    const std::uint32_t height = readU32(body, at + kNameFieldSize + 4);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+        problem.set(recordAt + kNameFieldSize, "texture '" + std::string(name) + "': size " +
+                                                   std::to_string(width) + "x" + std::to_string(height) +
+                                                   " outside 1 to " + std::to_string(kMaxSide) + " a side");
+        return nullptr;
+    }
+    at += kTextureHeaderSize;
+    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;  // at most 4 MiB
+    if (body.size() - at < pixelBytes) {
+        problem.set(begin + at, "texture '" + std::string(name) + "': " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " needs " + std::to_string(pixelBytes) +
+                                    " pixel bytes but the chunk has " + std::to_string(body.size() - at) +
+                                    " left");
+        return nullptr;
+    }
+    auto texture = std::make_shared<SimTexture>();
+    texture->name = std::string(name);
+    texture->width = width;
+    texture->height = height;
+    texture->rgba.assign(body.begin() + static_cast<std::ptrdiff_t>(at),
+                         body.begin() + static_cast<std::ptrdiff_t>(at + pixelBytes));
+    at += pixelBytes;
+    return texture;
+}
+
 // Parses a dictionary body. Nothing is allocated for a texture before its
 // pixels are known to lie inside the body.
 std::unique_ptr<SimDictionary> parseBody(std::span<const std::uint8_t> file, std::size_t begin, std::size_t end,
@@ -93,59 +163,9 @@ std::unique_ptr<SimDictionary> parseBody(std::span<const std::uint8_t> file, std
     std::set<std::string, std::less<>> names;
     std::size_t at = 4;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::size_t recordAt = begin + at;
-        if (body.size() - at < kTextureHeaderSize) {
-            problem.set(recordAt, "texture " + std::to_string(i) + " of " + std::to_string(count) +
-                                      ": the chunk ends inside its header");
-            return nullptr;
-        }
-        const auto* nameBytes = reinterpret_cast<const char*>(body.data() + at);
-        const void* zero = std::memchr(nameBytes, 0, kNameFieldSize);
-        if (zero == nullptr) {
-            problem.set(recordAt, "texture " + std::to_string(i) + ": name without its end (no zero byte in " +
-                                      std::to_string(kNameFieldSize) + ")");
-            return nullptr;
-        }
-        const std::string_view name(nameBytes, static_cast<std::size_t>(static_cast<const char*>(zero) - nameBytes));
-        if (const std::string why = nameProblem(name); !why.empty()) {
-            problem.set(recordAt, "texture " + std::to_string(i) + ": " + why);
-            return nullptr;
-        }
-        for (std::size_t k = name.size(); k < kNameFieldSize; ++k) {
-            if (nameBytes[k] != 0) {
-                problem.set(recordAt + k, "texture '" + std::string(name) + "': bytes after the name's end are not zero");
-                return nullptr;
-            }
-        }
-        if (!names.emplace(name).second) {
-            problem.set(recordAt, "texture name '" + std::string(name) + "' appears twice");
-            return nullptr;
-        }
-        const std::uint32_t width = readU32(body, at + kNameFieldSize);
-        const std::uint32_t height = readU32(body, at + kNameFieldSize + 4);
-        if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
-            problem.set(recordAt + kNameFieldSize, "texture '" + std::string(name) + "': size " +
-                                                       std::to_string(width) + "x" + std::to_string(height) +
-                                                       " outside 1 to " + std::to_string(kMaxSide) + " a side");
-            return nullptr;
-        }
-        at += kTextureHeaderSize;
-        const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;  // at most 4 MiB
-        if (body.size() - at < pixelBytes) {
-            problem.set(begin + at, "texture '" + std::string(name) + "': " + std::to_string(width) + "x" +
-                                        std::to_string(height) + " needs " + std::to_string(pixelBytes) +
-                                        " pixel bytes but the chunk has " + std::to_string(body.size() - at) +
-                                        " left");
-            return nullptr;
-        }
-        auto texture = std::make_shared<SimTexture>();
-        texture->name = std::string(name);
-        texture->width = width;
-        texture->height = height;
-        texture->rgba.assign(body.begin() + static_cast<std::ptrdiff_t>(at),
-                             body.begin() + static_cast<std::ptrdiff_t>(at + pixelBytes));
+        std::shared_ptr<SimTexture> texture = readTexture(body, begin, at, i, count, names, problem);
+        if (texture == nullptr) return nullptr;
         dictionary->textures.push_back(std::move(texture));
-        at += pixelBytes;
     }
     if (at != body.size()) {
         problem.set(begin + at, std::to_string(body.size() - at) + " bytes after the last texture of the chunk");

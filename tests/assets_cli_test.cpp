@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "simhost/png_file.h"
+#include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 
 namespace {
@@ -39,20 +40,9 @@ CliRun tarnhud(const std::string& args) {
 
 std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/tarnhud-cli-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+// Each test's own folder.
+struct TempDir : tarnhost::TempFolder {
+    TempDir() : TempFolder("tarnhud-cli-") {}
 };
 
 std::string readText(const fs::path& p) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/host_game.h"
 #include "simhost/folder_copy.h"
 #include "simhost/scenario.h"
 #include "simhost/temp_folder.h"
@@ -25,12 +26,10 @@ namespace fs = std::filesystem;
 class SmallGameFolder {
 public:
     SmallGameFolder() {
-        std::string error;
         std::error_code ec;
-        if (!folder_.make("tarnhud-restarts-", error)) throw std::runtime_error(error);
-        tarnhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, folder_.path(), ec);
+        tarnhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, path(), ec);
         if (ec) throw std::runtime_error("cannot copy the game folder: " + ec.message());
-        for (const fs::directory_entry& e : fs::directory_iterator(folder_.path() / "tarn_hud_zarvel")) {
+        for (const fs::directory_entry& e : fs::directory_iterator(path() / tarn::asset_path::kFolder)) {
             if (e.path().extension() == ".txd") shrink(e.path());
         }
     }
@@ -51,7 +50,7 @@ private:
             .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     }
 
-    tarnhost::TempFolder folder_;
+    tarnhost::TempFolder folder_{"tarnhud-restarts-"};
 };
 
 // A plain first frame, then one frame per restart: shutdown-and-ready and

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "simhost/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,7 +72,7 @@ TEST(CommandLine, UsageErrorsGoToStandardErrorWithExitTwo) {
         {"install --force", "GAME_DIR is required"},
         {"preview --sheet --screen 800x600", "excludes"},
         {"txd", "A subcommand is required"},
-        {"txd list", "FILE is required"},
+        {"txd list", "tarnhud txd list: FILE is required\nRun 'tarnhud txd list --help' for its options."},
     };
     for (const auto& c : cases) {
         const CliRun r = tarnhud(c.args);
@@ -81,8 +83,8 @@ TEST(CommandLine, UsageErrorsGoToStandardErrorWithExitTwo) {
 }
 
 TEST(CommandLine, CheckExitsZeroCleanOneWithWarningsTwoOutsideAGame) {
-    char pattern[] = "/tmp/tarnhud-check-cli-XXXXXX";
-    const fs::path game = mkdtemp(pattern);
+    const tarnhost::TempFolder folder("tarnhud-check-cli-");
+    const fs::path& game = folder.path();
     fs::copy(TARNHUD_GAMEFILES_DIR, game, fs::copy_options::recursive);
 
     CliRun r = tarnhud("check '" + game.string() + "'");
@@ -105,7 +107,6 @@ TEST(CommandLine, CheckExitsZeroCleanOneWithWarningsTwoOutsideAGame) {
     // The current folder by default.
     r = tarnhud("check");
     EXPECT_EQ(r.code, 2);
-    fs::remove_all(game);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 #include "tests/host_fixture.h"
 #include "tests/status_support.h"
@@ -30,15 +32,7 @@ const std::string kSorv = "tarn_hud_zarvel/color_configs/SorvColors.ini";
 // A fresh copy of the default game folder.
 class GameFolder {
 public:
-    GameFolder() {
-        char pattern[] = "/tmp/tarnhud-check-XXXXXX";
-        path_ = mkdtemp(pattern);
-        fs::copy(TARNHUD_GAMEFILES_DIR, path_, fs::copy_options::recursive);
-    }
-    ~GameFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
+    GameFolder() { fs::copy(TARNHUD_GAMEFILES_DIR, path_, fs::copy_options::recursive); }
     void write(const std::string& relative, const std::string& bytes) const {
         std::ofstream(path_ / relative, std::ios::binary | std::ios::trunc) << bytes;
     }
@@ -47,7 +41,8 @@ public:
     const fs::path& path() const { return path_; }
 
 private:
-    fs::path path_;
+    tarnhost::TempFolder folder_{"tarnhud-check-"};
+    const fs::path& path_ = folder_.path();
 };
 
 std::string listed(const std::vector<Finding>& findings) {
@@ -103,6 +98,8 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
         {"a colon", kLayout, "MONEY_POS_TOP: 200\n", "unknown-key", 1, Level::warning,
          {"':' is part of it", "write MONEY_POS_TOP = 200"}},
         {"no near key", kLayout, "FROBNICATE = 1\n", "unknown-key", 1, Level::warning, {"'FROBNICATE', ignored"}},
+        {"a key written as words", kLayout, "MONEY POS RIGHT = 20\n", "unknown-key", 1, Level::warning,
+         {"'MONEY'", "first space", "did you mean MONEY_POS_RIGHT?"}},
         {"a section", kLayout, "[Colors]\n", "section", 1, Level::note, {"no sections"}},
         {"quotes", kDovra, "MONEY_COLOR = \"255 0 0 255\"\n", "no-value", 1, Level::warning,
          {"no number can be read", "default 89 115 150 255", "quotation marks"}},
@@ -123,6 +120,10 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
         {"a decimal comma", kLayout, "HUD_SCALE = 0,8 1,6\n", "partial-value", 1, Level::warning,
          {"only 0 is read", "in force: 0 0.859", "full stop"}},
         {"a decimal comma's scale of 0", kLayout, "HUD_SCALE = 0,8 1,6\n", "no-size", 1, Level::warning, {"no size"}},
+        {"semicolons between channels", kDovra, "MONEY_COLOR = 255;0;0;255\n", "partial-value", 1, Level::warning,
+         {"MONEY_COLOR = 255;0;0;255", "';0;0;255' is ignored", "in force: 255 115 150 255", "';' starts a comment"}},
+        {"a semicolon in a pair", kLayout, "HUD_SCALE = 0.8;1.6\n", "partial-value", 1, Level::warning,
+         {"only 0.8 is read", "in force: 0.8 0.859", "';' starts a comment"}},
         {"a unit after the number", kLayout, "MONEY_POS_TOP = 40px\n", "partial-value", 1, Level::warning,
          {"only 40 is read", "'px' is ignored"}},
         {"more numbers than taken", kLayout, "HUD_SCALE = 1 1 1\n", "partial-value", 1, Level::warning,
@@ -133,6 +134,8 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
          {"red 300 wraps to 44", "green -5 wraps to 251", "in force: 44 251 0 255"}},
         {"three channels", kDovra, "MONEY_COLOR = 255 0 0\n", "few-channels", 1, Level::note,
          {"3 of 4", "in force: 255 0 0 255"}},
+        {"two channels", kDovra, "MONEY_COLOR = 255 0\n", "few-channels", 1, Level::warning,
+         {"2 of 4", "blue and alpha keep the default (89 115 150 255)", "in force: 255 0 150 255"}},
         {"one number of a pair", kLayout, "HUD_SCALE = 0.5\n", "one-number", 1, Level::note, {"in force: 0.5 0.859"}},
         {"a duplicate", kLayout, "MONEY_POS_TOP = 10\nMONEY_POS_TOP = 90\n", "duplicate-key", 2, Level::warning,
          {"first, on line 1, wins", "in force: 10"}},
@@ -140,6 +143,8 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
          {"belongs in a colour preset file", "DovraColors.ini"}},
         {"a position in a preset", kDovra, "MONEY_POS_TOP = 3\n", "wrong-file", 1, Level::warning,
          {"belongs in the layout file"}},
+        {"off the top", kLayout, "MONEY_POS_TOP = -500\n", "off-screen", 1, Level::warning,
+         {"MONEY_POS_TOP -500", "top anchor", "640x480, 1920x1080, 2560x1080, 1080x1920"}},
         {"off to the left", kLayout, "MONEY_POS_RIGHT = -500\n", "off-screen", 1, Level::warning,
          {"640x480, 1920x1080, 2560x1080, 1080x1920"}},
         {"off the right only when tall", kLayout, "MONEY_POS_RIGHT = 300\n", "off-screen", 1, Level::warning,
@@ -152,6 +157,8 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
          {"reads as true", "in force: true"}},
         {"off for the reload key", kLayout, "RELOAD_SETTINGS = off\n", "reads-true", 1, Level::warning,
          {"in force: -1"}},
+        {"a key's name for the reload key", kLayout, "RELOAD_SETTINGS = F5\n", "reload-key", 1, Level::warning,
+         {"every frame", "in force: -1", "116 for F5"}},
         {"an unknown radar type", kLayout, "RADAR_TYPE = 7\n", "radar-type", 1, Level::note, {"DovraColors.ini"}},
         {"a byte-order mark", kLayout, "\xEF\xBB\xBFHUD_SCALE = 1 1\n", "byte-order-mark", 1, Level::warning,
          {"HUD_SCALE is not found", "default 0.44 0.859"}},
@@ -180,6 +187,93 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
     }
 }
 
+// An example of docs/check.md: the settings lines written, and the finding
+// the doc shows for them.
+struct DocExample {
+    std::vector<std::string> lines;
+    std::string file, finding;  // the finding from its level on: "warning: ..."
+};
+
+// A doc line with bytes written as hexadecimal in brackets, "(EF BB BF)" or
+// "(00)", as those bytes.
+std::string withBytes(const std::string& shown) {
+    std::string out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::size_t close = shown.find(')', i);
+        const bool bytes = shown[i] == '(' && close != std::string::npos && (close - i) % 3 == 0 &&
+                           shown.find_first_not_of("0123456789ABCDEF ", i + 1) == close;
+        if (!bytes) {
+            out += shown[i];
+            continue;
+        }
+        for (std::size_t at = i + 1; at < close; at += 3) {
+            out += static_cast<char>(std::stoi(shown.substr(at, 2), nullptr, 16));
+        }
+        i = close;
+    }
+    return out;
+}
+
+// The indented examples of the doc: a run of lines written at the top of a
+// file, then the finding "FILE:N: ..." or "PRESET:N: ...". Examples with a
+// file deleted are left to the tests above.
+std::vector<DocExample> docExamples(const std::string& doc) {
+    std::vector<DocExample> examples;
+    std::vector<std::string> written;
+    bool usable = true;
+    std::istringstream in(doc);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("    ")) {
+            written.clear();
+            usable = true;
+            continue;
+        }
+        line = line.substr(4);
+        const bool layout = line.starts_with("FILE:"), preset = line.starts_with("PRESET:");
+        const std::size_t colon = line.find(':');
+        if ((layout || preset) && colon + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[colon + 1]))) {
+            if (usable && !written.empty()) {
+                examples.push_back({written, layout ? kLayout : kDovra, line.substr(line.find(' ') + 1)});
+            }
+            written.clear();
+            usable = true;
+            continue;
+        }
+        const std::size_t aside = line.find("   (");
+        if (aside != std::string::npos) {
+            usable = usable && line.find("deleted", aside) == std::string::npos;
+            line = line.substr(0, line.find_last_not_of(' ', aside) + 1);
+        }
+        written.push_back(withBytes(line));
+    }
+    return examples;
+}
+
+TEST(Check, EveryExampleOfTheDocIsWhatTheCheckSays) {
+    const std::vector<DocExample> examples = docExamples(readDoc());
+    ASSERT_GT(examples.size(), 20u);
+    for (const DocExample& e : examples) {
+        SCOPED_TRACE(e.lines.front());
+        GameFolder g;
+        // The shipped file without its own lines of the keys the example writes.
+        std::ifstream shipped(g.path() / e.file);
+        std::string bytes;
+        for (const std::string& w : e.lines) bytes += w + "\n";
+        for (std::string line; std::getline(shipped, line);) {
+            bool replaced = false;
+            for (const std::string& w : e.lines) replaced = replaced || line.starts_with(w.substr(0, w.find(' ') + 1));
+            if (!replaced) bytes += line + "\n";
+        }
+        g.write(e.file, bytes);
+        const tarncheck::Report r = g.check();
+        bool found = false;
+        for (const Finding& f : r.findings) {
+            found = found || std::string(tarncheck::levelName(f.level)) + ": " + f.message == e.finding;
+        }
+        EXPECT_TRUE(found) << "docs/check.md shows: " << e.finding << "\nthe check says:\n" << listed(r.findings);
+    }
+}
+
 TEST(Check, MissingFilesSayWhatIsUsedInstead) {
     {
         GameFolder g;
@@ -188,6 +282,24 @@ TEST(Check, MissingFilesSayWhatIsUsedInstead) {
         const Finding* f = findingOf(r.findings, "missing-file");
         ASSERT_NE(f, nullptr) << listed(r.findings);
         EXPECT_NE(f->message.find("every layout default"), std::string::npos);
+    }
+    {
+        // Saved by an editor that adds .txt, hidden by Windows; a dictionary in capitals.
+        GameFolder g;
+        fs::rename(g.path() / kLayout, g.path() / (kLayout + ".txt"));
+        fs::rename(g.path() / "tarn_hud_zarvel/radio.txd", g.path() / "tarn_hud_zarvel/RADIO.TXD");
+        const auto r = g.check();
+        const Finding* f = findingOf(r.findings, "missing-file");
+        ASSERT_NE(f, nullptr) << listed(r.findings);
+        EXPECT_NE(f->message.find("the folder holds TARNWEXOHUD_DOVRA.ini.txt, but the plugin opens only the name "
+                                  "TARNWEXOHUD_DOVRA.ini"),
+                  std::string::npos)
+            << f->message;
+        const Finding* d = findingOf(r.findings, "missing-dictionary");
+        ASSERT_NE(d, nullptr) << listed(r.findings);
+        EXPECT_NE(d->message.find("RADIO.TXD, named in another letter case: the game on Windows opens it"),
+                  std::string::npos)
+            << d->message;
     }
     {
         GameFolder g;
@@ -201,6 +313,26 @@ TEST(Check, MissingFilesSayWhatIsUsedInstead) {
         EXPECT_NE(f->message.find("SorvColors.ini, which does not exist: the built-in colours"), std::string::npos)
             << f->message;
     }
+}
+
+TEST(Check, EditsToAPresetNotPickedAreNotedAsUnread) {
+    GameFolder g;
+    g.write(kSorv, "MONEY_COLOR = 255 0 0 255\n");
+    auto r = tarncheck::checkGameFolder(g.path(), TARNHUD_GAMEFILES_DIR);
+    const Finding* f = findingOf(r.findings, "unread-preset");
+    ASSERT_NE(f, nullptr) << listed(r.findings);
+    EXPECT_EQ(f->file, kSorv);
+    EXPECT_EQ(f->level, Level::note);
+    EXPECT_NE(f->message.find("RADAR_TYPE 4 picks DovraColors.ini, so the colours of this file are not read"),
+              std::string::npos)
+        << f->message;
+    EXPECT_EQ(r.findings.size(), 1u) << listed(r.findings);
+    // Picked, the same file is read, and the shipped one it replaced is untouched.
+    g.write(kLayout, "RADAR_TYPE = 2\n");
+    r = tarncheck::checkGameFolder(g.path(), TARNHUD_GAMEFILES_DIR);
+    EXPECT_TRUE(r.findings.empty()) << listed(r.findings);
+    // The default folder against itself: nothing.
+    EXPECT_TRUE(tarncheck::checkGameFolder(TARNHUD_GAMEFILES_DIR, TARNHUD_GAMEFILES_DIR).findings.empty());
 }
 
 TEST(Check, NotAGameFolderIsExitTwoWithAHintOneLevelTooDeep) {
@@ -314,6 +446,49 @@ TEST(Check, ValuesInForceAreThoseThePluginDraws) {
         EXPECT_EQ(channels[0].integer, s.colours.MONEY_COLOR.r);
         EXPECT_EQ(channels[1].integer, s.colours.MONEY_COLOR.b);
         EXPECT_EQ(channels[2].integer, s.colours.MONEY_COLOR.g);
+    }
+}
+
+// The preset the check reads is the one the plugin reads, however
+// RADAR_TYPE is written: the radar frame looked up and the money's colour
+// come from the type the check names.
+TEST(Check, RadarTypeInForceIsTheOneThePluginUses) {
+    const char* written[] = {"RADAR_TYPE = 2.5", "RADAR_TYPE = 3 # pralo", "RADAR_TYPE = 1;2", "RADAR_TYPE = 0x2",
+                             "RADAR_TYPE = two", "RADAR_TYPE = 9", "RADAR_TYPE = 2\nRADAR_TYPE = 3"};
+    // The radar frame's names of every type.
+    const auto frameOf = [](std::int32_t radarType) {
+        std::set<std::string> names;
+        for (const std::string& name : *tarncheck::namesLookedUp("tarnhud.txd", radarType)) {
+            if (name.find_first_not_of("0123456789") != std::string::npos && name != "star") names.insert(name);
+        }
+        return names;
+    };
+    std::set<std::string> anyFrame;
+    for (std::int32_t t = 1; t <= 4; ++t) anyFrame.merge(frameOf(t));
+    for (const char* layout : written) {
+        SCOPED_TRACE(layout);
+        tarntest::PluginHost h;
+        h.state().keys_down = {kKeyEscape};
+        h.writeFile(tarn::asset_path::kLayout.text, std::string(layout) + "\n");
+        h.start();
+        h.host().runFrame();
+        const tarncheck::Report r = tarncheck::checkGameFolder(h.gameFolder());
+
+        std::set<std::string> frameNames;
+        for (const auto& e : h.host().trace) {
+            if (e.op == "find_texture" && anyFrame.count(std::string(e.args.at(0).text))) {
+                frameNames.insert(std::string(e.args.at(0).text));
+            }
+        }
+        EXPECT_EQ(frameNames, frameOf(r.in_force.RADAR_TYPE)) << "RADAR_TYPE in force " << r.in_force.RADAR_TYPE;
+
+        const auto entries = hudEntries(h, 1);
+        const auto first = findText(entries, "widen_text", "$0");
+        ASSERT_TRUE(first.has_value());
+        const auto colour = withOp(slice(entries, *first, *findText(entries, "print_text", "$0", *first)), "set_text_colour");
+        ASSERT_EQ(colour.size(), 1u);
+        EXPECT_EQ(colour[0].args[0].items[0].integer, r.in_force.colours.MONEY_COLOR.r);
+        EXPECT_EQ(colour[0].args[0].items[1].integer, r.in_force.colours.MONEY_COLOR.b);
     }
 }
 

@@ -13,11 +13,11 @@ namespace {
 
 using tarnhost::TraceEvent;
 
-constexpr std::int32_t kEscape = 0x1B;
-constexpr std::int32_t kKeyP = 0x50;
-constexpr std::int32_t kKeyO = 0x4F;
-constexpr std::int32_t kKeyR = 0x52;
-constexpr std::int32_t kLeftControl = 0xA2;
+constexpr std::int32_t kEscape = tarn::virtual_key::kEscape;
+constexpr std::int32_t kKeyP = tarn::virtual_key::kP;
+constexpr std::int32_t kKeyO = tarn::virtual_key::kO;
+constexpr std::int32_t kKeyR = tarn::virtual_key::kR;
+constexpr std::int32_t kLeftControl = tarn::virtual_key::kLeftControl;
 
 // One frame of a run: the clock as an offset from the run's base, and the keys held.
 struct Step {

@@ -17,10 +17,10 @@ namespace {
 
 using tarnhost::TraceEvent;
 
-constexpr std::int32_t kEscape = 0x1B;
-constexpr std::int32_t kKeyP = 0x50;
-constexpr std::int32_t kKeyR = 0x52;
-constexpr std::int32_t kLeftControl = 0xA2;
+constexpr std::int32_t kEscape = tarn::virtual_key::kEscape;
+constexpr std::int32_t kKeyP = tarn::virtual_key::kP;
+constexpr std::int32_t kKeyR = tarn::virtual_key::kR;
+constexpr std::int32_t kLeftControl = tarn::virtual_key::kLeftControl;
 
 enum class Thrown { runtimeError, badAlloc, notAnException };
 

@@ -18,6 +18,7 @@ struct Target {
 };
 
 const Target kTargets[] = {{"settings", tarnfuzz::checkSettings},
+                           {"settings_numbers", tarnfuzz::checkSettingsNumbers},
                            {"dictionary", tarnfuzz::checkDictionary},
                            {"scenario", tarnfuzz::checkScenario},
                            {"png", tarnfuzz::checkPng}};
@@ -25,6 +26,16 @@ const Target kTargets[] = {{"settings", tarnfuzz::checkSettings},
 std::vector<std::uint8_t> bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(FuzzRegressions, EveryFolderBelongsToATarget) {
+    // A finding kept under a name no check replays would never run again.
+    const fs::path root = fs::path(TARNHUD_SOURCE_DIR) / "tests" / "fuzz" / "regressions";
+    for (const fs::directory_entry& e : fs::directory_iterator(root)) {
+        bool known = false;
+        for (const Target& t : kTargets) known = known || e.path().filename() == t.name;
+        EXPECT_TRUE(known) << e.path() << " is replayed by no check";
+    }
 }
 
 TEST(FuzzRegressions, EveryKeptInputPassesItsCheck) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::int32_t kKeyEscape = 0x1B;  // shows the money readout
+constexpr std::int32_t kKeyEscape = tarn::virtual_key::kEscape;  // shows the money readout
 constexpr const char* kFolderName = "Jeux \xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC";  // "Jeux é 日本" in UTF-8
 
 bool isColour(const tarnhost::TraceValue& v, std::int64_t r, std::int64_t g, std::int64_t b) {

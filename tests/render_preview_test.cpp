@@ -12,6 +12,7 @@
 
 #include "simhost/render/demo.h"
 #include "simhost/render/png_io.h"
+#include "simhost/temp_folder.h"
 #include "tests/host_fixture.h"
 #include "tests/render_support.h"
 
@@ -40,17 +41,9 @@ Result preview(const std::string& args) {
 
 class PreviewCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tarnhud-preview-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    tarnhost::TempFolder folder_{"tarnhud-preview-"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(PreviewCommand, BadInputIsAMessageAndExitTwoWithNoOutput) {

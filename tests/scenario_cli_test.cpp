@@ -16,31 +16,21 @@
 #include <nlohmann/json.hpp>
 
 #include "simhost/scenario.h"
+#include "simhost/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TempDir {
+// Each test's own folder, and files written into it.
+class TempDir : public tarnhost::TempFolder {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tarnhud-cli-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+    TempDir() : TempFolder("tarnhud-cli-test-") {}
     fs::path write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-        return path_ / name;
+        std::ofstream(path() / name, std::ios::binary) << text;
+        return path() / name;
     }
-
-private:
-    fs::path path_;
 };
 
 std::string readFile(const fs::path& p) {

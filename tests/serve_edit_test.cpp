@@ -61,13 +61,14 @@ struct ValueCase {
 };
 
 const ValueCase kValues[] = {
-    {ValueKind::single, "1.5", true},     {ValueKind::single, "-2e3", true},   {ValueKind::single, "abc", false},
-    {ValueKind::single, "1 2", false},    {ValueKind::single, "inf", false},   {ValueKind::single, "nan", false},
-    {ValueKind::single, "", false},       {ValueKind::single, " 1", false},    {ValueKind::single, "1 # x", false},
-    {ValueKind::single, "1\nB = 2", false}, {ValueKind::pair, "0.5 0.9", true}, {ValueKind::pair, "0.5", true},
+    {ValueKind::number, "1.5", true},     {ValueKind::number, "-2e3", true},   {ValueKind::number, "abc", false},
+    {ValueKind::number, "1 2", false},    {ValueKind::number, "inf", false},   {ValueKind::number, "nan", false},
+    {ValueKind::number, "", false},       {ValueKind::number, " 1", false},    {ValueKind::number, "1 # x", false},
+    {ValueKind::number, "1\nB = 2", false}, {ValueKind::pair, "0.5 0.9", true}, {ValueKind::pair, "0.5", true},
     {ValueKind::pair, "1 2 3", false},    {ValueKind::pair, "1  2", false},    {ValueKind::integer, "-1", true},
     {ValueKind::integer, "2.5", false},   {ValueKind::integer, "2147483648", false},
-    {ValueKind::boolean, "1", true},      {ValueKind::boolean, "2", false},    {ValueKind::boolean, "yes", false},
+    {ValueKind::boolean, "true", true},   {ValueKind::boolean, "false", true}, {ValueKind::boolean, "1", false},
+    {ValueKind::boolean, "yes", false},
     {ValueKind::colour, "255 0 0", true}, {ValueKind::colour, "1 2 3 4", true}, {ValueKind::colour, "256 0 0", false},
     {ValueKind::colour, "-1 0 0", false}, {ValueKind::colour, "1 2 3 4 5", false}, {ValueKind::colour, "1;2", false},
 };
@@ -82,7 +83,7 @@ TEST(ServeEdit, ValuesAreCheckedByKind) {
 TEST(ServeEdit, KindsFollowTheFileAKeyBelongsTo) {
     using tarnserve::FileId;
     EXPECT_EQ(tarnserve::kindOf(FileId::layout, "HUD_SCALE"), ValueKind::pair);
-    EXPECT_EQ(tarnserve::kindOf(FileId::layout, "MONEY_POS_TOP"), ValueKind::single);
+    EXPECT_EQ(tarnserve::kindOf(FileId::layout, "MONEY_POS_TOP"), ValueKind::number);
     EXPECT_EQ(tarnserve::kindOf(FileId::layout, "USING_CLASSIC_AXIS"), ValueKind::boolean);
     EXPECT_EQ(tarnserve::kindOf(FileId::preset, "MONEY_COLOR"), ValueKind::colour);
     // A colour key belongs to the preset file, where the plugin reads it.
@@ -139,6 +140,16 @@ TEST_F(ServeKeys, ReplaceFileLeavesNothingBeside) {
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(file.parent_path())) ++entries;
     EXPECT_EQ(entries, 2);  // the file and color_configs
+}
+
+TEST_F(ServeKeys, ReplaceFileKeepsThePermissions) {
+    const fs::path file = root_ / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini";
+    write("tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini", "A = 1\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::string error;
+    ASSERT_TRUE(tarnserve::replaceFile(file, "A = 2\n", error)) << error;
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(tarnserve::readWhole(file), "A = 2\n");
 }
 
 }  // namespace

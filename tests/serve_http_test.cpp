@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <vector>
 
 #include "tools/serve/settings_edit.h"
 
@@ -35,6 +36,9 @@ constexpr const char* kLayout = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini";
 
 class ServeHttp : public ::testing::Test {
 protected:
+    // Options after the folder and --port 0.
+    virtual std::vector<std::string> moreOptions() const { return {}; }
+
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("tarnhud-serve-http-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
@@ -45,7 +49,12 @@ protected:
         if (pid_ == 0) {
             ::dup2(out[1], 1);
             ::close(out[0]);
-            ::execl(TARNHUD_CLI_PATH, TARNHUD_CLI_PATH, "serve", folder_.c_str(), "--port", "0", nullptr);
+            std::vector<std::string> words{TARNHUD_CLI_PATH, "serve", folder_.string(), "--port", "0"};
+            for (const std::string& option : moreOptions()) words.push_back(option);
+            std::vector<char*> argv;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            ::execv(TARNHUD_CLI_PATH, argv.data());
             ::_exit(127);
         }
         ::close(out[1]);
@@ -89,6 +98,28 @@ protected:
     std::string host_, token_;
     std::unique_ptr<httplib::Client> client_;
 };
+
+// Listening on every address, the server answers to the machine's own
+// names too, and still to no other.
+class ServeHttpEveryAddress : public ServeHttp {
+protected:
+    std::vector<std::string> moreOptions() const override { return {"--host", "0.0.0.0"}; }
+};
+
+TEST_F(ServeHttpEveryAddress, AnswersToTheMachinesNamesOnly) {
+    char name[256] = {};
+    ASSERT_EQ(::gethostname(name, sizeof name - 1), 0);
+    const std::string port = ":" + std::to_string(port_);
+    const std::pair<std::string, int> cases[] = {
+        {name + port, 200}, {"127.0.0.1" + port, 200}, {"0.0.0.0" + port, 200},
+        {"evil.example" + port, 403}, {name, 403},
+    };
+    for (const auto& [host, status] : cases) {
+        const auto r = client_->Get("/api/keys", {{"Host", host}});
+        ASSERT_TRUE(r) << host;
+        EXPECT_EQ(r->status, status) << host;
+    }
+}
 
 const char* kEdit = R"({"file":"layout","key":"MONEY_POS_TOP","value":"41"})";
 
@@ -188,6 +219,47 @@ TEST_F(ServeHttp, AnEditChangesOneLineAndUndoPutsItBack) {
     EXPECT_EQ(again->status, 409);
 }
 
+// The entry of `key` in the key list the page gets.
+std::string keyEntry(const std::string& keys, const std::string& key) {
+    const std::size_t at = keys.find("\"key\":\"" + key + "\"");
+    if (at == std::string::npos) return {};
+    const std::size_t start = keys.rfind('{', at);
+    return keys.substr(start, keys.find('}', at) + 1 - start);
+}
+
+TEST_F(ServeHttp, AnEditOfEachKindIsTheValueInForce) {
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"layout", "MONEY_POS_TOP", "41"},          {"layout", "HUD_SCALE", "0.5 0.7"},
+        {"layout", "USING_CLASSIC_AXIS", "true"},   {"layout", "RELOAD_SETTINGS", "-1"},
+        {"preset", "MONEY_COLOR", "1 2 3 4"},
+    };
+    // A key the file lacks: added at its end.
+    std::string text = layout();
+    const std::size_t reload = text.find("\nRELOAD_SETTINGS");
+    ASSERT_NE(reload, std::string::npos);
+    text.erase(reload + 1, text.find('\n', reload + 1) - reload);
+    std::ofstream(folder_ / kLayout, std::ios::binary) << text;
+    for (const Case& c : cases) {
+        const std::string body = std::string(R"({"file":")") + c.file + R"(","key":")" + c.key +
+                                 R"(","value":")" + c.value + R"("})";
+        const auto r = post("/api/set", body, withToken());
+        ASSERT_TRUE(r) << c.key;
+        ASSERT_EQ(r->status, 200) << c.key << ": " << r->body;
+        const auto keys = client_->Get("/api/keys");
+        ASSERT_TRUE(keys);
+        const std::string entry = keyEntry(keys->body, c.key);
+        EXPECT_NE(entry.find(std::string("\"value\":\"") + c.value + "\""), std::string::npos) << entry;
+        EXPECT_EQ(entry.find("\"line\":0"), std::string::npos) << entry;
+    }
+    const std::string added = "\n# RELOAD_SETTINGS: added by tarnhud serve.\nRELOAD_SETTINGS = -1\n";
+    EXPECT_TRUE(layout().ends_with(added)) << layout();
+}
+
 TEST_F(ServeHttp, ViewGivesAPictureAndItsDrawCalls) {
     const auto r = client_->Get("/api/view?w=640&h=480");
     ASSERT_TRUE(r);
@@ -199,6 +271,35 @@ TEST_F(ServeHttp, ViewGivesAPictureAndItsDrawCalls) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->status, 200);
     EXPECT_EQ(png->body.substr(1, 3), "PNG");
+}
+
+// The slider's frames of a scenario: each its own picture; 0 is the last; a
+// screen asked for replaces the scenario's own.
+TEST_F(ServeHttp, ScenarioFramesAndScreens) {
+    struct Case {
+        std::string query;
+        const char* frame;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"frame=1", R"("frame":1,)", R"("width":1920)"},
+        {"frame=0", R"("frame":2,)", R"("width":1920)"},
+        {"w=640&h=480&frame=2", R"("frame":2,)", R"("width":640)"},
+    };
+    std::vector<std::string> pictures;
+    for (const Case& c : cases) {
+        const auto r = client_->Get(("/api/view?scenario=status_money&" + c.query).c_str());
+        ASSERT_TRUE(r) << c.query;
+        ASSERT_EQ(r->status, 200) << c.query;
+        EXPECT_NE(r->body.find(R"("frames":2,)"), std::string::npos) << r->body;
+        EXPECT_NE(r->body.find(c.frame), std::string::npos) << c.query << ": " << r->body.substr(0, 300);
+        EXPECT_NE(r->body.find(c.size), std::string::npos) << c.query;
+        const std::string id = after(r->body, "\"picture\":\"/picture/", kDigits);
+        const auto png = client_->Get(("/picture/" + id + ".png").c_str());
+        ASSERT_TRUE(png);
+        pictures.push_back(png->body);
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "frames 1 and 2 drawn alike";
 }
 
 }  // namespace

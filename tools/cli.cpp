@@ -8,6 +8,20 @@
 
 namespace tarncli {
 
+namespace {
+
+// The command with the subcommands the arguments chose: "tarnhud txd pack".
+std::string fullName(const CLI::App& app) {
+    std::string name = app.get_name();
+    for (const CLI::App* at = &app; !at->get_subcommands().empty();) {
+        at = at->get_subcommands().front();
+        name += " " + at->get_name();
+    }
+    return name;
+}
+
+}  // namespace
+
 std::optional<int> parseArgs(CLI::App& app, const Args& args) {
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -20,8 +34,8 @@ std::optional<int> parseArgs(CLI::App& app, const Args& args) {
         std::cout << app.help();
         return kDone;
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", app.get_name().c_str(), e.what(),
-                     app.get_name().c_str());
+        const std::string name = fullName(app);
+        std::fprintf(stderr, "%s: %s\nRun '%s --help' for its options.\n", name.c_str(), e.what(), name.c_str());
         return kBadInput;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 // dictionaries really do, one finding a line, compiler style, or as JSON.
 #include <cstdio>
 
+#include "simhost/scenario.h"
 #include "tools/check/check.h"
 #include "tools/cli.h"
 
@@ -20,7 +21,8 @@ int runCheck(const Args& args) {
     app.add_flag("--json", json, "Print the findings as one JSON document");
     if (const auto code = parseArgs(app, args)) return *code;
 
-    const tarncheck::Report report = tarncheck::checkGameFolder(gameDir);
+    // The default game folder beside tarnhud, for the presets not picked.
+    const tarncheck::Report report = tarncheck::checkGameFolder(gameDir, tarnhost::defaultRunOptions().game_dir);
     if (json) {
         std::fputs(tarncheck::reportJson(report).c_str(), stdout);
     } else if (!report.game_folder) {

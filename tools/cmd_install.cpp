@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kAssetFolder = tarn::asset_path::kFolder;
-constexpr const char* kLayoutFileName = "TARNWEXOHUD_DOVRA.ini";
 constexpr const char* kModuleName = "tarnhud-plugin.dll";
 // Where a build for the game leaves the module, from the folder of tarnhud
 // (build/out): beside it, or in the Windows build's output.
@@ -112,8 +111,8 @@ fs::path withoutTrailingSlash(const fs::path& dir) {
 // An asset folder given in place of the game folder above it.
 bool isAssetFolder(const fs::path& dir) {
     std::error_code ec;
-    return withoutTrailingSlash(dir).filename() == kAssetFolder || fs::exists(dir / kLayoutFileName, ec) ||
-           fs::is_directory(dir / "color_configs", ec);
+    return withoutTrailingSlash(dir).filename() == kAssetFolder || fs::exists(dir / tarn::asset_path::kLayoutName, ec) ||
+           fs::is_directory(dir / tarn::asset_path::kPresetFolderName, ec);
 }
 
 }  // namespace

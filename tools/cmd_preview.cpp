@@ -296,11 +296,7 @@ bool checkGameFolder(const fs::path& dir, std::string& error) {
         error = dir.string() + ": not a folder";
         return false;
     }
-    if (!fs::is_directory(dir / "tarn_hud_zarvel", ec)) {
-        error = dir.string() + ": the game folder has no asset folder tarn_hud_zarvel";
-        return false;
-    }
-    return true;
+    return tarnhost::holdsAssetFolder(dir, error);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/host_game.h"
 #include "simhost/png_file.h"
 #include "simhost/scenario.h"
 #include "simhost/txd_format.h"
@@ -140,7 +141,7 @@ int check(const fs::path& file, std::string asName, std::int32_t radarType) {
     }
     std::string problem;
     if (!readDictionaryFile(file, problem)) return refuse(file, problem);
-    const fs::path defaults = tarnhost::defaultRunOptions().game_dir / "tarn_hud_zarvel" / asName;
+    const fs::path defaults = tarnhost::defaultRunOptions().game_dir / tarn::asset_path::kFolder / asName;
     const auto findings = tarncheck::checkDictionary(file, asName, radarType, defaults, file.string());
     for (const tarncheck::Finding& f : findings) std::printf("%s\n", tarncheck::formatFinding(f, "").c_str());
     return tarncheck::problemCount(findings) > 0 ? 1 : kDone;

@@ -133,58 +133,69 @@ TextEngine::~TextEngine() {
     if (library_ != nullptr) FT_Done_FreeType(static_cast<FT_Library>(library_));
 }
 
+namespace {
+
+// The edge of `base`: its coverage spread by `edge` pixels in every
+// direction within a disc.
+void spreadEdge(const Glyph& base, std::int32_t edge, Glyph& g) {
+    g.advance = base.advance;
+    if (base.width <= 0 || base.height <= 0) return;
+    g.width = base.width + 2 * edge;
+    g.height = base.height + 2 * edge;
+    g.left = base.left - edge;
+    g.top = base.top + edge;
+    g.coverage.assign(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height), 0);
+    const int reach = edge * edge + edge;
+    for (int y = 0; y < g.height; ++y) {
+        for (int x = 0; x < g.width; ++x) {
+            int best = 0;
+            for (int dy = -edge; dy <= edge && best < 255; ++dy) {
+                const int by = y - edge + dy;
+                if (by < 0 || by >= base.height) continue;
+                for (int dx = -edge; dx <= edge; ++dx) {
+                    const int bx = x - edge + dx;
+                    if (bx < 0 || bx >= base.width || dx * dx + dy * dy > reach) continue;
+                    best = std::max<int>(best, base.coverage[static_cast<std::size_t>(by * base.width + bx)]);
+                }
+            }
+            g.coverage[static_cast<std::size_t>(y * g.width + x)] = static_cast<std::uint8_t>(best);
+        }
+    }
+}
+
+// The glyph of `code` as the font renders it at emx by emy 64ths of a pixel
+// (points at 72 dpi); left empty when the font cannot.
+void renderGlyph(FT_Face face, std::int32_t emx, std::int32_t emy, char32_t code, Glyph& g) {
+    if (FT_Set_Char_Size(face, emx, emy, 72, 72) != 0 ||
+        FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+        return;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    g.advance = static_cast<double>(slot->advance.x) / 64.0;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+    const int pitch = bm.pitch;
+    for (int r = 0; r < g.height; ++r) {
+        const unsigned char* src = pitch >= 0 ? bm.buffer + r * pitch : bm.buffer + (g.height - 1 - r) * -pitch;
+        std::copy(src, src + g.width, g.coverage.begin() + static_cast<std::ptrdiff_t>(r) * g.width);
+    }
+}
+
+}  // namespace
+
 const Glyph* TextEngine::glyph(int font, std::int32_t emx, std::int32_t emy, char32_t code, std::int32_t edge) {
     const Key key{font, emx, emy, edge, code};
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.get();
     auto g = std::make_unique<Glyph>();
     if (edge > 0) {
-        // The edge: the glyph's coverage spread by `edge` pixels in every
-        // direction within a disc.
-        const Glyph* base = glyph(font, emx, emy, code, 0);
-        g->advance = base->advance;
-        if (base->width > 0 && base->height > 0) {
-            g->width = base->width + 2 * edge;
-            g->height = base->height + 2 * edge;
-            g->left = base->left - edge;
-            g->top = base->top + edge;
-            g->coverage.assign(static_cast<std::size_t>(g->width) * static_cast<std::size_t>(g->height), 0);
-            const int reach = edge * edge + edge;
-            for (int y = 0; y < g->height; ++y) {
-                for (int x = 0; x < g->width; ++x) {
-                    int best = 0;
-                    for (int dy = -edge; dy <= edge && best < 255; ++dy) {
-                        const int by = y - edge + dy;
-                        if (by < 0 || by >= base->height) continue;
-                        for (int dx = -edge; dx <= edge; ++dx) {
-                            const int bx = x - edge + dx;
-                            if (bx < 0 || bx >= base->width || dx * dx + dy * dy > reach) continue;
-                            best = std::max<int>(best, base->coverage[static_cast<std::size_t>(by * base->width + bx)]);
-                        }
-                    }
-                    g->coverage[static_cast<std::size_t>(y * g->width + x)] = static_cast<std::uint8_t>(best);
-                }
-            }
-        }
+        spreadEdge(*glyph(font, emx, emy, code, 0), edge, *g);
     } else if (auto face = static_cast<FT_Face>(faces_[font]); face != nullptr) {
-        if (FT_Set_Char_Size(face, emx, emy, 72, 72) == 0 &&
-            FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) == 0) {
-            const FT_GlyphSlot slot = face->glyph;
-            const FT_Bitmap& bm = slot->bitmap;
-            g->advance = static_cast<double>(slot->advance.x) / 64.0;
-            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
-                g->width = static_cast<int>(bm.width);
-                g->height = static_cast<int>(bm.rows);
-                g->left = slot->bitmap_left;
-                g->top = slot->bitmap_top;
-                g->coverage.resize(static_cast<std::size_t>(g->width) * static_cast<std::size_t>(g->height));
-                const int pitch = bm.pitch;
-                for (int r = 0; r < g->height; ++r) {
-                    const unsigned char* src =
-                        pitch >= 0 ? bm.buffer + r * pitch : bm.buffer + (g->height - 1 - r) * -pitch;
-                    std::copy(src, src + g->width, g->coverage.begin() + static_cast<std::ptrdiff_t>(r) * g->width);
-                }
-            }
-        }
+        renderGlyph(face, emx, emy, code, *g);
     }
     const Glyph* out = g.get();
     glyphs_.emplace(key, std::move(g));

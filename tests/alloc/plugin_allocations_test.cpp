@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 #include "simhost/quiet_host.h"
+#include "simhost/trace_json.h"
 #include "tests/host_fixture.h"
 
 namespace {
@@ -16,8 +18,15 @@ namespace {
 std::size_t g_allocations = 0;
 bool g_counting = false;
 const tarnhost::QuietHost* g_host = nullptr;
+// While set, every allocation fails; the failures are counted.
+bool g_failing = false;
+std::size_t g_failures = 0;
 
 void* allocate(std::size_t size) {
+    if (g_failing) {
+        ++g_failures;
+        throw std::bad_alloc();
+    }
     if (g_counting && (g_host == nullptr || !g_host->inHost())) ++g_allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
@@ -90,6 +99,48 @@ TEST_F(PluginAllocations, ChangedFilesAllocateOnlyWhileTheyGrow) {
         allocations += countFrames(1);
     }
     EXPECT_EQ(allocations, 0u);
+}
+
+// One frame's trace lines, without the frame's number.
+std::string frameLines(const tarnhost::SimHost& host, std::int32_t frame) {
+    std::string out;
+    for (tarnhost::TraceEntry e : host.trace) {
+        if (e.frame != frame) continue;
+        e.frame = 0;
+        tarnhost::appendTraceLine(out, e);
+    }
+    return out;
+}
+
+// A settings file that cannot be read for want of memory: the frame draws
+// with the last layout, and the next frame reads the file again.
+TEST(SettingsReadFaults, AFailedAllocationKeepsTheLastLayoutForThatFrame) {
+    tarntest::PluginHost game;
+    std::string error;
+    ASSERT_TRUE(tarnhost::runDemoToItsEnd(game.host(), TARNHUD_MODULE_PATH, error)) << error;
+    tarnhost::SimHost& host = game.host();
+    host.tracing = true;
+    host.runFrame();  // the trace's storage grows once
+    host.trace.clear();
+    host.runFrame();
+    const std::int32_t steady = host.trace.back().frame;
+    const std::string last = frameLines(host, steady);
+    ASSERT_FALSE(last.empty());
+
+    // Longer than any read so far, so that reading it must grow the storage.
+    game.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini", "HUD_SCALE = 0.5 0.7\n" + std::string(50000, '#'));
+    host.trace.clear();
+    g_failures = 0;
+    g_failing = true;
+    host.runFrame();
+    g_failing = false;
+    EXPECT_GT(g_failures, 0u);
+    EXPECT_EQ(frameLines(host, steady + 1), last);
+
+    host.trace.clear();
+    host.runFrame();
+    EXPECT_NE(frameLines(host, steady + 2), last);
+    EXPECT_NE(frameLines(host, steady + 2), "");
 }
 
 // The host's trace recorder: a traced frame adds its entries, texts

@@ -6,13 +6,15 @@ file and brings a new picture, and a file written from outside shows within
 a second.
 
 usage: serve_page.py TARNHUD GAMEFILES_DIR [--measure N] [--screenshot FILE.png]
-Exit 0 passed, 1 failed, 77 skipped (no chromium)."""
+Exit 0 passed, 1 failed, 77 skipped (no chromium, outside CI: in CI, where
+the setup installs it, a missing chromium fails)."""
 
 import base64
 import json
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -96,10 +98,13 @@ class Browser:
 def count_js(colour):
     """Pixels of the shown picture in the money's area within 8 of the colour
     the money is drawn in for MONEY_COLOR `colour`: the readout crosses the
-    green and blue channels."""
+    green and blue channels. A picture still loading is waited for."""
     r, b, g = colour
-    return f"""(() => {{
-      const img = document.getElementById("picture"), w = img.naturalWidth, h = img.naturalHeight;
+    return f"""(async () => {{
+      const img = document.getElementById("picture");
+      // A picture that is still loading (a newer one asked for) is waited for.
+      for (let i = 0; i < 300 && !(img.complete && img.naturalWidth); i++) await new Promise(r => setTimeout(r, 10));
+      const w = img.naturalWidth, h = img.naturalHeight;
       const c = document.createElement("canvas"); c.width = w; c.height = h;
       const g = c.getContext("2d"); g.drawImage(img, 0, 0);
       const d = g.getImageData(0, 0, w, h).data;
@@ -145,6 +150,29 @@ def outside_edit(browser, path, rgb):
     return shown(browser)["at"] - start
 
 
+# Pixels of the outline layer that are drawn.
+OUTLINED_JS = """(() => {
+  const c = document.getElementById("outline");
+  const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  let n = 0;
+  for (let i = 3; i < d.length; i += 4) if (d[i]) n++;
+  return n;
+})()"""
+
+
+def point_at_money(browser):
+    """Moves the pointer over the money's draw call; returns the tip's text."""
+    x, y = browser.js("""(() => {
+      const img = document.getElementById("picture"), r = img.getBoundingClientRect();
+      const money = state.calls.find(c => c.label.startsWith("$"));
+      const s = r.width / state.width;
+      return [r.left + (money.box[0] + money.box[2]) / 2 * s, r.top + (money.box[1] + money.box[3]) / 2 * s];
+    })()""")
+    browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+    return wait_for("the names under the pointer", lambda: browser.js(
+        "document.getElementById('tip').style.display === 'block' && document.getElementById('tip').textContent"), 3)
+
+
 def main():
     args = sys.argv[1:]
     if len(args) < 2:
@@ -154,6 +182,9 @@ def main():
     measure = int(args[args.index("--measure") + 1]) if "--measure" in args else 0
     screenshot = args[args.index("--screenshot") + 1] if "--screenshot" in args else None
     if not shutil.which("chromium"):
+        if os.environ.get("CI"):
+            print("FAILED: no chromium, which scripts/setup.sh installs")
+            return 1
         print("skipped: no chromium")
         return 77
 
@@ -173,6 +204,17 @@ def main():
         wait_for("the first picture", lambda: shown(browser), 30)
         if browser.js(count_js(MAGENTA)) < 30:
             raise AssertionError("the money is not drawn in its colour")
+
+        # The outlines drawn only when asked for; the pointer over the money names its call.
+        if browser.js(OUTLINED_JS) != 0:
+            raise AssertionError("outlines drawn before the toggle")
+        browser.js("document.getElementById('outlines').click()")
+        if browser.js(OUTLINED_JS) < 100:
+            raise AssertionError("no outlines after the toggle")
+        browser.js("document.getElementById('outlines').click()")
+        tip = point_at_money(browser)
+        if not re.search(r"^print_text +\$\d", tip, flags=re.M):
+            raise AssertionError(f"the pointer over the money names {tip!r}")
 
         # An edit through the page's own control: one line changes.
         before = open(preset).read().splitlines()
@@ -215,23 +257,16 @@ def main():
             wait_for("the original colours", lambda: shown(browser)["generation"] > generation, 3)
             wait_for("a finding", lambda: browser.js("document.querySelectorAll('.finding').length"), 3)
             browser.js("document.getElementById('outlines').click()")
-            # The pointer over the money, so the names of the calls there show.
-            x, y = browser.js("""(() => {
-              const img = document.getElementById("picture"), r = img.getBoundingClientRect();
-              const money = state.calls.find(c => c.label.startsWith("$"));
-              const s = r.width / state.width;
-              return [r.left + (money.box[0] + money.box[2]) / 2 * s, r.top + (money.box[1] + money.box[3]) / 2 * s];
-            })()""")
-            browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-            time.sleep(0.3)
+            point_at_money(browser)
             data = browser.call("Page.captureScreenshot", {"format": "png"})["data"]
             with open(screenshot, "wb") as f:
                 f.write(base64.b64decode(data))
         browser.close()
         browser = None
-        server.terminate()
+        # Ctrl-C.
+        server.send_signal(signal.SIGINT)
         if server.wait(timeout=10) != 0:
-            raise AssertionError(f"the server ended with {server.returncode} on SIGTERM")
+            raise AssertionError(f"the server ended with {server.returncode} on SIGINT")
         print("passed")
         return 0
     except AssertionError as e:

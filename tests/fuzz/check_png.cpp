@@ -1,6 +1,8 @@
 // Fuzz check: the PNG readers of `txd pack` and `--background`.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,9 +28,51 @@ void write(const std::filesystem::path& path, const std::uint8_t* data, std::siz
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+constexpr std::size_t kSignatureBytes = 8;
+constexpr std::uint32_t kCrcPolynomial = 0xEDB88320u;  // the reflected CRC-32 of PNG and zlib
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (kCrcPolynomial & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::uint32_t bigEndian(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The bytes with the checksum of every whole chunk made right: most
+// changed bytes would otherwise end at the reader's checksum test.
+std::vector<std::uint8_t> withChunkChecksums(Bytes bytes) {
+    std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
+    std::size_t at = kSignatureBytes;
+    while (at + 12 <= out.size()) {
+        const std::uint64_t length = bigEndian(&out[at]);
+        if (at + 12 + length > out.size()) break;
+        const std::uint32_t crc = crc32(&out[at + 4], static_cast<std::size_t>(length) + 4);
+        std::uint8_t* field = &out[at + 8 + static_cast<std::size_t>(length)];
+        for (int i = 0; i < 4; ++i) field[i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+void checkPngFile(Bytes bytes);
+
 }  // namespace
 
 void checkPng(Bytes bytes) {
+    checkPngFile(bytes);
+    const std::vector<std::uint8_t> mended = withChunkChecksums(bytes);
+    if (!std::equal(mended.begin(), mended.end(), bytes.begin(), bytes.end())) checkPngFile(mended);
+}
+
+namespace {
+
+void checkPngFile(Bytes bytes) {
     const std::filesystem::path& path = scratchPng();
     write(path, bytes.data(), bytes.size());
 
@@ -61,5 +105,7 @@ void checkPng(Bytes bytes) {
         broken("png", "a picture read that does not match its size");
     }
 }
+
+}  // namespace
 
 }  // namespace tarnfuzz

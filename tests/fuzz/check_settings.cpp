@@ -10,6 +10,7 @@
 #include "plugin/settings/hud_layout.h"
 #include "plugin/settings/settings_file.h"
 #include "tests/fuzz/fuzz_checks.h"
+#include "tools/check/settings_check.h"
 
 namespace tarnfuzz {
 
@@ -41,6 +42,23 @@ std::string scratchFile(std::string_view bytes) {
     return path;
 }
 
+// tarnhud check explains any file a player saves: each finding is about a
+// line of the file and says something. Its near-key search is slow on a
+// long file of random keys, so only inputs up to this size are checked.
+constexpr std::size_t kCheckedSize = 1024;
+
+void checkExplained(const std::string& path, const tarn::HudLayout& layout) {
+    const tarncheck::IniFile file = tarncheck::readIni(path);
+    for (const tarncheck::Owner owner : {tarncheck::Owner::layout, tarncheck::Owner::preset}) {
+        for (const tarncheck::Finding& f : tarncheck::checkSettingsFile(file, owner, "settings.ini", layout)) {
+            if (f.line < 0 || static_cast<std::size_t>(f.line) > file.lines.size()) {
+                broken("settings", "a check finding names a line past the end of the file");
+            }
+            if (f.message.empty() || f.code.empty()) broken("settings", "a check finding says nothing");
+        }
+    }
+}
+
 }  // namespace
 
 void checkSettings(Bytes bytes) {
@@ -57,7 +75,8 @@ void checkSettings(Bytes bytes) {
     (void)tarn::layoutFromText(text);
     (void)tarn::paletteFromText(text);
     const std::string path = scratchFile(text);
-    (void)tarn::readSettings([&path](std::string_view) { return path; });
+    const tarn::HudLayout layout = tarn::readSettings([&path](std::string_view) { return path; });
+    if (bytes.size() <= kCheckedSize) checkExplained(path, layout);
 }
 
 }  // namespace tarnfuzz

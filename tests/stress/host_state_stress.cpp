@@ -3,10 +3,11 @@
 // run in a child process with the plugin loaded. A crash, a sanitizer
 // report, a hang or a valid scenario that fails prints the seed and the
 // scenario and fails the run.
-//   tarnhud_stress [--seconds S] [--frames N] [--seed X] [--plugin FILE] [--game-dir DIR]
+//   tarnhud_stress [--seconds S] [--frames N] [--seed X] [--jobs J] [--plugin FILE] [--game-dir DIR]
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simhost/host_vars.h"
@@ -156,10 +158,15 @@ Json value(Random& r, const std::string& type, const std::vector<tarnhost::VarDo
     std::exit(2);
 }
 
-// Variables a timeline entry may not change (they take effect at load).
+// Variables a timeline entry may not change (they take effect at load): a
+// timeline may repeat their value, so only a different one tells. Enough
+// tries that a two-valued variable shows it whatever the draws.
+constexpr int kLoadOnlyTries = 64;
+constexpr std::uint64_t kProbeSeed = 0x5EED;  // the same probe for every run
+
 bool loadOnly(const tarnhost::VarDoc& v, Random& r) {
     tarnhost::SimState state;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kLoadOnlyTries; ++i) {
         try {
             tarnhost::host_vars::apply(Json{{v.name, value(r, v.type, v.fields)}}, state, "$",
                                        tarnhost::host_vars::Stage::timeline);
@@ -184,6 +191,14 @@ Json hostObject(Random& r, const Registry& reg, bool timeline) {
     return host;
 }
 
+// A host clock: often just below or at one of its wraps (2^31, where the
+// signed view turns, and 2^32), so that a run's windows open across them.
+Json clock(Random& r) {
+    constexpr std::int64_t kSignFlip = 1LL << 31, kWrap = 1LL << 32;
+    const std::int64_t nearWraps[] = {kSignFlip - 1000, kSignFlip - 1, kSignFlip, kWrap - 1000, kWrap - 1};
+    return chance(r, 30) ? Json(nearWraps[below(r, 5)]) : integerIn(r, 0, kWrap - 1);
+}
+
 Json scenario(std::uint64_t seed, const Registry& reg) {
     Random r(seed);
     const int frames = 1 + static_cast<int>(below(r, kMaxFrames));
@@ -193,7 +208,7 @@ Json scenario(std::uint64_t seed, const Registry& reg) {
                                chance(r, 50) ? sides[below(r, 6)] : 1 + static_cast<std::int64_t>(below(r, 16384))});
     const Json steps[] = {0, -1, 1e-30, 1e30, "nan", "inf", "-inf", 0.8333333, 50, 3.4e38};
     s["frame_step"] = chance(r, 70) ? steps[below(r, 10)] : anyFloat(r);
-    s["clock_ms"] = integerIn(r, 0, 4294967295LL);
+    s["clock_ms"] = clock(r);
     s["host"] = hostObject(r, reg, false);
     Json timeline = Json::array();
     const std::uint64_t entries = below(r, kMaxEntries + 1);
@@ -247,6 +262,7 @@ struct Options {
     double seconds = 0;
     long frames = 0;
     std::uint64_t seed = 1;
+    std::size_t jobs = 1;  // scenarios running at once
     tarnhost::RunOptions run = tarnhost::defaultRunOptions();
 };
 
@@ -260,11 +276,11 @@ bool parseArgs(int argc, char** argv, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help") {
-            std::printf("usage: tarnhud_stress [--seconds S] [--frames N] [--seed X] [--plugin FILE] [--game-dir DIR]\n"
-                        "Runs random valid scenarios from seed X on until S seconds or N frames have run.\n");
+            std::printf("usage: tarnhud_stress [--seconds S] [--frames N] [--seed X] [--jobs J] [--plugin FILE] [--game-dir DIR]\n"
+                        "Runs random valid scenarios from seed X on, J at once, until S seconds or N frames have run.\n");
             std::exit(0);
         }
-        if ((a == "--seconds" || a == "--frames" || a == "--seed") && i + 1 < args.size()) {
+        if ((a == "--seconds" || a == "--frames" || a == "--seed" || a == "--jobs") && i + 1 < args.size()) {
             const std::string v = args[++i];
             char* end = nullptr;
             const double n = std::strtod(v.c_str(), &end);
@@ -275,6 +291,7 @@ bool parseArgs(int argc, char** argv, Options& o) {
             if (a == "--seconds") o.seconds = n;
             if (a == "--frames") o.frames = static_cast<long>(n);
             if (a == "--seed") o.seed = static_cast<std::uint64_t>(n);
+            if (a == "--jobs") o.jobs = std::max<std::size_t>(1, static_cast<std::size_t>(n));
             continue;
         }
         std::fprintf(stderr, "tarnhud_stress: unknown argument %s (see --help)\n", a.c_str());
@@ -284,6 +301,68 @@ bool parseArgs(int argc, char** argv, Options& o) {
     return true;
 }
 
+// One scenario running in its own process.
+struct Child {
+    pid_t pid;
+    int pipe;  // reads the frames it ran
+    std::uint64_t seed;
+    std::string text;
+};
+
+Child start(std::uint64_t seed, std::string text, const tarnhost::RunOptions& run) {
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) {
+        std::perror("tarnhud_stress: pipe");
+        std::exit(2);
+    }
+    std::fflush(nullptr);  // nothing buffered is written twice
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFd[0]);
+        alarm(kHangSeconds);  // a hang ends in SIGALRM
+        long ran = 0;
+        const int code = runOne(text, run, ran);
+        if (write(pipeFd[1], &ran, sizeof ran) != sizeof ran) _exit(3);
+        // A full exit, so that the leak check of the sanitizer builds
+        // runs on what the scenario left.
+        std::exit(code);
+    }
+    close(pipeFd[1]);
+    return Child{pid, pipeFd[0], seed, std::move(text)};
+}
+
+struct Totals {
+    long scenarios = 0;
+    long frames = 0;
+};
+
+// Waits for one of the running scenarios to end and counts it; false, with
+// its seed and scenario printed, when it did not end well. A quiet reap
+// neither counts nor reports.
+bool reapOne(std::vector<Child>& running, Totals& totals, bool quiet = false) {
+    int status = 0;
+    const pid_t pid = waitpid(-1, &status, 0);
+    auto it = running.begin();
+    while (it != running.end() && it->pid != pid) ++it;
+    if (it == running.end()) return true;
+    long ran = 0;
+    const bool told = read(it->pipe, &ran, sizeof ran) == sizeof ran;
+    close(it->pipe);
+    if (quiet) {
+        running.erase(it);
+        return true;
+    }
+    ++totals.scenarios;
+    totals.frames += told ? ran : 0;
+    const Child done = std::move(*it);
+    running.erase(it);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    const bool hung = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
+    std::fprintf(stderr, "tarnhud_stress: seed %llu %s\nscenario: %s\n", static_cast<unsigned long long>(done.seed),
+                 hung ? "hung" : WIFSIGNALED(status) ? "crashed" : "failed", done.text.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,43 +370,34 @@ int main(int argc, char** argv) {
     if (!parseArgs(argc, argv, o)) return 2;
     Registry reg;
     reg.vars = tarnhost::host_vars::describe();
-    Random probe(o.seed);
+    Random probe(kProbeSeed);
     for (const tarnhost::VarDoc& v : reg.vars) reg.load_only.push_back(loadOnly(v, probe));
 
-    const auto start = std::chrono::steady_clock::now();
-    long scenarios = 0, frames = 0;
-    for (std::uint64_t seed = o.seed;; ++seed) {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if ((o.seconds > 0 && elapsed >= o.seconds) || (o.frames > 0 && frames >= o.frames)) break;
-        const std::string text = scenario(seed, reg).dump();
-        int pipeFd[2];
-        if (pipe(pipeFd) != 0) return 2;
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipeFd[0]);
-            alarm(kHangSeconds);  // a hang ends in SIGALRM
-            long ran = 0;
-            const int code = runOne(text, o.run, ran);
-            if (write(pipeFd[1], &ran, sizeof ran) != sizeof ran) _exit(3);
-            _exit(code);
-        }
-        close(pipeFd[1]);
-        long ran = 0;
-        const bool told = read(pipeFd[0], &ran, sizeof ran) == sizeof ran;
-        close(pipeFd[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ++scenarios;
-        frames += told ? ran : 0;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            const bool hung = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
-            std::fprintf(stderr, "tarnhud_stress: seed %llu %s\nscenario: %s\n", static_cast<unsigned long long>(seed),
-                         hung ? "hung" : WIFSIGNALED(status) ? "crashed" : "failed", text.c_str());
-            std::printf("%ld scenarios, %ld frames before the failure\n", scenarios, frames);
-            return 1;
+    const auto begin = std::chrono::steady_clock::now();
+    Totals totals;
+    std::vector<Child> running;
+    std::uint64_t seed = o.seed;
+    bool failed = false;
+    while (!failed) {
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if ((o.seconds > 0 && elapsed >= o.seconds) || (o.frames > 0 && totals.frames >= o.frames)) break;
+        if (running.size() < o.jobs) {
+            running.push_back(start(seed, scenario(seed, reg).dump(), o.run));
+            ++seed;
+        } else {
+            failed = !reapOne(running, totals);
         }
     }
-    std::printf("%ld scenarios, %ld frames, seeds %llu..%llu: no failure\n", scenarios, frames,
-                static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(o.seed + scenarios - 1));
+    // After a failure the scenarios still running are ended, not reported.
+    if (failed) {
+        for (const Child& c : running) kill(c.pid, SIGKILL);
+    }
+    while (!running.empty()) failed = !reapOne(running, totals, failed) || failed;
+    if (failed) {
+        std::printf("%ld scenarios, %ld frames, one failure or more\n", totals.scenarios, totals.frames);
+        return 1;
+    }
+    std::printf("%ld scenarios, %ld frames, seeds %llu..%llu: no failure\n", totals.scenarios, totals.frames,
+                static_cast<unsigned long long>(o.seed), static_cast<unsigned long long>(seed - 1));
     return 0;
 }

@@ -33,8 +33,10 @@ struct Report {
 };
 
 // Checks the layout file, the colour preset that its RADAR_TYPE selects and
-// the four texture dictionaries under `gameDir`. Never throws; reads only.
-Report checkGameFolder(const std::filesystem::path& gameDir);
+// the four texture dictionaries under `gameDir`. When `defaults` names the
+// default game folder, the presets RADAR_TYPE does not pick are compared
+// with its own: edits there are not read (a note). Never throws; reads only.
+Report checkGameFolder(const std::filesystem::path& gameDir, const std::filesystem::path& defaults = {});
 
 // Checks one dictionary file as the HUD would use it under the name
 // `asName` ("weaps.txd", ...): readable, holds every name the HUD looks up

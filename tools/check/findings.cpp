@@ -28,7 +28,9 @@ const char* levelName(Level level) {
 std::string formatFinding(const Finding& f, const std::filesystem::path& gameDir) {
     std::string text;
     if (!f.file.empty()) {
-        text = (gameDir / f.file).string() + ":";
+        // Under the current folder the file is named as it is from there.
+        const bool here = gameDir.empty() || gameDir.lexically_normal() == ".";
+        text = (here ? std::filesystem::path(f.file) : gameDir / f.file).string() + ":";
         if (f.line > 0) text += std::to_string(f.line) + ":";
         text += " ";
     }

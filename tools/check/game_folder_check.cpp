@@ -1,5 +1,7 @@
 // tarnhud check over a whole game folder: the layout file, the colour
 // preset it selects, the texture dictionaries.
+#include <cctype>
+
 #include "tools/check/check.h"
 #include "tools/check/ini_reading.h"
 #include "tools/check/settings_check.h"
@@ -33,12 +35,37 @@ int lineOf(const IniFile& file, std::string_view key) {
     return 0;
 }
 
+std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// For a missing file: a file beside it named nearly so (another letter case,
+// an extension added, as a hidden ".txt"), which the plugin does not open.
+std::string alikeFile(const fs::path& file) {
+    const std::string wanted = lowered(file.stem().string());
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(file.parent_path(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!lowered(name).starts_with(wanted)) continue;
+        if (lowered(name) == lowered(file.filename().string())) {
+            // Windows finds a file whatever the letter case of its name.
+            return "; the folder holds " + name +
+                   ", named in another letter case: the game on Windows opens it, the workbench on a system with "
+                   "case-sensitive names does not";
+        }
+        return "; the folder holds " + name + ", but the plugin opens only the name " + file.filename().string();
+    }
+    return {};
+}
+
 void checkLayout(const Report& r, const IniFile& layout, std::vector<Finding>& out) {
     const std::string name = shown(tarn::kLayoutFile);
     if (!layout.exists) {
         out.push_back(Finding{name, 0, Level::warning, "missing-file", "",
                               "no layout file: every layout default is in force, and RADAR_TYPE 4 picks "
-                              "DovraColors.ini"});
+                              "DovraColors.ini" + alikeFile(r.game_dir / name)});
         return;
     }
     if (!layout.readable) {
@@ -57,16 +84,41 @@ void checkPreset(const Report& r, const IniFile& layout, std::vector<Finding>& o
         out.push_back(Finding{line > 0 ? shown(tarn::kLayoutFile) : name, line, Level::warning, "missing-preset", "",
                               "RADAR_TYPE " + std::to_string(r.in_force.RADAR_TYPE) + " picks " + name + ", which " +
                                   (preset.exists ? "cannot be read" : "does not exist") +
-                                  ": the built-in colours are in force"});
+                                  ": the built-in colours are in force" +
+                                  (preset.exists ? std::string() : alikeFile(r.game_dir / name))});
         return;
     }
     append(out, checkSettingsFile(preset, Owner::preset, name, r.in_force));
 }
 
+// Edits to a preset RADAR_TYPE does not pick are never read: the presets
+// that differ from the default folder's.
+void checkUnreadPresets(const Report& r, const fs::path& defaults, std::vector<Finding>& out) {
+    const std::string picked = shown(tarn::presetFileFor(r.in_force.RADAR_TYPE));
+    for (std::size_t index = 0; index < tarn::kPresetFileCount; ++index) {
+        // The presets are those of RADAR_TYPE 1 to 4, in order.
+        const std::int32_t radarType = static_cast<std::int32_t>(index) + 1;
+        const std::string name = shown(tarn::presetFile(index));
+        if (name == picked) continue;
+        const IniFile preset = readIni(r.game_dir / name), shipped = readIni(defaults / name);
+        if (!preset.readable || !shipped.readable || preset.bytes == shipped.bytes) continue;
+        out.push_back(Finding{name, 0, Level::note, "unread-preset", "",
+                              "differs from the default pack's, but RADAR_TYPE " +
+                                  std::to_string(r.in_force.RADAR_TYPE) + " picks " +
+                                  picked.substr(picked.find_last_of('/') + 1) +
+                                  ", so the colours of this file are not read; RADAR_TYPE " +
+                                  std::to_string(radarType) + " picks it"});
+    }
+}
+
 void checkDictionaries(const Report& r, std::vector<Finding>& out) {
     for (const char* file : dictionaryFiles()) {
         const std::string name = std::string(kAssetFolder) + "/" + file;
-        append(out, checkDictionary(r.game_dir / name, file, r.in_force.RADAR_TYPE, {}, name));
+        std::vector<Finding> found = checkDictionary(r.game_dir / name, file, r.in_force.RADAR_TYPE, {}, name);
+        for (Finding& f : found) {
+            if (f.code == "missing-dictionary") f.message += alikeFile(r.game_dir / name);
+        }
+        append(out, std::move(found));
     }
 }
 
@@ -77,7 +129,7 @@ tarn::HudLayout readInForce(const fs::path& gameDir) {
 
 }  // namespace
 
-Report checkGameFolder(const fs::path& gameDir) {
+Report checkGameFolder(const fs::path& gameDir, const fs::path& defaults) {
     Report r;
     r.game_dir = gameDir;
     std::error_code ec;
@@ -95,6 +147,7 @@ Report checkGameFolder(const fs::path& gameDir) {
     const IniFile layout = readIni(gameDir / shown(tarn::kLayoutFile));
     checkLayout(r, layout, r.findings);
     checkPreset(r, layout, r.findings);
+    if (!defaults.empty()) checkUnreadPresets(r, defaults, r.findings);
     checkDictionaries(r, r.findings);
     return r;
 }

@@ -68,6 +68,9 @@ std::optional<std::string_view> nearestKey(std::string_view key) {
     std::optional<std::string_view> best;
     std::size_t bestDistance = kNearKeyDistance + 1;
     for (const KeyInfo& k : knownKeys()) {
+        // Keys of lengths further apart than the edits allowed are never near.
+        const std::size_t apart = key.size() > k.key.size() ? key.size() - k.key.size() : k.key.size() - key.size();
+        if (apart > kNearKeyDistance) continue;
         const std::size_t d = keyDistance(key, k.key);
         if (d < bestDistance) {
             bestDistance = d;
@@ -75,6 +78,26 @@ std::optional<std::string_view> nearestKey(std::string_view key) {
         }
     }
     return best;
+}
+
+// A key written as words ("MONEY POS RIGHT = 20"): the known key the words
+// make when joined with '_', or nothing.
+std::string spacedKey(const std::string& key, const std::string& value) {
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos) return {};
+    std::string joined = key;
+    bool gap = false;
+    for (char ch : value.substr(0, equals)) {
+        if (ch == ' ' || ch == '\t') {
+            gap = true;
+            continue;
+        }
+        if (gap) joined += '_';
+        joined += ch;
+        gap = false;
+    }
+    const auto near = nearestKey(joined);
+    return near ? std::string(*near) : std::string();
 }
 
 void unknownKey(const Context& c, const IniLine& line, const std::string& key) {
@@ -92,7 +115,10 @@ void unknownKey(const Context& c, const IniLine& line, const std::string& key) {
         return;
     }
     std::string message = "unknown key " + inQuotes(key) + ", ignored";
-    if (const auto near = nearestKey(key)) {
+    if (const std::string joined = spacedKey(key, line.value); !joined.empty()) {
+        message += ": a key ends at its first space, so the words after it are read as the value; did you mean " +
+                   joined + "?";
+    } else if (const auto near = nearestKey(key)) {
         message += "; did you mean " + std::string(*near) + "?";
         if (sameIgnoringCase(key, *near)) message += " (keys are case-sensitive)";
     }
@@ -166,11 +192,17 @@ void wrappedChannels(const Context& c, const IniLine& line, const KeyInfo& info,
               "; in force: " + valueText(info, c.inForce));
 }
 
+// Three channels keep the default alpha, as the format means it to; with
+// fewer, the default's own colour shows through.
+constexpr std::size_t kChannelsWithoutAlpha = 3;
+
 void fewerNumbers(const Context& c, const IniLine& line, const KeyInfo& info, std::size_t read) {
+    static constexpr const char* kLeftOut[] = {"red, green, blue and alpha keep", "green, blue and alpha keep",
+                                               "blue and alpha keep", "alpha keeps"};
     const bool colour = info.kind == Kind::colour;
-    const std::string which = colour ? (read == 3 ? "alpha keeps" : "the channels left out keep")
-                                     : "the second number keeps";
-    c.add(&line, Level::note, colour ? "few-channels" : "one-number", std::string(info.key),
+    const std::string which = colour ? kLeftOut[read] : "the second number keeps";
+    const Level level = colour && read < kChannelsWithoutAlpha ? Level::warning : Level::note;
+    c.add(&line, level, colour ? "few-channels" : "one-number", std::string(info.key),
           std::string(info.key) + " gives " + std::to_string(read) + " of " +
               std::to_string(numbersTaken(info.kind)) + " numbers; " + which + " the default (" + defaultText(info) +
               "); in force: " + valueText(info, c.inForce));
@@ -185,19 +217,84 @@ bool readsTrueButLooksFalse(const std::string& value) {
     return false;
 }
 
+// The virtual-key code of a key written by its name: F1 to F24, a letter.
+std::optional<int> virtualKeyCode(const std::string& value) {
+    constexpr int kF1 = 0x70, kLastFunctionKey = 24, kLetterA = 0x41;
+    const std::string low = lowered(value);
+    if (low.size() == 1 && low[0] >= 'a' && low[0] <= 'z') return kLetterA + (low[0] - 'a');
+    if (low.size() < 2 || low.size() > 3 || low[0] != 'f') return std::nullopt;
+    int n = 0;
+    for (char ch : low.substr(1)) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        n = n * 10 + (ch - '0');
+    }
+    if (n < 1 || n > kLastFunctionKey) return std::nullopt;
+    return kF1 + n - 1;
+}
+
+// Words that mean "on" to a person, and do read as true.
+bool isTrueWord(const std::string& value) {
+    const std::string low = lowered(value);
+    return low == "true" || low == "yes" || low == "on";
+}
+
+// RELOAD_SETTINGS written as a key's name: a word reads as true, which
+// reloads in every frame, not at the key.
+void reloadKeyName(const Context& c, const IniLine& line, const KeyInfo& info) {
+    const std::string& value = line.value;
+    const auto code = virtualKeyCode(value);
+    c.add(&line, Level::warning, "reload-key", std::string(info.key),
+          std::string(info.key) + " = " + value +
+              ": a word reads as true, so the settings are read again in every frame; in force: " +
+              valueText(info, c.inForce) + "; a key is given by its number, the virtual-key code" +
+              (code ? " (" + std::to_string(*code) + " for " + value + ")" : std::string()));
+}
+
 void booleanValue(const Context& c, const IniLine& line, const KeyInfo& info) {
     const std::string& value = line.value;
+    if (info.key == "RELOAD_SETTINGS" && !value.empty() && !readsTrueButLooksFalse(value) && !isTrueWord(value) &&
+        c.inForce.RELOAD_SETTINGS != 0) {
+        return reloadKeyName(c, line, info);
+    }
     if (!readsTrueButLooksFalse(value)) return;
     c.add(&line, Level::warning, "reads-true", std::string(info.key),
           std::string(info.key) + " = " + value + " reads as true: only 0, false, FALSE, no and NO are false; in force: " +
               valueText(info, c.inForce));
 }
 
+// The comment a value runs straight into when it goes on with a number
+// ("0.8;1.6", "255;0;0;255"): from the comment sign to the line's end, or
+// nothing.
+std::string numbersInComment(const IniLine& line) {
+    if (line.value.empty()) return {};
+    const std::size_t keyAt = line.text.find(line.key);
+    if (keyAt == std::string::npos) return {};
+    const std::size_t valueAt = line.text.find(line.value, keyAt + line.key.size());
+    if (valueAt == std::string::npos) return {};
+    const std::size_t sign = valueAt + line.value.size();
+    if (sign + 1 >= line.text.size() || (line.text[sign] != '#' && line.text[sign] != ';')) return {};
+    const char next = line.text[sign + 1];
+    if (!std::isdigit(static_cast<unsigned char>(next)) && next != '-' && next != '+' && next != '.') return {};
+    std::string cut = line.text.substr(sign);
+    while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\t')) cut.pop_back();
+    return cut;
+}
+
 void numberValue(const Context& c, const IniLine& line, const KeyInfo& info) {
-    const std::string& value = line.value;
     const std::string key(info.key);
     const ValueUse use = valueUse(line.value, info.kind);
-    const std::string rest = ignoredPart(value, use.consumed);
+    std::string rest = ignoredPart(line.value, use.consumed);
+    std::string value = line.value;
+    // A comment sign between numbers ends the value there.
+    std::string commentHint;
+    if (rest.empty() && static_cast<int>(use.numbers.size()) < numbersTaken(info.kind)) {
+        if (const std::string cut = numbersInComment(line); !cut.empty()) {
+            rest = cut;
+            value += cut;
+            commentHint = std::string("; '") + cut[0] + "' starts a comment, so the line ends there: separate numbers "
+                                                        "with spaces";
+        }
+    }
     // RELOAD_SETTINGS written as a word such as true reloads every frame by design.
     const bool wordReload = info.key == "RELOAD_SETTINGS" && use.numbers.empty();
     if (wordReload) return booleanValue(c, line, info);
@@ -212,7 +309,8 @@ void numberValue(const Context& c, const IniLine& line, const KeyInfo& info) {
         c.add(&line, Level::warning, "partial-value", key,
               key + " = " + value + ": only " + numbersText(use.numbers) + (use.numbers.size() == 1 ? " is" : " are") +
                   " read and " + inQuotes(rest) + " is ignored; in force: " + valueText(info, c.inForce) +
-                  (fewer ? " (the rest from the default " + defaultText(info) + ")" : "") + hints(info, value, use.out_of_range));
+                  (fewer ? " (the rest from the default " + defaultText(info) + ")" : "") + commentHint +
+                  hints(info, value, use.out_of_range));
     } else if (static_cast<int>(use.numbers.size()) < numbersTaken(info.kind)) {
         fewerNumbers(c, line, info, use.numbers.size());
     }

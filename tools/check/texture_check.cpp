@@ -1,5 +1,6 @@
 // Findings about the texture dictionaries: readable, and holding every name
 // the HUD looks up.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -15,13 +16,21 @@ namespace fs = std::filesystem;
 namespace {
 
 std::unique_ptr<tarnhost::SimDictionary> readDictionary(const fs::path& file, std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        problem = "not a file";
+        return nullptr;
+    }
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         problem = "cannot be opened";
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    // In one read: the dictionaries are megabytes.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
         problem = "cannot be read";
         return nullptr;
     }

@@ -196,7 +196,7 @@ function control(k) {
     span.append(a, " ", b);
   } else if (k.kind === "bool") {
     const s = document.createElement("select");
-    s.add(new Option("off", "0")); s.add(new Option("on", "1"));
+    s.add(new Option("off", "false")); s.add(new Option("on", "true"));
     s.value = k.value; s.id = "k-" + k.key;
     s.addEventListener("change", () => send(s.value));
     span.append(s);

@@ -12,6 +12,11 @@
 #include <random>
 #include <set>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "tools/serve/file_watch.h"
@@ -76,6 +81,38 @@ std::optional<int> intParam(const httplib::Request& req, const char* name, int l
     const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || p != text.data() + text.size() || v < low || v > high) return std::nullopt;
     return v;
+}
+
+// An address as a URL or a Host header writes it: IPv6 ones in brackets.
+std::string urlHost(const std::string& host) {
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+// Listening on every address: the page may be reached under any of them.
+bool isWildcard(const std::string& host) { return host == "0.0.0.0" || host == "::" || host.empty(); }
+
+// The names this machine may be reached under: its interfaces' addresses
+// (IPv6 ones bracketed, as a Host header writes them) and its host name.
+std::vector<std::string> ownNames() {
+    std::vector<std::string> names;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) == 0) {
+        for (const ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
+            if (a->ifa_addr == nullptr) continue;
+            char text[INET6_ADDRSTRLEN] = {};
+            if (a->ifa_addr->sa_family == AF_INET) {
+                const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+                if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) names.emplace_back(text);
+            } else if (a->ifa_addr->sa_family == AF_INET6) {
+                const auto* in = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr);
+                if (::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text)) names.push_back("[" + std::string(text) + "]");
+            }
+        }
+        ::freeifaddrs(list);
+    }
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0 && host[0] != '\0') names.emplace_back(host);
+    return names;
 }
 
 std::string htmlEscaped(std::string_view text) {
@@ -365,16 +402,17 @@ bool PreviewServer::bind(std::string& error) {
         return false;
     }
     const std::string port = ":" + std::to_string(s.port);
-    s.hosts = {s.options.host + port, "localhost" + port, "127.0.0.1" + port, "[::1]" + port};
+    s.hosts = {urlHost(s.options.host) + port, "localhost" + port, "127.0.0.1" + port, "[::1]" + port};
+    if (isWildcard(s.options.host)) {
+        for (const std::string& name : ownNames()) s.hosts.insert(name + port);
+    }
     return true;
 }
 
 int PreviewServer::port() const { return state_->port; }
 
 std::string PreviewServer::address() const {
-    const std::string& host = state_->options.host;
-    const std::string name = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-    return "http://" + name + ":" + std::to_string(state_->port) + "/";
+    return "http://" + urlHost(state_->options.host) + ":" + std::to_string(state_->port) + "/";
 }
 
 void PreviewServer::run() { state_->http.listen_after_bind(); }

@@ -2,12 +2,16 @@
 #include "tools/serve/settings_edit.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarnserve {
@@ -17,31 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using tarn::HudLayout;
 
-// The layout keys beside the float and pair rows, each with its field.
-struct OtherKey {
-    std::string_view key;
-    ValueKind kind;
-    std::string (*value)(const HudLayout&);
-};
-
-std::string formatFloat(float v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
-
-std::string formatPair(tarn::FloatPair p) { return formatFloat(p.x) + " " + formatFloat(p.y); }
-
-std::string formatColour(tarn::Rgba c) {
-    return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
-}
-
-constexpr OtherKey kOtherKeys[] = {
-    {"RADAR_TYPE", ValueKind::integer, [](const HudLayout& l) { return std::to_string(l.RADAR_TYPE); }},
-    {"USING_CLASSIC_AXIS", ValueKind::boolean,
-     [](const HudLayout& l) { return std::string(l.USING_CLASSIC_AXIS ? "1" : "0"); }},
-    {"RELOAD_SETTINGS", ValueKind::integer, [](const HudLayout& l) { return std::to_string(l.RELOAD_SETTINGS); }},
-};
+// A settings file made by the page, before the umask: what an editor makes.
+constexpr mode_t kNewFileMode = 0644;
 
 // Paths the plugin writes with '\' separators, under `root`.
 fs::path underRoot(const fs::path& root, std::string_view relative) {
@@ -50,13 +31,6 @@ fs::path underRoot(const fs::path& root, std::string_view relative) {
         if (c == '\\') c = '/';
     }
     return root / path;
-}
-
-// The settings read from `root`; an empty root reads no file, giving the defaults.
-HudLayout readFrom(const fs::path& root) {
-    return tarn::readSettings([&](std::string_view relative) {
-        return root.empty() ? std::string() : underRoot(root, relative).string();
-    });
 }
 
 // The line numbers (from 1) of the first line holding each key of a text.
@@ -106,7 +80,7 @@ std::optional<FileId> fileIdOf(std::string_view name) {
 
 const char* valueKindName(ValueKind kind) {
     switch (kind) {
-    case ValueKind::single: return "float";
+    case ValueKind::number: return "float";
     case ValueKind::pair: return "pair";
     case ValueKind::integer: return "int";
     case ValueKind::boolean: return "bool";
@@ -121,51 +95,34 @@ fs::path GameFiles::presetPath(const HudLayout& layout) const {
     return underRoot(root, tarn::presetFileFor(layout.RADAR_TYPE));
 }
 
-HudLayout GameFiles::inForce() const { return readFrom(root); }
+HudLayout GameFiles::inForce() const {
+    return tarn::readSettings([&](std::string_view relative) { return underRoot(root, relative).string(); });
+}
 
 std::vector<KeyInfo> listKeys(const GameFiles& files) {
     const HudLayout now = files.inForce();
-    const HudLayout defaults = readFrom(fs::path());
     const std::string layoutText = readWhole(files.layoutPath());
     const std::string presetText = readWhole(files.presetPath(now));
     std::vector<KeyInfo> keys;
-    for (const tarn::LayoutRow& row : tarn::layoutRows()) {
-        KeyInfo k{std::string(row.key), FileId::layout, row.pair ? ValueKind::pair : ValueKind::single, {}, {}, 0};
-        k.inForce = row.pair ? formatPair(now.*row.pair) : formatFloat(now.*row.single);
-        k.fallback = row.pair ? formatPair(defaults.*row.pair) : formatFloat(defaults.*row.single);
-        k.line = lineOf(layoutText, row.key);
-        keys.push_back(std::move(k));
-    }
-    for (const OtherKey& other : kOtherKeys) {
-        keys.push_back({std::string(other.key), FileId::layout, other.kind, other.value(now), other.value(defaults),
-                        lineOf(layoutText, other.key)});
-    }
-    for (const tarn::PaletteRow& row : tarn::paletteRows()) {
-        keys.push_back({std::string(row.key), FileId::preset, ValueKind::colour, formatColour(now.colours.*row.field),
-                        formatColour(defaults.colours.*row.field), lineOf(presetText, row.key)});
+    for (const tarncheck::KeyInfo& k : tarncheck::knownKeys()) {
+        const bool layout = k.owner == tarncheck::Owner::layout;
+        keys.push_back({std::string(k.key), layout ? FileId::layout : FileId::preset, k.kind,
+                        tarncheck::valueText(k, now), tarncheck::valueText(k, tarncheck::defaultLayout()),
+                        lineOf(layout ? layoutText : presetText, k.key)});
     }
     return keys;
 }
 
 std::optional<ValueKind> kindOf(FileId file, std::string_view key) {
-    if (file == FileId::preset) {
-        for (const tarn::PaletteRow& row : tarn::paletteRows()) {
-            if (row.key == key) return ValueKind::colour;
-        }
-        return std::nullopt;
-    }
-    for (const tarn::LayoutRow& row : tarn::layoutRows()) {
-        if (row.key == key) return row.pair ? ValueKind::pair : ValueKind::single;
-    }
-    for (const OtherKey& other : kOtherKeys) {
-        if (other.key == key) return other.kind;
-    }
-    return std::nullopt;
+    const tarncheck::KeyInfo* k = tarncheck::findKey(key);
+    const FileId owner = k != nullptr && k->owner == tarncheck::Owner::layout ? FileId::layout : FileId::preset;
+    if (k == nullptr || owner != file) return std::nullopt;
+    return k->kind;
 }
 
 std::optional<std::string> checkedValue(ValueKind kind, std::string_view value) {
     switch (kind) {
-    case ValueKind::single:
+    case ValueKind::number:
     case ValueKind::pair: {
         const auto v = numbers<float>(value, kind == ValueKind::pair ? 2 : 1);
         if (!v) return std::nullopt;
@@ -178,7 +135,7 @@ std::optional<std::string> checkedValue(ValueKind kind, std::string_view value) 
         if (!numbers<std::int32_t>(value, 1)) return std::nullopt;
         break;
     case ValueKind::boolean:
-        if (value != "0" && value != "1") return std::nullopt;
+        if (value != "true" && value != "false") return std::nullopt;
         break;
     case ValueKind::colour: {
         const auto v = numbers<int>(value, 4);
@@ -247,15 +204,25 @@ bool replaceFile(const fs::path& path, std::string_view text, std::string& error
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     const fs::path temporary = path.string() + ".tarnhud-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            error = temporary.string() + ": cannot write";
-            fs::remove(temporary, ec);
-            return false;
-        }
+    // The new file keeps the old one's permissions.
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : kNewFileMode;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    bool written = fd >= 0 && ::fchmod(fd, mode) == 0;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    // On the disk before the rename, so that a crash of the system too
+    // leaves the old file or the whole new one.
+    written = written && ::fsync(fd) == 0;
+    if (fd >= 0) written = ::close(fd) == 0 && written;
+    if (!written) {
+        error = temporary.string() + ": cannot write: " + std::strerror(errno);
+        fs::remove(temporary, ec);
+        return false;
     }
     fs::rename(temporary, path, ec);
     if (ec) {

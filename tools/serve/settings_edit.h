@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plugin/settings/hud_layout.h"
+#include "tools/check/settings_keys.h"
 
 namespace tarnserve {
 
@@ -17,8 +18,9 @@ enum class FileId { layout, preset };
 const char* fileIdName(FileId file);
 std::optional<FileId> fileIdOf(std::string_view name);
 
-// How a key's value is written.
-enum class ValueKind { single, pair, integer, boolean, colour };
+// How a key's value is written: the check's kinds of key.
+using ValueKind = tarncheck::Kind;
+// The name the page knows a kind by.
 const char* valueKindName(ValueKind kind);
 
 struct KeyInfo {

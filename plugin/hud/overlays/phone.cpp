@@ -28,7 +28,7 @@ constexpr float kShowMsF = static_cast<float>(kShowMs);
 constexpr double kSlideMsD = kSlideMs;
 
 // The body in 1080-line units: its left and right from the right edge, its
-// bottom and top (at slide offset e) from the bottom edge.
+// bottom and top (at slide offset `slide`) from the bottom edge.
 constexpr float kBodyLeft = 346.0f;
 constexpr float kBodyRight = 90.0f;
 constexpr float kBodyBottom = 624.0f;
@@ -48,12 +48,12 @@ constexpr std::int32_t kClockFont = 1;
 // The clock text "hh:mm", at most two 8-bit numbers' worth.
 constexpr std::size_t kClockChars = 16;
 
-void drawBody(float e) {
+void drawBody(float slide) {
     const float w = screenW();
     const float h = screenH();
     platform::host().draw_sprite_rect(
         g_sprites.phone_sprite,
-        Rect{w - sMin(kBodyLeft), h - sMin(e - kBodyBottom), w - sMin(kBodyRight), h - sMin(e - kBodyTop)},
+        Rect{w - sMin(kBodyLeft), h - sMin(slide - kBodyBottom), w - sMin(kBodyRight), h - sMin(slide - kBodyTop)},
         kBodyColour);
 }
 
@@ -102,10 +102,10 @@ void drawPhone() {
     if (out.notPassed(now)) {
         const std::int32_t remaining = wrapSub(out.until, now);
         if (remaining >= kRestingFromMs) {
-            const float e = kShowMsF - static_cast<float>(remaining);
-            drawBody(e);
-            drawPhoneClock(kClockRight, e - kClockBelowRest);
-            drawPhoneTimers(e - kSlideMsF);
+            const float slide = kShowMsF - static_cast<float>(remaining);  // ms of the slide up gone
+            drawBody(slide);
+            drawPhoneClock(kClockRight, slide - kClockBelowRest);
+            drawPhoneTimers(slide - kSlideMsF);
         } else {
             drawBody(kSlideMsF);
             drawPhoneClock(kClockRight, kClockRest);
@@ -114,10 +114,10 @@ void drawPhone() {
     }
 
     if (closing.notPassed(now)) {
-        const std::int32_t c = wrapSub(closing.until, now);
-        drawPhoneTimers(static_cast<float>(c) - kSlideMsF);
-        drawBody(static_cast<float>(c));
-        drawPhoneClock(kClockRight, toFloat(kClockRestD - (kSlideMsD - static_cast<double>(c))));
+        const std::int32_t closingLeft = wrapSub(closing.until, now);  // ms of the slide down still to go
+        drawPhoneTimers(static_cast<float>(closingLeft) - kSlideMsF);
+        drawBody(static_cast<float>(closingLeft));
+        drawPhoneClock(kClockRight, toFloat(kClockRestD - (kSlideMsD - static_cast<double>(closingLeft))));
     }
 }
 

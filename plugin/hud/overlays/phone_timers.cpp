@@ -28,7 +28,7 @@ constexpr Rgba kEdgeColour{0, 0, 0, 255};
 
 // The bar: a back 100 virtual units long at half scale, filled by the value in per cent.
 constexpr float kBarLength = 100.0f;
-constexpr float kBarFullAt = 50.0f;             // sx(R + 50) - 0.5 sx(p) meets the back's left at p = 100
+constexpr float kBarFullAt = 50.0f;             // sx(R + 50) - 0.5 sx(filled) meets the back's left at 100
 constexpr float kBarScale = 0.5f;
 constexpr float kBarShift = 4.0f;               // virtual units right of the text's end
 constexpr float kBarBelow = 8.0f;               // virtual units below the counter row
@@ -131,12 +131,12 @@ void drawNumber(HostGame& host, const OnscreenCounter& counter, float x, float r
 void drawBar(HostGame& host, const OnscreenCounter& counter, float row) {
     const float w = screenW();
     const float right = g_layout.MISSIONTIMERS_POS_RIGHT;
-    const float p = static_cast<float>(leadingInteger(fieldText(counter.value_text)));
+    const float filled = static_cast<float>(leadingInteger(fieldText(counter.value_text)));
     const float left = w - sx(right) - kBarScale * sx(kBarLength) + sx(kBarShift);
     const float top = row + sy(kBarBelow);
     const float bottom = row + sy(kBarBelow) + sy(kBarHeight);
     host.draw_filled_rect(Rect{left, bottom, w - sx(right) + sx(kBarShift), top}, kBarBackColour);
-    host.draw_filled_rect(Rect{left, bottom, w - sx(right + kBarFullAt) + kBarScale * sx(p) + sx(kBarShift), top},
+    host.draw_filled_rect(Rect{left, bottom, w - sx(right + kBarFullAt) + kBarScale * sx(filled) + sx(kBarShift), top},
                           kBarFillColour);
 }
 

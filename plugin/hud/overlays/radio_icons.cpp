@@ -33,18 +33,17 @@ constexpr std::uint8_t kWhite = 255;                // icons are white, faded by
 
 Point point(double x, double y) { return Point{toFloat(x), toFloat(y)}; }
 
-}  // namespace
-
-void drawRadioIcons() {
-    HostGame& host = platform::host();
-    std::uint8_t station = 0;
+// Whether the strip shows this frame, with the vehicle's station: in a
+// vehicle the player is in, tuned to a station, for kShowMs after a radio
+// key (X asks the host to change the station instead).
+bool stripShown(HostGame& host, std::uint8_t& station) {
     bool ok = false;
     if (VehicleRecord* vehicle = host.player_vehicle()) {
         station = vehicle->radio_station;
         ok = host.vehicle_test_character(vehicle, host.player_character());
     }
-    if (host.radio_display_patch_word() == kStripPatchedOff) return;
-    if (!ok || station > kLastStation) return;
+    if (host.radio_display_patch_word() == kStripPatchedOff) return false;
+    if (!ok || station > kLastStation) return false;
 
     const std::int32_t now = asSigned(host.host_clock_ms());
     if (platform::isKeyDown(virtual_key::kX)) {
@@ -52,8 +51,11 @@ void drawRadioIcons() {
     } else if (platform::isKeyDown(virtual_key::kR) || padHudByteSet(host)) {
         g_state.radioShown.setTo(wrapAdd(now, kShowMs));
     }
-    if (!g_state.radioShown.notPassed(now)) return;
+    return g_state.radioShown.notPassed(now);
+}
 
+// The five icons around `station`, the current one in the middle.
+void drawStrip(HostGame& host, std::uint8_t station) {
     host.set_render_state(render_state::kShading, render_value::kShadingFlat);
     host.set_render_state(render_state::kFilter, render_value::kFilterLinear);
     host.set_render_state(render_state::kVertexAlpha, render_value::kOn);
@@ -62,9 +64,11 @@ void drawRadioIcons() {
     const double h = static_cast<double>(screenH());
     const double space = static_cast<double>(g_layout.RADIO_ICON_SPACE);
     const double cy = h / kRowDivisor;
-    const double r = h / kRowDivisor / kHalfSizeDivisor;
-    const double a = r * std::cos(kTurn);
-    const double b = r * std::sin(kTurn);
+    // Each icon is a square of half size h / 12 / 1.5 turned by kTurn: its
+    // corners lie (cosPart +- sinPart, ...) from its centre.
+    const double halfSize = h / kRowDivisor / kHalfSizeDivisor;
+    const double cosPart = halfSize * std::cos(kTurn);
+    const double sinPart = halfSize * std::sin(kTurn);
     const double cx = w * kHalf;
     // Offsets of the icon centres from cx; a spacing of 0 gives infinite ones.
     const double near = ieeeQuotient(h, 2.0 * space);
@@ -75,10 +79,21 @@ void drawRadioIcons() {
         const std::size_t position = static_cast<std::size_t>(k + kSide);
         const std::int32_t shown = ((station + k) % kStationCount + kStationCount) % kStationCount;
         const double x = cx + offsets[position];
-        host.draw_sprite_quad(g_sprites.radio_icon_sprites[shown], point(x + a - b, cy + a + b),
-                              point(x + a + b, cy + b - a), point(x - a - b, cy + a - b), point(x - a + b, cy - a - b),
+        host.draw_sprite_quad(g_sprites.radio_icon_sprites[shown],
+                              point(x + cosPart - sinPart, cy + cosPart + sinPart),
+                              point(x + cosPart + sinPart, cy + sinPart - cosPart),
+                              point(x - cosPart - sinPart, cy + cosPart - sinPart),
+                              point(x - cosPart + sinPart, cy - cosPart - sinPart),
                               Rgba{kWhite, kWhite, kWhite, kAlphas[position]});
     }
+}
+
+}  // namespace
+
+void drawRadioIcons() {
+    HostGame& host = platform::host();
+    std::uint8_t station = 0;
+    if (stripShown(host, station)) drawStrip(host, station);
 }
 
 }  // namespace tarn
