@@ -134,7 +134,7 @@ Report checkGameFolder(const fs::path& gameDir, const fs::path& defaults) {
     r.game_dir = gameDir;
     std::error_code ec;
     if (!fs::is_directory(gameDir / kAssetFolder, ec)) {
-        const bool tooDeep = gameDir.filename() == kAssetFolder || fs::is_directory(gameDir / "color_configs", ec);
+        const bool tooDeep = gameDir.filename() == kAssetFolder || fs::is_directory(gameDir / tarn::asset_path::kPresetFolderName, ec);
         r.findings.push_back(Finding{"", 0, Level::error, "not-a-game-folder", "",
                                      gameDir.string() + ": not a game folder, it holds no " + kAssetFolder +
                                          " folder" +

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "boundary/host_game.h"
 #include "tools/serve/file_watch.h"
 #include "tools/serve/findings.h"
 #include "tools/serve/page.h"
@@ -161,7 +162,7 @@ struct PreviewServer::State {
           watch(watchedPaths()) {}
 
     std::vector<fs::path> watchedPaths() const {
-        std::vector<fs::path> roots{options.where.game_dir / "tarn_hud_zarvel"};
+        std::vector<fs::path> roots{options.where.game_dir / tarn::asset_path::kFolder};
         for (const auto& [name, file] : options.scenarios) roots.push_back(file);
         return roots;
     }
