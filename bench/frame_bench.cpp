@@ -28,32 +28,11 @@
 #include "plugin/settings/settings_scan.h"
 #include "simhost/quiet_host.h"
 #include "simhost/sim_host.h"
+#include "tests/alloc/alloc_count.h"
 
 namespace {
 
-// Heap allocations while counting is on, outside calls into the simulated
-// host when a quiet host says so; for this process.
-std::size_t g_allocations = 0;
-bool g_counting = false;
-const tarnhost::QuietHost* g_quiet = nullptr;
-
-void* allocate(std::size_t size) {
-    if (g_counting && (g_quiet == nullptr || !g_quiet->inHost())) ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
+using tarntest::g_allocationCount;
 namespace fs = std::filesystem;
 
 // Unknown keys in the grown game folder's layout file for each key it holds.
@@ -109,7 +88,7 @@ std::array<std::string, 2> settingsPaths(const fs::path& folder) {
 }
 
 void reportAllocations(benchmark::State& state) {
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocationCount.allocations) / static_cast<double>(state.iterations()));
 }
 
 // Open, read to the end and close each of the two files: what any reader
@@ -171,27 +150,27 @@ void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet
     if (quiet) {
         host.tracing = false;
         tarnhost::speakThrough(quietHost);
-        g_quiet = &quietHost;
+        g_allocationCount.quiet = &quietHost;
     }
     FloorReader floor(folder);
     host.trace.clear();
     host.runFrame();
-    g_allocations = 0;
-    g_counting = true;
+    g_allocationCount.allocations = 0;
+    g_allocationCount.counting = true;
     for (auto _ : state) {
         const double start = timing == Timing::whole ? 0.0 : threadSeconds();
         host.runFrame();
         host.trace.clear();
         if (timing == Timing::whole) continue;
         const double frameEnd = threadSeconds();
-        g_counting = false;
+        g_allocationCount.counting = false;
         floor.read();
-        g_counting = true;
+        g_allocationCount.counting = true;
         const double above = (frameEnd - start) - (threadSeconds() - frameEnd);
         state.SetIterationTime(std::max(0.0, above));
     }
-    g_counting = false;
-    g_quiet = nullptr;
+    g_allocationCount.counting = false;
+    g_allocationCount.quiet = nullptr;
     reportAllocations(state);
 }
 

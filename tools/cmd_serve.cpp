@@ -27,18 +27,8 @@ void addExamples(std::map<std::string, fs::path>& scenarios) {
     }
 }
 
-}  // namespace
-
-int runServe(const Args& args) {
-    tarnserve::ServeOptions options;
-    options.where = tarnhost::defaultRunOptions();
-    options.port = kDefaultPort;
-    std::string scenario;
-    CLI::App app{"Serves a page that shows the HUD drawn from the game folder's files and draws it again "
-                 "whenever one of them changes, with the check's findings and a panel that edits the layout "
-                 "keys and the colours in force (docs/serve.md). It listens on this machine only unless --host "
-                 "says otherwise, prints the page's address, and serves until Ctrl-C.",
-                 "tarnhud serve"};
+// The command's options, into `options` and `scenario`.
+void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::string& scenario) {
     auto* dir = app.add_option("GAME_DIR", options.where.game_dir,
                                "The game folder, which holds tarn_hud_zarvel (default: the gamefiles folder "
                                "beside tarnhud)")
@@ -52,30 +42,26 @@ int runServe(const Args& args) {
     app.add_option("--scenario", scenario, "A scenario to offer and open with, beside the examples")
         ->check(CLI::ExistingFile)
         ->type_name("FILE");
-    if (const auto code = parseArgs(app, args)) return *code;
+}
 
-    std::error_code ec;
-    if (!fs::is_directory(options.where.game_dir, ec)) {
-        return fail("serve", options.where.game_dir.string() + ": not a folder");
-    }
-    options.where.game_dir = fs::absolute(options.where.game_dir);
-    addExamples(options.scenarios);
-    if (!scenario.empty()) {
-        options.firstScenario = fs::path(scenario).stem().string();
-        options.scenarios[options.firstScenario] = fs::absolute(scenario);
-    }
-
-    // Every update allocates a few frames' worth of pixels in whichever
-    // server thread asks; with an arena per thread, freed pictures would stay
-    // with each thread and the process would grow to a copy per thread.
-    mallopt(M_ARENA_MAX, 1);
-    // Ctrl-C and SIGTERM are taken by one thread, which stops the server;
-    // every other thread has them blocked.
+// Ctrl-C and SIGTERM blocked in this thread and every thread it starts, so
+// that one thread alone takes them.
+sigset_t blockStopSignals() {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    return stopSignals;
+}
+
+// Serves until Ctrl-C or SIGTERM, which a thread of its own waits for.
+int serveUntilStopped(tarnserve::ServeOptions options) {
+    // Every update allocates a few frames' worth of pixels in whichever
+    // server thread asks; with an arena per thread, freed pictures would stay
+    // with each thread and the process would grow to a copy per thread.
+    mallopt(M_ARENA_MAX, 1);
+    sigset_t stopSignals = blockStopSignals();
 
     tarnserve::PreviewServer server(std::move(options));
     std::string error;
@@ -93,6 +79,34 @@ int runServe(const Args& args) {
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     return kDone;
+}
+
+}  // namespace
+
+int runServe(const Args& args) {
+    tarnserve::ServeOptions options;
+    options.where = tarnhost::defaultRunOptions();
+    options.port = kDefaultPort;
+    std::string scenario;
+    CLI::App app{"Serves a page that shows the HUD drawn from the game folder's files and draws it again "
+                 "whenever one of them changes, with the check's findings and a panel that edits the layout "
+                 "keys and the colours in force (docs/serve.md). It listens on this machine only unless --host "
+                 "says otherwise, prints the page's address, and serves until Ctrl-C.",
+                 "tarnhud serve"};
+    addServeOptions(app, options, scenario);
+    if (const auto code = parseArgs(app, args)) return *code;
+
+    std::error_code ec;
+    if (!fs::is_directory(options.where.game_dir, ec)) {
+        return fail("serve", options.where.game_dir.string() + ": not a folder");
+    }
+    options.where.game_dir = fs::absolute(options.where.game_dir);
+    addExamples(options.scenarios);
+    if (!scenario.empty()) {
+        options.firstScenario = fs::path(scenario).stem().string();
+        options.scenarios[options.firstScenario] = fs::absolute(scenario);
+    }
+    return serveUntilStopped(std::move(options));
 }
 
 }  // namespace tarncli

@@ -4,44 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "simhost/quiet_host.h"
 #include "simhost/trace_json.h"
+#include "tests/alloc/alloc_count.h"
 #include "tests/host_fixture.h"
 
 namespace {
 
-// Allocations made while counting is on, outside the host; for this process.
-std::size_t g_allocations = 0;
-bool g_counting = false;
-const tarnhost::QuietHost* g_host = nullptr;
-// While set, every allocation fails; the failures are counted.
-bool g_failing = false;
-std::size_t g_failures = 0;
-
-void* allocate(std::size_t size) {
-    if (g_failing) {
-        ++g_failures;
-        throw std::bad_alloc();
-    }
-    if (g_counting && (g_host == nullptr || !g_host->inHost())) ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
+using tarntest::g_allocationCount;
 
 // Frames counted after the demo: enough to cover a fade step and the
 // clock's carried fractions.
@@ -53,32 +25,32 @@ protected:
         std::string error;
         ASSERT_TRUE(tarnhost::runDemoToItsEnd(game_.host(), TARNHUD_MODULE_PATH, error)) << error;
         tarnhost::speakThrough(quiet_);
-        g_host = &quiet_;
+        g_allocationCount.quiet = &quiet_;
         game_.host().runFrame();  // the quiet host's first frame
     }
 
     // Allocations in `frames` frames of the plugin.
     std::size_t countFrames(int frames) {
-        g_allocations = 0;
-        g_counting = true;
+        g_allocationCount.allocations = 0;
+        g_allocationCount.counting = true;
         for (int i = 0; i < frames; ++i) game_.host().runFrame();
-        g_counting = false;
-        return g_allocations;
+        g_allocationCount.counting = false;
+        return g_allocationCount.allocations;
     }
 
-    void TearDown() override { g_host = nullptr; }
+    void TearDown() override { g_allocationCount.quiet = nullptr; }
 
     tarntest::PluginHost game_;
     tarnhost::QuietHost quiet_{game_.host()};
 };
 
 TEST_F(PluginAllocations, CounterSeesAnAllocation) {
-    g_allocations = 0;
-    g_counting = true;
+    g_allocationCount.allocations = 0;
+    g_allocationCount.counting = true;
     std::string* s = new std::string(100, 'x');
-    g_counting = false;
+    g_allocationCount.counting = false;
     delete s;
-    EXPECT_GE(g_allocations, 1u);
+    EXPECT_GE(g_allocationCount.allocations, 1u);
 }
 
 TEST_F(PluginAllocations, SteadyFramesAllocateNothing) {
@@ -130,11 +102,11 @@ TEST(SettingsReadFaults, AFailedAllocationKeepsTheLastLayoutForThatFrame) {
     // Longer than any read so far, so that reading it must grow the storage.
     game.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini", "HUD_SCALE = 0.5 0.7\n" + std::string(50000, '#'));
     host.trace.clear();
-    g_failures = 0;
-    g_failing = true;
+    g_allocationCount.failures = 0;
+    g_allocationCount.failing = true;
     host.runFrame();
-    g_failing = false;
-    EXPECT_GT(g_failures, 0u);
+    g_allocationCount.failing = false;
+    EXPECT_GT(g_allocationCount.failures, 0u);
     EXPECT_EQ(frameLines(host, steady + 1), last);
 
     host.trace.clear();
@@ -155,14 +127,14 @@ TEST(TraceRecorder, SteadyTracedFramesAllocateNothing) {
     host.runFrame();  // the trace's storage and its text pool grow once
     const std::size_t entries = host.trace.size();
     ASSERT_GT(entries, 0u);
-    g_allocations = 0;
-    g_counting = true;
+    g_allocationCount.allocations = 0;
+    g_allocationCount.counting = true;
     for (int i = 0; i < kCountedFrames; ++i) {
         host.trace.clear();
         host.runFrame();
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0u);
+    g_allocationCount.counting = false;
+    EXPECT_EQ(g_allocationCount.allocations, 0u);
     EXPECT_EQ(host.trace.size(), entries);
 }
 
