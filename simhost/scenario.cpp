@@ -459,4 +459,27 @@ void ScenarioRunner::finish() {
     removeFolder();
 }
 
+bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height,
+                 ScenarioRun& run, std::string& error) {
+    if (width > 0) {
+        scenario.screen_width = width;
+        scenario.screen_height = height;
+        for (const char* key : {"screen_width", "screen_height", "host_aspect_ratio"}) scenario.host.erase(key);
+    }
+    ScenarioRunner runner;
+    if (!runner.prepare(scenario, where, error)) return false;
+    while (runner.runNextFrame()) {
+    }
+    if (!runner.error().empty()) {
+        error = runner.error();
+        return false;
+    }
+    runner.finish();
+    run.trace = std::move(runner.host().trace);
+    run.frames = runner.frames();
+    run.screen_width = scenario.screen_width;
+    run.screen_height = scenario.screen_height;
+    return true;
+}
+
 }  // namespace tarnhost

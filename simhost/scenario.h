@@ -121,4 +121,19 @@ private:
     std::string error_;
 };
 
+// A scenario run to its end: the whole trace, its frames and the screen it
+// ran on.
+struct ScenarioRun {
+    Trace trace;
+    std::int32_t frames = 0;
+    std::int32_t screen_width = 0;
+    std::int32_t screen_height = 0;
+};
+
+// Runs `scenario` to its end on a `width` x `height` screen when `width` is
+// above 0 (a screen its host variables give yields to that one), else on
+// its own. False, with `error`, when it cannot start or a frame fails.
+bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height,
+                 ScenarioRun& run, std::string& error);
+
 }  // namespace tarnhost

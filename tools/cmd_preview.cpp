@@ -155,24 +155,10 @@ bool runOnce(const tarnhost::RunOptions& where, const tarnhost::Scenario* scenar
         run.frames = tarnhost::render::kDemoFrames;
         return true;
     }
-    tarnhost::Scenario s = *scenario;
-    if (width > 0) {
-        s.screen_width = width;
-        s.screen_height = height;
-        // A screen the scenario's host variables give yields to the one asked for.
-        for (const char* key : {"screen_width", "screen_height", "host_aspect_ratio"}) s.host.erase(key);
-    }
-    tarnhost::ScenarioRunner runner;
-    if (!runner.prepare(s, where, error)) return false;
-    while (runner.runNextFrame()) {
-    }
-    if (!runner.error().empty()) {
-        error = runner.error();
-        return false;
-    }
-    runner.finish();
-    run.trace = std::move(runner.host().trace);
-    run.frames = runner.frames();
+    tarnhost::ScenarioRun done;
+    if (!tarnhost::runToTheEnd(*scenario, where, width, height, done, error)) return false;
+    run.trace = std::move(done.trace);
+    run.frames = done.frames;
     return true;
 }
 

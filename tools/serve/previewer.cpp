@@ -46,25 +46,12 @@ bool Previewer::run(const ViewRequest& request, std::string& error) {
     }
     tarnhost::Scenario s;
     if (!tarnhost::loadScenario(file->second, s, error)) return false;
-    if (request.width > 0) {
-        s.screen_width = request.width;
-        s.screen_height = request.height;
-        // A screen the scenario's host variables give yields to the one asked for.
-        for (const char* key : {"screen_width", "screen_height", "host_aspect_ratio"}) s.host.erase(key);
-    }
-    tarnhost::ScenarioRunner runner;
-    if (!runner.prepare(s, where_, error)) return false;
-    while (runner.runNextFrame()) {
-    }
-    if (!runner.error().empty()) {
-        error = runner.error();
-        return false;
-    }
-    runner.finish();
-    kept_.trace = std::move(runner.host().trace);
-    kept_.frames = runner.frames();
-    kept_.screenWidth = s.screen_width;
-    kept_.screenHeight = s.screen_height;
+    tarnhost::ScenarioRun done;
+    if (!tarnhost::runToTheEnd(std::move(s), where_, request.width, request.height, done, error)) return false;
+    kept_.trace = std::move(done.trace);
+    kept_.frames = done.frames;
+    kept_.screenWidth = done.screen_width;
+    kept_.screenHeight = done.screen_height;
     return true;
 }
 
