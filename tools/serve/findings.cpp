@@ -2,12 +2,13 @@
 // the page names it when it is one of the two the page shows.
 #include "tools/serve/findings.h"
 
+#include "simhost/scenario.h"
 #include "tools/check/check.h"
 
 namespace tarnserve {
 
 nlohmann::json findingsJson(const GameFiles& files) {
-    const tarncheck::Report report = tarncheck::checkGameFolder(files.root);
+    const tarncheck::Report report = tarncheck::checkGameFolder(files.root, tarnhost::defaultRunOptions().game_dir);
     const std::string layout = std::filesystem::relative(files.layoutPath(), files.root).generic_string();
     const std::string preset =
         std::filesystem::relative(files.presetPath(report.in_force), files.root).generic_string();
