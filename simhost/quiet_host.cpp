@@ -52,14 +52,7 @@ std::uint32_t QuietHost::wide_length(const char16_t* text, std::uint32_t max_cha
     return n;
 }
 
-void QuietHost::widen_text(std::string_view src, std::span<char16_t> dst) {
-    if (dst.empty()) return;
-    std::size_t i = 0;
-    for (; i + 1 < dst.size() && i < src.size() && src[i] != '\0'; ++i) {
-        dst[i] = static_cast<char16_t>(static_cast<unsigned char>(src[i]));
-    }
-    dst[i] = 0;
-}
+void QuietHost::widen_text(std::string_view src, std::span<char16_t> dst) { widenLatin1(src, dst); }
 
 }  // namespace quiet_detail
 

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +27,19 @@
 #include "simhost/trace.h"
 
 namespace tarnhost {
+
+// The host's widening of 8-bit text: each byte as its Latin-1 character, up
+// to a NUL, the end of `src` or the last place of `dst`, then a terminating
+// zero. The number of characters written before the zero.
+inline std::size_t widenLatin1(std::string_view src, std::span<char16_t> dst) {
+    if (dst.empty()) return 0;
+    std::size_t i = 0;
+    for (; i + 1 < dst.size() && i < src.size() && src[i] != '\0'; ++i) {
+        dst[i] = static_cast<char16_t>(static_cast<unsigned char>(src[i]));
+    }
+    dst[i] = 0;
+    return i;
+}
 
 // Counts the host keeps to tell leaks and misuse apart.
 struct HostCounters {

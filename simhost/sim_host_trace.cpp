@@ -114,12 +114,8 @@ void SimHost::print_text_variant(float x, float y, std::u16string_view text) {
 
 void SimHost::widen_text(std::string_view src, std::span<char16_t> dst) {
     if (dst.empty()) return;
-    std::size_t i = 0;
-    for (; i + 1 < dst.size() && i < src.size() && src[i] != '\0'; ++i) {
-        dst[i] = static_cast<char16_t>(static_cast<unsigned char>(src[i]));
-    }
-    dst[i] = 0;
-    record(Op::widen_text, textValue(src.substr(0, i)));
+    const std::size_t n = widenLatin1(src, dst);
+    record(Op::widen_text, textValue(src.substr(0, n)));
 }
 
 // --- Drawing and render states ----------------------------------------------------------
