@@ -227,10 +227,20 @@ TEST(RenderSprites, StatesCarryAcrossFramesAndOnlyTheChosenFrameIsDrawn) {
     EXPECT_TRUE(near(first.at(15, 5), kGrey));
     // The renderer resumes from the frame drawn last: the same pixels as a
     // fresh renderer's.
-    tarnhost::render::HudRenderer fresh;
-    fresh.setBackground(plainBackdrop(kGrey));
-    EXPECT_EQ(renderer.renderFrame(trace, 2, 20, 10).rgba, fresh.renderFrame(trace, 2, 20, 10).rgba);
+    auto freshSecond = [&] {
+        tarnhost::render::HudRenderer fresh;
+        fresh.setBackground(plainBackdrop(kGrey));
+        return fresh.renderFrame(trace, 2, 20, 10);
+    };
+    EXPECT_EQ(renderer.renderFrame(trace, 2, 20, 10).rgba, freshSecond().rgba);
     EXPECT_EQ(renderer.renderFrame(trace, 2, 20, 10).rgba, second.rgba);
+    // The trace changed in place (frame 1 back to src-alpha over): after
+    // forgetTrace the renderer replays it from its first entry.
+    trace[1].args = tarnhost::TraceArgs(std::vector<TraceValue>{i(11), i(tarnhost::render::kBlendInvSrcAlpha)});
+    renderer.forgetTrace();
+    const Image changed = renderer.renderFrame(trace, 2, 20, 10);
+    EXPECT_TRUE(near(changed.at(15, 5), {0, 50, 0, 255}));
+    EXPECT_EQ(changed.rgba, freshSecond().rgba);
 }
 
 }  // namespace

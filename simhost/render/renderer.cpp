@@ -274,6 +274,12 @@ void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& pic
     }
 }
 
+void HudRenderer::forgetTrace() {
+    opsOf_ = nullptr;
+    ops_.clear();
+    resume_ = Resume{};
+}
+
 int HudRenderer::opNumber(TraceOp op) {
     return op.id() == TraceOpId::unknown ? -1 : static_cast<int>(op.id());
 }

@@ -40,11 +40,13 @@ public:
     // entries before it leave, then the backdrop and the frame's drawing.
     // The renderer remembers the trace by its place in memory and its
     // length: a trace changed in place between calls must be handed to a
-    // fresh renderer.
+    // fresh renderer, or to this one after forgetTrace().
     Image renderFrame(const Trace& trace, std::int32_t frame, int width, int height);
     // The same into `picture`, whose width and height give the screen; its
     // pixel buffer is reused.
     void renderFrame(const Trace& trace, std::int32_t frame, Image& picture);
+    // The next renderFrame replays its trace from the first entry.
+    void forgetTrace();
 
     const TextState& textState() const { return textState_; }
     const RenderStates& renderStates() const { return states_; }
