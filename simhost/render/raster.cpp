@@ -141,6 +141,9 @@ struct Px {
 
 // ---- Src-alpha over along a run, two pixels at a time ----
 
+// A packed texel's white without alpha.
+constexpr std::uint32_t kWhiteTexel = 0x00FFFFFFu;
+
 // The channels of two pixels as 16-bit lanes: every product of two
 // channels, and the sums the blend makes of them, fit in 16 bits.
 using Lanes = std::uint16_t __attribute__((vector_size(16)));
@@ -523,13 +526,23 @@ bool clampedRun(const Run& run, std::uint8_t* row, const Paint& paint) {
     const auto dv = static_cast<std::int64_t>(floorIn((v1 - v0) / steps * kFixedOne));
     const std::int64_t wMax = s->w - 1, hMax = s->h - 1;
     const bool over = paint.over();
-    for (int x = run.from; x <= run.to; ++x, fu += du, fv += dv) {
-        if (run.skips(x)) continue;
-        const std::uint32_t v = texelAt(*s, fu, fv, wMax, hMax, nearest, over);
-        // Under src-alpha over a texel without alpha changes nothing.
-        if (over && (v >> 24) == 0) continue;
-        put(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint);
+    // Visits each column the run draws with its filtered texel.
+    auto each = [&](auto visit) {
+        for (int x = run.from; x <= run.to; ++x, fu += du, fv += dv) {
+            if (!run.skips(x)) visit(x, texelAt(*s, fu, fv, wMax, hMax, nearest, over));
+        }
+    };
+    if (over) {
+        // Gathered (a column the first triangle drew keeps 0: no alpha, so
+        // it stays as it is) and blended as an aligned row is.
+        const auto count = static_cast<std::size_t>(run.to - run.from + 1);
+        thread_local std::vector<std::uint32_t> texels;
+        texels.assign(count, 0);
+        each([&](int x, std::uint32_t v) { texels[static_cast<std::size_t>(x - run.from)] = v; });
+        overSpan(row + static_cast<std::size_t>(run.from) * 4, texels.data(), texels.data(), 0, count, paint.colour);
+        return true;
     }
+    each([&](int x, std::uint32_t v) { put(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint); });
     return true;
 }
 
@@ -635,24 +648,18 @@ void drawMask(Image& frame, const Mask& mask, int x, int y, Colour colour) {
     if (colour.a == 0 || mask.pixels == nullptr) return;
     const int cx0 = std::max(0, -x), cx1 = std::min(mask.width, frame.width - x);
     const int cy0 = std::max(0, -y), cy1 = std::min(mask.height, frame.height - y);
+    if (cx1 <= cx0) return;
+    // A covered pixel is the colour with its alpha times the coverage: a
+    // white texel with the coverage as alpha, modulated by the colour and
+    // blended as a row of a quad is (white times a channel is the channel).
+    const int paint[4] = {colour.r, colour.g, colour.b, colour.a};
+    const auto count = static_cast<std::size_t>(cx1 - cx0);
+    thread_local std::vector<std::uint32_t> texels;
+    texels.resize(count);
     for (int my = cy0; my < cy1; ++my) {
-        const std::uint8_t* m = mask.pixels + static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.width);
-        std::uint8_t* d = frame.row(y + my);
-        for (int mx = cx0; mx < cx1; ++mx) {
-            const int cov = m[mx];
-            if (cov == 0) continue;
-            const int a = cov == 255 ? colour.a : div255(cov * colour.a);
-            std::uint8_t* p = d + static_cast<std::size_t>(x + mx) * 4;
-            if (a == 255) {
-                p[0] = colour.r;
-                p[1] = colour.g;
-                p[2] = colour.b;
-                continue;
-            }
-            p[0] = static_cast<std::uint8_t>(div255(colour.r * a + p[0] * (255 - a)));
-            p[1] = static_cast<std::uint8_t>(div255(colour.g * a + p[1] * (255 - a)));
-            p[2] = static_cast<std::uint8_t>(div255(colour.b * a + p[2] * (255 - a)));
-        }
+        const std::uint8_t* m = mask.pixels + static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.width) + cx0;
+        for (std::size_t n = 0; n < count; ++n) texels[n] = kWhiteTexel | static_cast<std::uint32_t>(m[n]) << 24;
+        overSpan(frame.row(y + my) + static_cast<std::size_t>(x + cx0) * 4, texels.data(), texels.data(), 0, count, paint);
     }
 }
 
