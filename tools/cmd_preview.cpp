@@ -203,7 +203,8 @@ Image emptySheet() {
 }
 
 // The sheet: the frame on each screen of kSheet, labelled, side by side.
-// One trace and one picture serve every screen in turn, their storage kept.
+// One trace and the renderer's picture serve every screen in turn, their
+// storage kept.
 int drawSheet(const Options& o, const Job& job) {
     Image sheet = emptySheet();
     tarnhost::render::TextState label;
@@ -212,7 +213,6 @@ int drawSheet(const Options& o, const Job& job) {
     label.scale_y = 2.0f;
     label.colour = {235, 235, 235, 255};
     Run run;
-    Image picture;
     std::string error;
     int x = kSheetGap;
     for (const SheetScreen& screen : kSheet) {
@@ -220,10 +220,9 @@ int drawSheet(const Options& o, const Job& job) {
         if (!runOnce(job.where, job.script, screen.width, screen.height, run, error) || !frameOf(o, run, k, error)) {
             return refuse(error);
         }
-        picture.width = screen.width;
-        picture.height = screen.height;
         job.renderer->forgetTrace();  // the same storage holds another trace
-        job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), picture);
+        const Image& picture =
+            job.renderer->drawFrame(run.trace, static_cast<std::int32_t>(k), screen.width, screen.height);
         job.renderer->text().print(&sheet, label, static_cast<float>(x), 8.0f, screen.label);
         tarnhost::render::blitImage(sheet, picture, x, kSheetLabel);
         x += screen.width + kSheetGap;
@@ -262,8 +261,8 @@ int drawSequence(const Options& o, const Job& job, const Run& run) {
     for (long long k = o.first; k <= o.last; k += o.step) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%05lld.png", k);
-        const Image picture =
-            job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth, job.pictureHeight);
+        const Image& picture =
+            job.renderer->drawFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth, job.pictureHeight);
         if (!tarnhost::render::writePng(dir / name, picture, error)) return refuse(error);
         progress.step(++written);
     }

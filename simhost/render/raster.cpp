@@ -13,6 +13,15 @@ namespace tarnhost::render {
 
 namespace {
 
+// The damage record of the open DamageScope, and the frame it is for.
+thread_local Damage* t_damage = nullptr;
+thread_local const Image* t_damaged = nullptr;
+
+// Pixels (x0, y0) to (x1, y1) of `frame` are about to be drawn.
+void noteDrawn(const Image& frame, int x0, int y0, int x1, int y1) {
+    if (&frame == t_damaged) t_damage->mark(x0, y0, x1, y1);
+}
+
 // Texel indices and clip bounds are computed in double precision and
 // brought into this range before any conversion to an integer.
 constexpr double kIndexLimit = 1.0e15;
@@ -609,6 +618,7 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
         !span(std::min({k[0].y, k[1].y, k[2].y, k[3].y}), std::max({k[0].y, k[1].y, k[2].y, k[3].y}), frame.height, b.y0,
               b.y1))
         return;
+    noteDrawn(frame, b.x0, b.y0, b.x1, b.y1);
     if (axisAligned(k)) {
         drawAlignedQuad(frame, k, paint, b);
     } else {
@@ -622,6 +632,7 @@ void fillRect(Image& frame, double ax, double ay, double bx, double by, Colour c
     if (!span(std::min(ax, bx), std::max(ax, bx), frame.width, x0, x1) ||
         !span(std::min(ay, by), std::max(ay, by), frame.height, y0, y1))
         return;
+    noteDrawn(frame, x0, y0, x1, y1);
     const int src[4] = {colour.r, colour.g, colour.b, colour.a};
     for (int y = y0; y <= y1; ++y) {
         std::uint8_t* row = frame.row(y);
@@ -632,6 +643,8 @@ void fillRect(Image& frame, double ax, double ay, double bx, double by, Colour c
 void drawImage(Image& frame, const Image& picture, int x, int y) {
     const int cx0 = std::max(0, -x), cx1 = std::min(picture.width, frame.width - x);
     const int cy0 = std::max(0, -y), cy1 = std::min(picture.height, frame.height - y);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    noteDrawn(frame, x + cx0, y + cy0, x + cx1 - 1, y + cy1 - 1);
     for (int py = cy0; py < cy1; ++py) {
         const std::uint8_t* s = picture.row(py);
         std::uint8_t* d = frame.row(y + py);
@@ -648,7 +661,8 @@ void drawMask(Image& frame, const Mask& mask, int x, int y, Colour colour) {
     if (colour.a == 0 || mask.pixels == nullptr) return;
     const int cx0 = std::max(0, -x), cx1 = std::min(mask.width, frame.width - x);
     const int cy0 = std::max(0, -y), cy1 = std::min(mask.height, frame.height - y);
-    if (cx1 <= cx0) return;
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    noteDrawn(frame, x + cx0, y + cy0, x + cx1 - 1, y + cy1 - 1);
     // A covered pixel is the colour with its alpha times the coverage: a
     // white texel with the coverage as alpha, modulated by the colour and
     // blended as a row of a quad is (white times a channel is the channel).
@@ -694,6 +708,7 @@ void visitTurned(Image& frame, double x0, double y0, double x1, double y1, const
     if (!span(*std::min_element(xs, xs + 4) - 1.0, *std::max_element(xs, xs + 4) + 1.0, frame.width, fx0, fx1) ||
         !span(*std::min_element(ys, ys + 4) - 1.0, *std::max_element(ys, ys + 4) + 1.0, frame.height, fy0, fy1))
         return;
+    noteDrawn(frame, fx0, fy0, fx1, fy1);
     for (int y = fy0; y <= fy1; ++y) {
         std::uint8_t* row = frame.row(y);
         for (int x = fx0; x <= fx1; ++x) {
@@ -748,6 +763,56 @@ void fillRectTurned(Image& frame, double x0, double y0, double x1, double y1, do
     visitTurned(frame, lx, ly, hx, hy, turn, [&](std::uint8_t* p, double ux, double uy) {
         if (ux >= lx && ux < hx && uy >= ly && uy < hy) blend(p, src, kBlendSrcAlpha, kBlendInvSrcAlpha);
     });
+}
+
+void Damage::reset(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    columns_ = (width_ + kTileWidth - 1) / kTileWidth;
+    rows_ = (height_ + kTileHeight - 1) / kTileHeight;
+    marked_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+}
+
+void Damage::mark(int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_ - 1);
+    y1 = std::min(y1, height_ - 1);
+    if (x1 < x0 || y1 < y0) return;
+    for (int ty = y0 / kTileHeight; ty <= y1 / kTileHeight; ++ty) {
+        std::uint8_t* row = marked_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns_);
+        std::fill(row + x0 / kTileWidth, row + x1 / kTileWidth + 1, std::uint8_t{1});
+    }
+}
+
+void Damage::restore(const Image& from, Image& to) const {
+    for (int ty = 0; ty < rows_; ++ty) {
+        const std::uint8_t* row = marked_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns_);
+        for (int tx = 0; tx < columns_;) {
+            if (row[tx] == 0) {
+                ++tx;
+                continue;
+            }
+            const int first = tx;
+            while (tx < columns_ && row[tx] != 0) ++tx;
+            // Tiles first..tx-1: the same columns of each of their rows.
+            const auto x0 = static_cast<std::size_t>(first) * kTileWidth;
+            const std::size_t bytes = (std::min(static_cast<std::size_t>(tx) * kTileWidth, static_cast<std::size_t>(width_)) - x0) * 4;
+            for (int y = ty * kTileHeight; y < std::min((ty + 1) * kTileHeight, height_); ++y) {
+                std::memcpy(to.row(y) + x0 * 4, from.row(y) + x0 * 4, bytes);
+            }
+        }
+    }
+}
+
+DamageScope::DamageScope(Damage& damage, const Image& frame) : previousDamage_(t_damage), previousFrame_(t_damaged) {
+    t_damage = &damage;
+    t_damaged = &frame;
+}
+
+DamageScope::~DamageScope() {
+    t_damage = previousDamage_;
+    t_damaged = previousFrame_;
 }
 
 }  // namespace tarnhost::render
