@@ -11,25 +11,23 @@ namespace {
 
 using tarnbench::demoTrace;
 
-// One frame: the states of the frames before, the backdrop, the drawing.
+// One frame into the renderer's own picture, as --frames draws them: the
+// states of the frames before, the parts drawn before put back to the
+// backdrop, the drawing.
 void demoFrame(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const tarnhost::Trace& trace = demoTrace(w, h);
     tarnhost::render::HudRenderer renderer;
-    tarnhost::render::Image picture;
-    picture.width = w;
-    picture.height = h;
-    renderer.renderFrame(trace, tarnhost::render::kDemoFrames, picture);  // glyphs and backdrop made once
+    renderer.drawFrame(trace, tarnhost::render::kDemoFrames, w, h);  // glyphs and backdrop made once
     for (auto _ : state) {
-        renderer.renderFrame(trace, tarnhost::render::kDemoFrames, picture);
+        const tarnhost::render::Image& picture = renderer.drawFrame(trace, tarnhost::render::kDemoFrames, w, h);
         benchmark::DoNotOptimize(picture.rgba.data());
     }
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
 }
 
-// Every frame of the demo in order, as --frames draws them: per frame, the
-// states of the frame before are replayed and the frame drawn.
-void demoSequence(benchmark::State& state) {
+// The same into a picture of the caller's: the whole backdrop copied in.
+void demoFrameCallersPicture(benchmark::State& state) {
     const tarnhost::Trace& trace = demoTrace(1920, 1080);
     tarnhost::render::HudRenderer renderer;
     tarnhost::render::Image picture;
@@ -37,8 +35,21 @@ void demoSequence(benchmark::State& state) {
     picture.height = 1080;
     renderer.renderFrame(trace, tarnhost::render::kDemoFrames, picture);
     for (auto _ : state) {
-        for (std::int32_t k = 1; k <= tarnhost::render::kDemoFrames; ++k) renderer.renderFrame(trace, k, picture);
+        renderer.renderFrame(trace, tarnhost::render::kDemoFrames, picture);
         benchmark::DoNotOptimize(picture.rgba.data());
+    }
+}
+
+// Every frame of the demo in order, as --frames draws them: per frame, the
+// states of the frame before are replayed and the frame drawn.
+void demoSequence(benchmark::State& state) {
+    const tarnhost::Trace& trace = demoTrace(1920, 1080);
+    tarnhost::render::HudRenderer renderer;
+    renderer.drawFrame(trace, tarnhost::render::kDemoFrames, 1920, 1080);
+    for (auto _ : state) {
+        for (std::int32_t k = 1; k <= tarnhost::render::kDemoFrames; ++k) {
+            benchmark::DoNotOptimize(renderer.drawFrame(trace, k, 1920, 1080).rgba.data());
+        }
     }
     state.SetItemsProcessed(state.iterations() * tarnhost::render::kDemoFrames);
 }
@@ -57,6 +68,7 @@ void demoFirstFrame(benchmark::State& state) {
 
 BENCHMARK(demoFrame)->Args({1920, 1080})->Args({640, 480})->Args({2560, 1080})->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(demoFrameCallersPicture)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(demoSequence)->Unit(benchmark::kMillisecond);
 BENCHMARK(demoFirstFrame)->Unit(benchmark::kMillisecond);
 

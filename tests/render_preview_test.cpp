@@ -164,6 +164,27 @@ Image demoOverPlain(int w, int h, Colour backdrop) {
     return renderer.renderFrame(trace, tarnhost::render::kDemoFrames, w, h);
 }
 
+TEST(PreviewDemo, OwnPictureFramesEqualFramesOverTheWholeBackdrop) {
+    // drawFrame puts back only what the call before drew: every frame of the
+    // demo in order, frames out of order, another screen and another
+    // background give the pixels of a frame drawn over a whole new backdrop.
+    tarnhost::Trace trace;
+    std::string error;
+    ASSERT_TRUE(tarnhost::render::runDemo(TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR, 320, 240, trace, error)) << error;
+    tarnhost::render::HudRenderer own, whole;
+    auto same = [&](std::int32_t k, int w, int h) {
+        const Image expected = whole.renderFrame(trace, k, w, h);
+        EXPECT_EQ(own.drawFrame(trace, k, w, h).rgba, expected.rgba) << "frame " << k << " on " << w << "x" << h;
+    };
+    for (std::int32_t k = 1; k <= tarnhost::render::kDemoFrames; ++k) same(k, 320, 240);
+    for (std::int32_t k : {2, tarnhost::render::kDemoFrames, 1, 45}) same(k, 320, 240);
+    same(tarnhost::render::kDemoFrames, 333, 250);
+    same(5, 333, 250);
+    for (auto* r : {&own, &whole}) r->setBackground(plainBackdrop({60, 60, 60, 255}));
+    same(tarnhost::render::kDemoFrames, 333, 250);
+    same(3, 333, 250);
+}
+
 TEST(PreviewDemo, StockHudShowsWhileThePatchFails) {
     // With the host's routines on pages that cannot be made writable, the
     // host's stock HUD is still drawn in every frame; otherwise only before

@@ -207,6 +207,38 @@ TEST(RenderSprites, AnyFloatIsDrawnOrSkippedAndClippedToTheFrame) {
     }
 }
 
+TEST(RenderDamage, RestorePutsBackEveryMarkedPixelAndNothingFarFromThem) {
+    // A frame of no whole number of tiles either way.
+    constexpr int kW = 70, kH = 20;
+    constexpr int kReach = 32;  // no restored pixel lies further than a tile from a marked one
+    const struct {
+        const char* name;
+        int x0, y0, x1, y1;
+    } cases[] = {{"one pixel", 3, 2, 3, 2},          {"across tiles", 20, 5, 45, 12},
+                 {"right and bottom edges", 60, 15, 69, 19}, {"past the frame", -10, -10, 100, 100},
+                 {"empty", 5, 5, 4, 5},              {"wholly outside", 80, 0, 90, 5}};
+    for (const auto& c : cases) {
+        const Image from(kW, kH, Colour{1, 2, 3, 255});
+        Image to(kW, kH, Colour{9, 9, 9, 255});
+        tarnhost::render::Damage damage;
+        damage.reset(kW, kH);
+        damage.mark(c.x0, c.y0, c.x1, c.y1);
+        damage.restore(from, to);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const bool marked = x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
+                const bool far = x < c.x0 - kReach || x > c.x1 + kReach || y < c.y0 - kReach || y > c.y1 + kReach ||
+                                 c.x1 < c.x0 || c.x0 >= kW;
+                if (marked) {
+                    EXPECT_EQ(to.at(x, y), from.at(x, y)) << c.name << " at " << x << "," << y;
+                } else if (far) {
+                    EXPECT_EQ(to.at(x, y), (Colour{9, 9, 9, 255})) << c.name << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(RenderSprites, StatesCarryAcrossFramesAndOnlyTheChosenFrameIsDrawn) {
     const auto white = makeTexture(2, 2, [](int, int) { return Colour{255, 255, 255, 255}; });
     tarnhost::Trace trace;
@@ -227,10 +259,20 @@ TEST(RenderSprites, StatesCarryAcrossFramesAndOnlyTheChosenFrameIsDrawn) {
     EXPECT_TRUE(near(first.at(15, 5), kGrey));
     // The renderer resumes from the frame drawn last: the same pixels as a
     // fresh renderer's.
-    tarnhost::render::HudRenderer fresh;
-    fresh.setBackground(plainBackdrop(kGrey));
-    EXPECT_EQ(renderer.renderFrame(trace, 2, 20, 10).rgba, fresh.renderFrame(trace, 2, 20, 10).rgba);
+    auto freshSecond = [&] {
+        tarnhost::render::HudRenderer fresh;
+        fresh.setBackground(plainBackdrop(kGrey));
+        return fresh.renderFrame(trace, 2, 20, 10);
+    };
+    EXPECT_EQ(renderer.renderFrame(trace, 2, 20, 10).rgba, freshSecond().rgba);
     EXPECT_EQ(renderer.renderFrame(trace, 2, 20, 10).rgba, second.rgba);
+    // The trace changed in place (frame 1 back to src-alpha over): after
+    // forgetTrace the renderer replays it from its first entry.
+    trace[1].args = tarnhost::TraceArgs(std::vector<TraceValue>{i(11), i(tarnhost::render::kBlendInvSrcAlpha)});
+    renderer.forgetTrace();
+    const Image changed = renderer.renderFrame(trace, 2, 20, 10);
+    EXPECT_TRUE(near(changed.at(15, 5), {0, 50, 0, 255}));
+    EXPECT_EQ(changed.rgba, freshSecond().rgba);
 }
 
 }  // namespace

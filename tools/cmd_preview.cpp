@@ -191,32 +191,41 @@ int writePicture(const fs::path& out, const Image& picture) {
     return kDone;
 }
 
-// The sheet: the frame on each screen of kSheet, labelled, side by side.
-int drawSheet(const Options& o, const Job& job) {
-    std::vector<Image> pictures;
-    int sheetWidth = kSheetGap, sheetHeight = 0;
-    std::string error;
+// The sheet's picture: the screens of kSheet side by side below their
+// labels, on the sheet's colour.
+Image emptySheet() {
+    int width = kSheetGap, height = 0;
     for (const SheetScreen& screen : kSheet) {
-        Run run;
-        long long k = 0;
-        if (!runOnce(job.where, job.script, screen.width, screen.height, run, error) || !frameOf(o, run, k, error)) {
-            return refuse(error);
-        }
-        pictures.push_back(job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), screen.width, screen.height));
-        sheetWidth += screen.width + kSheetGap;
-        sheetHeight = std::max(sheetHeight, screen.height);
+        width += screen.width + kSheetGap;
+        height = std::max(height, screen.height);
     }
-    Image sheet(sheetWidth, sheetHeight + kSheetLabel + kSheetGap, kSheetColour);
+    return Image(width, height + kSheetLabel + kSheetGap, kSheetColour);
+}
+
+// The sheet: the frame on each screen of kSheet, labelled, side by side.
+// One trace and the renderer's picture serve every screen in turn, their
+// storage kept.
+int drawSheet(const Options& o, const Job& job) {
+    Image sheet = emptySheet();
     tarnhost::render::TextState label;
     label.font = 1;
     label.scale_x = 1.0f;
     label.scale_y = 2.0f;
     label.colour = {235, 235, 235, 255};
+    Run run;
+    std::string error;
     int x = kSheetGap;
-    for (std::size_t n = 0; n < pictures.size(); ++n) {
-        job.renderer->text().print(&sheet, label, static_cast<float>(x), 8.0f, kSheet[n].label);
-        tarnhost::render::blitImage(sheet, pictures[n], x, kSheetLabel);
-        x += pictures[n].width + kSheetGap;
+    for (const SheetScreen& screen : kSheet) {
+        long long k = 0;
+        if (!runOnce(job.where, job.script, screen.width, screen.height, run, error) || !frameOf(o, run, k, error)) {
+            return refuse(error);
+        }
+        job.renderer->forgetTrace();  // the same storage holds another trace
+        const Image& picture =
+            job.renderer->drawFrame(run.trace, static_cast<std::int32_t>(k), screen.width, screen.height);
+        job.renderer->text().print(&sheet, label, static_cast<float>(x), 8.0f, screen.label);
+        tarnhost::render::blitImage(sheet, picture, x, kSheetLabel);
+        x += screen.width + kSheetGap;
     }
     return writePicture(o.output ? *o.output : "tarnhud-sheet.png", sheet);
 }
@@ -252,8 +261,8 @@ int drawSequence(const Options& o, const Job& job, const Run& run) {
     for (long long k = o.first; k <= o.last; k += o.step) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%05lld.png", k);
-        const Image picture =
-            job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth, job.pictureHeight);
+        const Image& picture =
+            job.renderer->drawFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth, job.pictureHeight);
         if (!tarnhost::render::writePng(dir / name, picture, error)) return refuse(error);
         progress.step(++written);
     }

@@ -21,6 +21,11 @@ constexpr std::int32_t kWeaponType = 22;  // a rifle: icon, reserve and clip in 
 constexpr std::uint8_t kWeaponSlot = 4;
 constexpr std::int32_t kClipSize = 30;
 
+// Trace entries reserved for each frame of the demo: its frames make
+// fewer than 200 calls. Room never used is never touched, so it costs address
+// space only, and the trace does not move as it grows.
+constexpr std::size_t kRoomPerFrame = 256;
+
 void copyWide(std::span<char16_t> dst, std::u16string_view text) {
     std::fill(dst.begin(), dst.end(), u'\0');
     std::copy_n(text.begin(), std::min(text.size(), dst.size() - 1), dst.begin());
@@ -84,6 +89,9 @@ void demoFrameSetup(SimState& s, std::int32_t frame) {
 bool runDemo(const std::filesystem::path& module, const std::filesystem::path& gameDir, int width, int height,
              Trace& trace, std::string& error) {
     SimHost host(gameDir);
+    trace.clear();
+    host.trace = std::move(trace);
+    host.trace.reserve(static_cast<std::size_t>(kDemoFrames) * kRoomPerFrame);
     host.state.screen_width = width;
     host.state.screen_height = height;
     host.state.host_aspect_ratio = static_cast<float>(width) / static_cast<float>(height);

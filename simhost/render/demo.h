@@ -19,7 +19,9 @@ constexpr std::int32_t kDemoFrames = 90;
 void demoFrameSetup(SimState& state, std::int32_t frame);
 
 // Runs the demo with the plugin `module` in `gameDir` on a width x height
-// screen and returns its whole trace. False with a message.
+// screen and returns its whole trace in `trace`, recorded into the storage
+// `trace` held (so a caller running the demo again keeps its capacity).
+// False with a message.
 bool runDemo(const std::filesystem::path& module, const std::filesystem::path& gameDir, int width, int height,
              Trace& trace, std::string& error);
 

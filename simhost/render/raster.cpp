@@ -13,6 +13,15 @@ namespace tarnhost::render {
 
 namespace {
 
+// The damage record of the open DamageScope, and the frame it is for.
+thread_local Damage* t_damage = nullptr;
+thread_local const Image* t_damaged = nullptr;
+
+// Pixels (x0, y0) to (x1, y1) of `frame` are about to be drawn.
+void noteDrawn(const Image& frame, int x0, int y0, int x1, int y1) {
+    if (&frame == t_damaged) t_damage->mark(x0, y0, x1, y1);
+}
+
 // Texel indices and clip bounds are computed in double precision and
 // brought into this range before any conversion to an integer.
 constexpr double kIndexLimit = 1.0e15;
@@ -140,6 +149,9 @@ struct Px {
 }
 
 // ---- Src-alpha over along a run, two pixels at a time ----
+
+// A packed texel's white without alpha.
+constexpr std::uint32_t kWhiteTexel = 0x00FFFFFFu;
 
 // The channels of two pixels as 16-bit lanes: every product of two
 // channels, and the sums the blend makes of them, fit in 16 bits.
@@ -523,13 +535,23 @@ bool clampedRun(const Run& run, std::uint8_t* row, const Paint& paint) {
     const auto dv = static_cast<std::int64_t>(floorIn((v1 - v0) / steps * kFixedOne));
     const std::int64_t wMax = s->w - 1, hMax = s->h - 1;
     const bool over = paint.over();
-    for (int x = run.from; x <= run.to; ++x, fu += du, fv += dv) {
-        if (run.skips(x)) continue;
-        const std::uint32_t v = texelAt(*s, fu, fv, wMax, hMax, nearest, over);
-        // Under src-alpha over a texel without alpha changes nothing.
-        if (over && (v >> 24) == 0) continue;
-        put(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint);
+    // Visits each column the run draws with its filtered texel.
+    auto each = [&](auto visit) {
+        for (int x = run.from; x <= run.to; ++x, fu += du, fv += dv) {
+            if (!run.skips(x)) visit(x, texelAt(*s, fu, fv, wMax, hMax, nearest, over));
+        }
+    };
+    if (over) {
+        // Gathered (a column the first triangle drew keeps 0: no alpha, so
+        // it stays as it is) and blended as an aligned row is.
+        const auto count = static_cast<std::size_t>(run.to - run.from + 1);
+        thread_local std::vector<std::uint32_t> texels;
+        texels.assign(count, 0);
+        each([&](int x, std::uint32_t v) { texels[static_cast<std::size_t>(x - run.from)] = v; });
+        overSpan(row + static_cast<std::size_t>(run.from) * 4, texels.data(), texels.data(), 0, count, paint.colour);
+        return true;
     }
+    each([&](int x, std::uint32_t v) { put(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint); });
     return true;
 }
 
@@ -596,6 +618,7 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
         !span(std::min({k[0].y, k[1].y, k[2].y, k[3].y}), std::max({k[0].y, k[1].y, k[2].y, k[3].y}), frame.height, b.y0,
               b.y1))
         return;
+    noteDrawn(frame, b.x0, b.y0, b.x1, b.y1);
     if (axisAligned(k)) {
         drawAlignedQuad(frame, k, paint, b);
     } else {
@@ -609,6 +632,7 @@ void fillRect(Image& frame, double ax, double ay, double bx, double by, Colour c
     if (!span(std::min(ax, bx), std::max(ax, bx), frame.width, x0, x1) ||
         !span(std::min(ay, by), std::max(ay, by), frame.height, y0, y1))
         return;
+    noteDrawn(frame, x0, y0, x1, y1);
     const int src[4] = {colour.r, colour.g, colour.b, colour.a};
     for (int y = y0; y <= y1; ++y) {
         std::uint8_t* row = frame.row(y);
@@ -619,6 +643,8 @@ void fillRect(Image& frame, double ax, double ay, double bx, double by, Colour c
 void drawImage(Image& frame, const Image& picture, int x, int y) {
     const int cx0 = std::max(0, -x), cx1 = std::min(picture.width, frame.width - x);
     const int cy0 = std::max(0, -y), cy1 = std::min(picture.height, frame.height - y);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    noteDrawn(frame, x + cx0, y + cy0, x + cx1 - 1, y + cy1 - 1);
     for (int py = cy0; py < cy1; ++py) {
         const std::uint8_t* s = picture.row(py);
         std::uint8_t* d = frame.row(y + py);
@@ -635,24 +661,19 @@ void drawMask(Image& frame, const Mask& mask, int x, int y, Colour colour) {
     if (colour.a == 0 || mask.pixels == nullptr) return;
     const int cx0 = std::max(0, -x), cx1 = std::min(mask.width, frame.width - x);
     const int cy0 = std::max(0, -y), cy1 = std::min(mask.height, frame.height - y);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    noteDrawn(frame, x + cx0, y + cy0, x + cx1 - 1, y + cy1 - 1);
+    // A covered pixel is the colour with its alpha times the coverage: a
+    // white texel with the coverage as alpha, modulated by the colour and
+    // blended as a row of a quad is (white times a channel is the channel).
+    const int paint[4] = {colour.r, colour.g, colour.b, colour.a};
+    const auto count = static_cast<std::size_t>(cx1 - cx0);
+    thread_local std::vector<std::uint32_t> texels;
+    texels.resize(count);
     for (int my = cy0; my < cy1; ++my) {
-        const std::uint8_t* m = mask.pixels + static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.width);
-        std::uint8_t* d = frame.row(y + my);
-        for (int mx = cx0; mx < cx1; ++mx) {
-            const int cov = m[mx];
-            if (cov == 0) continue;
-            const int a = cov == 255 ? colour.a : div255(cov * colour.a);
-            std::uint8_t* p = d + static_cast<std::size_t>(x + mx) * 4;
-            if (a == 255) {
-                p[0] = colour.r;
-                p[1] = colour.g;
-                p[2] = colour.b;
-                continue;
-            }
-            p[0] = static_cast<std::uint8_t>(div255(colour.r * a + p[0] * (255 - a)));
-            p[1] = static_cast<std::uint8_t>(div255(colour.g * a + p[1] * (255 - a)));
-            p[2] = static_cast<std::uint8_t>(div255(colour.b * a + p[2] * (255 - a)));
-        }
+        const std::uint8_t* m = mask.pixels + static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.width) + cx0;
+        for (std::size_t n = 0; n < count; ++n) texels[n] = kWhiteTexel | static_cast<std::uint32_t>(m[n]) << 24;
+        overSpan(frame.row(y + my) + static_cast<std::size_t>(x + cx0) * 4, texels.data(), texels.data(), 0, count, paint);
     }
 }
 
@@ -687,6 +708,7 @@ void visitTurned(Image& frame, double x0, double y0, double x1, double y1, const
     if (!span(*std::min_element(xs, xs + 4) - 1.0, *std::max_element(xs, xs + 4) + 1.0, frame.width, fx0, fx1) ||
         !span(*std::min_element(ys, ys + 4) - 1.0, *std::max_element(ys, ys + 4) + 1.0, frame.height, fy0, fy1))
         return;
+    noteDrawn(frame, fx0, fy0, fx1, fy1);
     for (int y = fy0; y <= fy1; ++y) {
         std::uint8_t* row = frame.row(y);
         for (int x = fx0; x <= fx1; ++x) {
@@ -741,6 +763,56 @@ void fillRectTurned(Image& frame, double x0, double y0, double x1, double y1, do
     visitTurned(frame, lx, ly, hx, hy, turn, [&](std::uint8_t* p, double ux, double uy) {
         if (ux >= lx && ux < hx && uy >= ly && uy < hy) blend(p, src, kBlendSrcAlpha, kBlendInvSrcAlpha);
     });
+}
+
+void Damage::reset(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    columns_ = (width_ + kTileWidth - 1) / kTileWidth;
+    rows_ = (height_ + kTileHeight - 1) / kTileHeight;
+    marked_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+}
+
+void Damage::mark(int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_ - 1);
+    y1 = std::min(y1, height_ - 1);
+    if (x1 < x0 || y1 < y0) return;
+    for (int ty = y0 / kTileHeight; ty <= y1 / kTileHeight; ++ty) {
+        std::uint8_t* row = marked_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns_);
+        std::fill(row + x0 / kTileWidth, row + x1 / kTileWidth + 1, std::uint8_t{1});
+    }
+}
+
+void Damage::restore(const Image& from, Image& to) const {
+    for (int ty = 0; ty < rows_; ++ty) {
+        const std::uint8_t* row = marked_.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns_);
+        for (int tx = 0; tx < columns_;) {
+            if (row[tx] == 0) {
+                ++tx;
+                continue;
+            }
+            const int first = tx;
+            while (tx < columns_ && row[tx] != 0) ++tx;
+            // Tiles first..tx-1: the same columns of each of their rows.
+            const auto x0 = static_cast<std::size_t>(first) * kTileWidth;
+            const std::size_t bytes = (std::min(static_cast<std::size_t>(tx) * kTileWidth, static_cast<std::size_t>(width_)) - x0) * 4;
+            for (int y = ty * kTileHeight; y < std::min((ty + 1) * kTileHeight, height_); ++y) {
+                std::memcpy(to.row(y) + x0 * 4, from.row(y) + x0 * 4, bytes);
+            }
+        }
+    }
+}
+
+DamageScope::DamageScope(Damage& damage, const Image& frame) : previousDamage_(t_damage), previousFrame_(t_damaged) {
+    t_damage = &damage;
+    t_damaged = &frame;
+}
+
+DamageScope::~DamageScope() {
+    t_damage = previousDamage_;
+    t_damaged = previousFrame_;
 }
 
 }  // namespace tarnhost::render

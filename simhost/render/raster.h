@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "boundary/host_game.h"
 #include "simhost/render/image.h"
@@ -93,5 +94,38 @@ void drawMaskTurned(Image& frame, const Mask& mask, double x, double y, double r
 // A flat rectangle turned by `radians` about (cx, cy), src-alpha over.
 void fillRectTurned(Image& frame, double x0, double y0, double x1, double y1, double radians, double cx, double cy,
                     Colour colour);
+
+// The parts of a frame that drawing may have changed, in tiles, so that the
+// frame can be put back to its backdrop tile by tile.
+class Damage {
+public:
+    // Nothing drawn yet in a width x height frame.
+    void reset(int width, int height);
+    // The pixels from (x0, y0) to (x1, y1) inclusive may have changed.
+    void mark(int x0, int y0, int x1, int y1);
+    // The marked tiles of `from` copied into `to`, both of the size reset for.
+    void restore(const Image& from, Image& to) const;
+
+private:
+    // A tile: whole cache lines of a row, few rows, so that a glyph marks
+    // little more than itself.
+    static constexpr int kTileWidth = 32, kTileHeight = 8;
+    int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+    std::vector<std::uint8_t> marked_;
+};
+
+// While it lives, every drawing primitive on this thread marks in `damage`
+// the pixels it may change in `frame` (and in no other picture).
+class DamageScope {
+public:
+    DamageScope(Damage& damage, const Image& frame);
+    ~DamageScope();
+    DamageScope(const DamageScope&) = delete;
+    DamageScope& operator=(const DamageScope&) = delete;
+
+private:
+    Damage* previousDamage_;
+    const Image* previousFrame_;
+};
 
 }  // namespace tarnhost::render

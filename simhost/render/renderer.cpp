@@ -233,6 +233,7 @@ void HudRenderer::prepareBackdrop(int width, int height) {
         } else {
             backdrop_ = generatedBackdrop(frame.width, frame.height);
         }
+        ++backdropsMade_;
     }
 }
 
@@ -249,6 +250,27 @@ void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& pic
     prepareBackdrop(picture.width, picture.height);
     picture.rgba.resize(backdrop_.rgba.size());
     std::memcpy(picture.rgba.data(), backdrop_.rgba.data(), backdrop_.rgba.size());
+    replay(trace, frame, picture);
+}
+
+const Image& HudRenderer::drawFrame(const Trace& trace, std::int32_t frame, int width, int height) {
+    reset();
+    prepareBackdrop(width, height);
+    if (ownBackdrop_ == backdropsMade_ && own_.width == width && own_.height == height) {
+        ownDrawn_.restore(backdrop_, own_);
+    } else {
+        own_.width = width;
+        own_.height = height;
+        own_.rgba = backdrop_.rgba;
+        ownBackdrop_ = backdropsMade_;
+    }
+    ownDrawn_.reset(width, height);
+    const DamageScope scope(ownDrawn_, own_);
+    replay(trace, frame, own_);
+    return own_;
+}
+
+void HudRenderer::replay(const Trace& trace, std::int32_t frame, Image& picture) {
     // Operation numbers are looked up once per trace, and the states at the
     // start of the frame drawn last are kept: a later frame of the same
     // trace replays only the entries after them.
@@ -272,6 +294,12 @@ void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& pic
         }
         apply(e, ops_[i], e.frame == frame ? &picture : nullptr);
     }
+}
+
+void HudRenderer::forgetTrace() {
+    opsOf_ = nullptr;
+    ops_.clear();
+    resume_ = Resume{};
 }
 
 int HudRenderer::opNumber(TraceOp op) {

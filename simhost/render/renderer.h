@@ -40,11 +40,17 @@ public:
     // entries before it leave, then the backdrop and the frame's drawing.
     // The renderer remembers the trace by its place in memory and its
     // length: a trace changed in place between calls must be handed to a
-    // fresh renderer.
+    // fresh renderer, or to this one after forgetTrace().
     Image renderFrame(const Trace& trace, std::int32_t frame, int width, int height);
     // The same into `picture`, whose width and height give the screen; its
     // pixel buffer is reused.
     void renderFrame(const Trace& trace, std::int32_t frame, Image& picture);
+    // The next renderFrame replays its trace from the first entry.
+    void forgetTrace();
+    // The same into the renderer's own picture, which stays as it is until
+    // the next call; only the parts the call before drew are put back to
+    // the backdrop first, as nothing else can change that picture.
+    const Image& drawFrame(const Trace& trace, std::int32_t frame, int width, int height);
 
     const TextState& textState() const { return textState_; }
     const RenderStates& renderStates() const { return states_; }
@@ -56,6 +62,9 @@ private:
     // The drawing of operation `op` into `frame`.
     void draw(int op, const TraceArgs& args, Image& frame);
     void prepareBackdrop(int width, int height);
+    // The entries of `trace` up to and with frame `frame`, that frame's
+    // drawing into `picture`.
+    void replay(const Trace& trace, std::int32_t frame, Image& picture);
 
     TextEngine text_;
     HostPictures pictures_;
@@ -63,6 +72,12 @@ private:
     RenderStates states_;
     std::shared_ptr<const Image> background_;
     Image backdrop_;  // for the size it was last made for
+    std::uint64_t backdropsMade_ = 0;
+    // drawFrame's picture, the backdrop it holds (a count of backdropsMade_;
+    // 0: none) and what was drawn over it.
+    Image own_;
+    std::uint64_t ownBackdrop_ = 0;
+    Damage ownDrawn_;
     const TraceEntry* opsOf_ = nullptr;  // the trace whose operation numbers ops_ holds
     std::vector<std::int16_t> ops_;
     // The states before the first entry of the frame drawn last.
