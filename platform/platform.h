@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,11 +64,33 @@ bool writeCode(std::uint8_t* address, std::span<const std::uint8_t> bytes);
 // a read error after the bytes read so far.
 enum class FileRead : std::int32_t { notOpened, whole, cutShort };
 
+// Allocates on a cache line's start. Storage that a system call copies a
+// file into must start there: the copy out of the system's page-aligned
+// file pages runs several times slower into storage that starts a few bytes
+// past a page offset of them (its stores alias the loads that follow), and
+// the heap's large blocks start 16 bytes past a page.
+template <class T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{64};
+
+    CacheLineAllocator() = default;
+    template <class U>
+    constexpr CacheLineAllocator(const CacheLineAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kAlignment)); }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, kAlignment); }
+    friend bool operator==(const CacheLineAllocator&, const CacheLineAllocator&) { return true; }
+};
+
+// A file's bytes as the system reads them.
+using FileStorage = std::vector<char, CacheLineAllocator<char>>;
+
 // Reads the file at `path` from its start into `storage` with one open and
 // one close, growing `storage` (never shrinking it) until the whole file
 // fits; `size` gets the number of bytes read. The file is opened read-only,
 // denying other programs no access to it. `path` is UTF-8 on every system.
-FileRead readWholeFile(const char* path, std::vector<char>& storage, std::size_t& size);
+FileRead readWholeFile(const char* path, FileStorage& storage, std::size_t& size);
 
 // The folder of the host's executable, up to and including its last separator.
 std::string hostExecutableFolder();

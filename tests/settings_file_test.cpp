@@ -1,6 +1,7 @@
 // The settings reader: line parsing, lookup and value conversions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "plugin/settings/settings_bytes.h"
 #include "plugin/settings/settings_file.h"
 #include "simhost/temp_folder.h"
 
@@ -186,6 +188,19 @@ TEST_F(SettingsFileOnDisk, FileThatCannotBeReadGivesNoEntries) {
         const SettingsEntry& e = file.lookup("HUD_SCALE");
         EXPECT_TRUE(e.missing);
         EXPECT_EQ(e.asFloat(2.5f), 2.5f);
+    }
+}
+
+// The system copies a file into storage much faster when the storage
+// starts on a cache line, whatever the heap hands out for its size.
+TEST_F(SettingsFileOnDisk, BytesAreReadIntoStorageOnACacheLine) {
+    for (const std::size_t size : {std::size_t{1}, std::size_t{4097}, std::size_t{200000}}) {
+        SCOPED_TRACE(size);
+        const std::string text(size, 'x');
+        tarn::FileBytes bytes;
+        tarn::readSettingsFile(write("big.ini", text), bytes);
+        EXPECT_EQ(bytes.text(), text);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.storage.data()) % 64, 0u);
     }
 }
 

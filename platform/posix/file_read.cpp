@@ -12,29 +12,39 @@
 namespace tarn::platform {
 
 namespace {
+
 // First storage for a file: more than a settings file usually holds.
 constexpr std::size_t kFirstStorage = 4096;
+
+// Closes the file however the read ends, a failed growth of the storage
+// included.
+struct OpenFile {
+    explicit OpenFile(int opened) : fd(opened) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    const int fd;
+};
+
 }  // namespace
 
-FileRead readWholeFile(const char* path, std::vector<char>& storage, std::size_t& size) {
+FileRead readWholeFile(const char* path, FileStorage& storage, std::size_t& size) {
     size = 0;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FileRead::notOpened;
-    FileRead result = FileRead::whole;
+    const OpenFile file(::open(path, O_RDONLY | O_CLOEXEC));
+    if (file.fd < 0) return FileRead::notOpened;
     for (;;) {
         if (size == storage.size()) storage.resize(std::max(kFirstStorage, storage.size() * 2));
-        const ssize_t n = ::read(fd, storage.data() + size, storage.size() - size);
+        const ssize_t n = ::read(file.fd, storage.data() + size, storage.size() - size);
         if (n > 0) {
             size += static_cast<std::size_t>(n);
         } else if (n == 0) {
-            break;
+            return FileRead::whole;
         } else if (errno != EINTR) {
-            result = FileRead::cutShort;
-            break;
+            return FileRead::cutShort;
         }
     }
-    ::close(fd);
-    return result;
 }
 
 }  // namespace tarn::platform

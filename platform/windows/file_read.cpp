@@ -22,30 +22,36 @@ constexpr std::size_t kLargestRead = 1u << 30;
 // runs on the host's one thread).
 wchar_t g_widePath[kLongestPath];
 
+// Closes the file however the read ends, a failed growth of the storage
+// included.
+struct OpenFile {
+    explicit OpenFile(HANDLE opened) : handle(opened) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+    const HANDLE handle;
+};
+
 }  // namespace
 
-FileRead readWholeFile(const char* path, std::vector<char>& storage, std::size_t& size) {
+FileRead readWholeFile(const char* path, FileStorage& storage, std::size_t& size) {
     size = 0;
     if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, g_widePath, kLongestPath) == 0) {
         return FileRead::notOpened;
     }
-    HANDLE file = CreateFileW(g_widePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FileRead::notOpened;
-    FileRead result = FileRead::whole;
+    const OpenFile file(CreateFileW(g_widePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.handle == INVALID_HANDLE_VALUE) return FileRead::notOpened;
     for (;;) {
         if (size == storage.size()) storage.resize(std::max(kFirstStorage, storage.size() * 2));
         const auto ask = static_cast<DWORD>(std::min(storage.size() - size, kLargestRead));
         DWORD got = 0;
-        if (ReadFile(file, storage.data() + size, ask, &got, nullptr) == 0) {
-            result = FileRead::cutShort;
-            break;
-        }
-        if (got == 0) break;
+        if (ReadFile(file.handle, storage.data() + size, ask, &got, nullptr) == 0) return FileRead::cutShort;
+        if (got == 0) return FileRead::whole;
         size += got;
     }
-    CloseHandle(file);
-    return result;
 }
 
 }  // namespace tarn::platform

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace tarn {
 
 // The bytes of one file as last read, and whether it could be opened.
 struct FileBytes {
-    std::vector<char> storage;  // grows as a file needs, never shrinks
+    platform::FileStorage storage;  // grows as a file needs, never shrinks
     std::size_t size = 0;
     bool opened = false;
 

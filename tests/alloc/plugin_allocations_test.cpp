@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "simhost/quiet_host.h"
@@ -84,8 +85,15 @@ std::string frameLines(const tarnhost::SimHost& host, std::int32_t frame) {
     return out;
 }
 
+// The descriptors this process holds open.
+std::size_t openDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
 // A settings file that cannot be read for want of memory: the frame draws
-// with the last layout, and the next frame reads the file again.
+// with the last layout, the file is closed, and the next frame reads it again.
 TEST(SettingsReadFaults, AFailedAllocationKeepsTheLastLayoutForThatFrame) {
     tarntest::PluginHost game;
     std::string error;
@@ -102,12 +110,14 @@ TEST(SettingsReadFaults, AFailedAllocationKeepsTheLastLayoutForThatFrame) {
     // Longer than any read so far, so that reading it must grow the storage.
     game.writeFile("tarn_hud_zarvel\\TARNWEXOHUD_DOVRA.ini", "HUD_SCALE = 0.5 0.7\n" + std::string(50000, '#'));
     host.trace.clear();
+    const std::size_t descriptors = openDescriptors();
     g_allocationCount.failures = 0;
     g_allocationCount.failing = true;
     host.runFrame();
     g_allocationCount.failing = false;
     EXPECT_GT(g_allocationCount.failures, 0u);
     EXPECT_EQ(frameLines(host, steady + 1), last);
+    EXPECT_EQ(openDescriptors(), descriptors);
 
     host.trace.clear();
     host.runFrame();
