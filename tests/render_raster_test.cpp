@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "tests/render_support.h"
 
@@ -203,6 +204,59 @@ TEST(RenderSprites, AnyFloatIsDrawnOrSkippedAndClippedToTheFrame) {
         } else {
             // Only the one-pixel rect_uv at the corner may have been drawn.
             EXPECT_TRUE(box.empty() || (box.right == 0 && box.bottom == 0)) << c.name;
+        }
+    }
+}
+
+// Src-alpha over of one pixel, the host's formula: colour (r, g, b) with
+// alpha a over the frame pixel d, each channel rounded to the nearest of
+// 255ths, the frame's alpha kept.
+Colour overPixel(Colour d, int r, int g, int b, int a) {
+    auto mix = [a](int s, int dc) {
+        const int v = s * a + dc * (255 - a) + 128;
+        return static_cast<std::uint8_t>((v + (v >> 8)) >> 8);
+    };
+    return Colour{mix(r, d.r), mix(g, d.g), mix(b, d.b), d.a};
+}
+
+// A frame of varied pixels, some with an alpha below 255.
+Image variedFrame(int w, int h) {
+    Image frame(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto v = [&](int m, int k) { return static_cast<std::uint8_t>((x * m + y * k) % 256); };
+            frame.set(x, y, Colour{v(3, 11), v(5, 7), v(17, 1), static_cast<std::uint8_t>(x % 3 == 0 ? 200 : 255)});
+        }
+    }
+    return frame;
+}
+
+TEST(RenderBlend, RowPrimitivesGiveTheOnePixelFormula) {
+    // Masks, flat rects and pictures are blended a row at a time: every
+    // coverage and picture alpha against colours with the edge alphas.
+    const Colour colours[] = {{200, 100, 50, 255}, {10, 20, 30, 1},   {255, 255, 255, 128},
+                              {0, 0, 0, 254},      {90, 180, 45, 77}, {7, 250, 128, 0}};
+    constexpr int kW = 257;  // every coverage once, and an odd count
+    std::vector<std::uint8_t> coverage(kW);
+    Image picture(kW, 1);
+    for (int x = 0; x < kW; ++x) {
+        coverage[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x % 256);
+        picture.set(x, 0, Colour{static_cast<std::uint8_t>(x * 7 % 256), static_cast<std::uint8_t>(x * 13 % 256),
+                                 static_cast<std::uint8_t>(x * 29 % 256), static_cast<std::uint8_t>(255 - x % 256)});
+    }
+    const auto div255 = [](int v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    for (const Colour c : colours) {
+        const Image before = variedFrame(kW, 3);
+        Image frame = before;
+        tarnhost::render::drawMask(frame, {kW, 1, coverage.data()}, 0, 0, c);
+        tarnhost::render::fillRect(frame, 0, 1, kW, 2, c);
+        tarnhost::render::drawImage(frame, picture, 0, 2);
+        for (int x = 0; x < kW; ++x) {
+            const Colour p = picture.at(x, 0);
+            const int maskAlpha = c.a == 0 ? 0 : div255(coverage[static_cast<std::size_t>(x)] * c.a);
+            EXPECT_EQ(frame.at(x, 0), overPixel(before.at(x, 0), c.r, c.g, c.b, maskAlpha)) << "mask at " << x;
+            EXPECT_EQ(frame.at(x, 1), overPixel(before.at(x, 1), c.r, c.g, c.b, c.a)) << "rect at " << x;
+            EXPECT_EQ(frame.at(x, 2), overPixel(before.at(x, 2), p.r, p.g, p.b, p.a)) << "picture at " << x;
         }
     }
 }

@@ -153,6 +153,14 @@ struct Px {
 // A packed texel's white without alpha.
 constexpr std::uint32_t kWhiteTexel = 0x00FFFFFFu;
 
+// Room for one row of `count` packed texels, kept for the thread (it grows
+// only), for the primitives that blend a row through overSpan.
+std::uint32_t* rowTexels(std::size_t count) {
+    thread_local std::vector<std::uint32_t> texels;
+    if (texels.size() < count) texels.resize(count);
+    return texels.data();
+}
+
 // The channels of two pixels as 16-bit lanes: every product of two
 // channels, and the sums the blend makes of them, fit in 16 bits.
 using Lanes = std::uint16_t __attribute__((vector_size(16)));
@@ -545,10 +553,10 @@ bool clampedRun(const Run& run, std::uint8_t* row, const Paint& paint) {
         // Gathered (a column the first triangle drew keeps 0: no alpha, so
         // it stays as it is) and blended as an aligned row is.
         const auto count = static_cast<std::size_t>(run.to - run.from + 1);
-        thread_local std::vector<std::uint32_t> texels;
-        texels.assign(count, 0);
-        each([&](int x, std::uint32_t v) { texels[static_cast<std::size_t>(x - run.from)] = v; });
-        overSpan(row + static_cast<std::size_t>(run.from) * 4, texels.data(), texels.data(), 0, count, paint.colour);
+        std::uint32_t* texels = rowTexels(count);
+        std::fill(texels, texels + count, 0u);
+        each([&](int x, std::uint32_t v) { texels[x - run.from] = v; });
+        overSpan(row + static_cast<std::size_t>(run.from) * 4, texels, texels, 0, count, paint.colour);
         return true;
     }
     each([&](int x, std::uint32_t v) { put(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint); });
@@ -633,11 +641,12 @@ void fillRect(Image& frame, double ax, double ay, double bx, double by, Colour c
         !span(std::min(ay, by), std::max(ay, by), frame.height, y0, y1))
         return;
     noteDrawn(frame, x0, y0, x1, y1);
-    const int src[4] = {colour.r, colour.g, colour.b, colour.a};
-    for (int y = y0; y <= y1; ++y) {
-        std::uint8_t* row = frame.row(y);
-        for (int x = x0; x <= x1; ++x) blend(row + static_cast<std::size_t>(x) * 4, src, kBlendSrcAlpha, kBlendInvSrcAlpha);
-    }
+    // White texels modulated by the colour are the colour.
+    const int paint[4] = {colour.r, colour.g, colour.b, colour.a};
+    const auto count = static_cast<std::size_t>(x1 - x0 + 1);
+    std::uint32_t* white = rowTexels(count);
+    std::fill(white, white + count, kWhiteTexel | 0xFF000000u);
+    for (int y = y0; y <= y1; ++y) overSpan(frame.row(y) + static_cast<std::size_t>(x0) * 4, white, white, 0, count, paint);
 }
 
 void drawImage(Image& frame, const Image& picture, int x, int y) {
@@ -645,15 +654,13 @@ void drawImage(Image& frame, const Image& picture, int x, int y) {
     const int cy0 = std::max(0, -y), cy1 = std::min(picture.height, frame.height - y);
     if (cx1 <= cx0 || cy1 <= cy0) return;
     noteDrawn(frame, x + cx0, y + cy0, x + cx1 - 1, y + cy1 - 1);
+    // The picture's pixels as texels, modulated by white: themselves.
+    constexpr int kWhite[4] = {255, 255, 255, 255};
+    const auto count = static_cast<std::size_t>(cx1 - cx0);
+    std::uint32_t* texels = rowTexels(count);
     for (int py = cy0; py < cy1; ++py) {
-        const std::uint8_t* s = picture.row(py);
-        std::uint8_t* d = frame.row(y + py);
-        for (int px = cx0; px < cx1; ++px) {
-            const std::uint8_t* sp = s + static_cast<std::size_t>(px) * 4;
-            if (sp[3] == 0) continue;
-            const int src[4] = {sp[0], sp[1], sp[2], sp[3]};
-            blend(d + static_cast<std::size_t>(x + px) * 4, src, kBlendSrcAlpha, kBlendInvSrcAlpha);
-        }
+        std::memcpy(texels, picture.row(py) + static_cast<std::size_t>(cx0) * 4, count * 4);
+        overSpan(frame.row(y + py) + static_cast<std::size_t>(x + cx0) * 4, texels, texels, 0, count, kWhite);
     }
 }
 
@@ -668,12 +675,11 @@ void drawMask(Image& frame, const Mask& mask, int x, int y, Colour colour) {
     // blended as a row of a quad is (white times a channel is the channel).
     const int paint[4] = {colour.r, colour.g, colour.b, colour.a};
     const auto count = static_cast<std::size_t>(cx1 - cx0);
-    thread_local std::vector<std::uint32_t> texels;
-    texels.resize(count);
+    std::uint32_t* texels = rowTexels(count);
     for (int my = cy0; my < cy1; ++my) {
         const std::uint8_t* m = mask.pixels + static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.width) + cx0;
         for (std::size_t n = 0; n < count; ++n) texels[n] = kWhiteTexel | static_cast<std::uint32_t>(m[n]) << 24;
-        overSpan(frame.row(y + my) + static_cast<std::size_t>(x + cx0) * 4, texels.data(), texels.data(), 0, count, paint);
+        overSpan(frame.row(y + my) + static_cast<std::size_t>(x + cx0) * 4, texels, texels, 0, count, paint);
     }
 }
 
