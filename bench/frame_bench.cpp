@@ -22,8 +22,8 @@
 #include <new>
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include "platform/platform.h"
 #include "plugin/settings/hud_layout.h"
 #include "plugin/settings/settings_scan.h"
 #include "simhost/quiet_host.h"
@@ -111,7 +111,7 @@ public:
 private:
     static constexpr std::size_t kBufferBytes = 1 << 20;  // more than either file holds
     std::array<std::string, 2> paths_;
-    std::vector<char> buffer_;
+    tarn::platform::FileStorage buffer_;  // on a cache line, as the plugin's (the copy's speed depends on it)
 };
 
 void readFloor(benchmark::State& state, const fs::path& folder) {
