@@ -725,6 +725,25 @@ void visitTurned(Image& frame, double x0, double y0, double x1, double y1, const
     }
 }
 
+// Empty pixels around a mask: a position within reach reads the texels
+// from one before its first column (row) to two after its last.
+constexpr int kBorderBefore = 1, kBorderAfter = 2;
+
+// `mask` copied inside its empty border, kept for the thread; the pointer
+// is to the mask's first pixel, rows kBorderBefore + width + kBorderAfter apart.
+const std::uint8_t* bordered(const Mask& mask) {
+    thread_local std::vector<std::uint8_t> copy;
+    const auto stride = static_cast<std::size_t>(mask.width + kBorderBefore + kBorderAfter);
+    copy.assign(stride * static_cast<std::size_t>(mask.height + kBorderBefore + kBorderAfter), 0);
+    std::uint8_t* first = copy.data() + stride * kBorderBefore + kBorderBefore;
+    for (int my = 0; my < mask.height; ++my) {
+        std::memcpy(first + stride * static_cast<std::size_t>(my),
+                    mask.pixels + static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.width),
+                    static_cast<std::size_t>(mask.width));
+    }
+    return first;
+}
+
 bool makeTurn(double radians, double cx, double cy, Turn& turn) {
     if (!std::isfinite(radians) || !std::isfinite(cx) || !std::isfinite(cy)) return false;
     turn = Turn{std::cos(radians), std::sin(radians), cx, cy};
@@ -739,10 +758,10 @@ void drawMaskTurned(Image& frame, const Mask& mask, double x, double y, double r
     if (colour.a == 0 || mask.pixels == nullptr || !std::isfinite(x) || !std::isfinite(y) ||
         !makeTurn(radians, cx, cy, turn))
         return;
-    auto coverage = [&](std::int64_t mx, std::int64_t my) -> int {
-        if (mx < 0 || my < 0 || mx >= mask.width || my >= mask.height) return 0;
-        return mask.pixels[my * mask.width + mx];
-    };
+    if (mask.width <= 0 || mask.height <= 0) return;
+    const std::uint8_t* at = bordered(mask);
+    const std::int64_t stride = mask.width + kBorderBefore + kBorderAfter;
+    auto coverage = [&](std::int64_t mx, std::int64_t my) -> int { return at[my * stride + mx]; };
     visitTurned(frame, x, y, x + mask.width, y + mask.height, turn, [&](std::uint8_t* p, double ux, double uy) {
         const double gx = ux - x - 0.5, gy = uy - y - 0.5;
         const double bx = floorIn(gx), by = floorIn(gy);
