@@ -1,6 +1,6 @@
 // What the simulated host asks of the operating system: the loader for the
-// plugin module, a page of code of its own, and the folder of the running
-// executable. Each system has its files in simhost/posix/ or
+// plugin module, a page of code of its own, large pages for big buffers,
+// and the folder of the running executable. Each system has its files in simhost/posix/ or
 // simhost/windows/, chosen by the build.
 #pragma once
 
@@ -37,6 +37,11 @@ std::size_t pageSize();
 // never be switched to writable.
 CodePage mapCodePage(std::span<const std::uint8_t> image, bool locked, const std::filesystem::path& folder);
 void unmapCodePage(CodePage& page);
+
+// Memory about to be written whole: the system may back it with large
+// pages, so that writing it takes few page faults. Only a hint; the memory
+// need not start or end on a page.
+void adviseLargePages(void* start, std::size_t bytes);
 
 // The folder the running executable stands in; empty when unknown.
 std::filesystem::path executableFolder();

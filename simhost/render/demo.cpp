@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "simhost/sim_host.h"
+#include "simhost/system.h"
 
 namespace tarnhost::render {
 
@@ -92,6 +93,7 @@ bool runDemo(const std::filesystem::path& module, const std::filesystem::path& g
     trace.clear();
     host.trace = std::move(trace);
     host.trace.reserve(static_cast<std::size_t>(kDemoFrames) * kRoomPerFrame);
+    sys::adviseLargePages(host.trace.data(), host.trace.capacity() * sizeof(TraceEntry));
     host.state.screen_width = width;
     host.state.screen_height = height;
     host.state.host_aspect_ratio = static_cast<float>(width) / static_cast<float>(height);

@@ -4,10 +4,30 @@
 #include <algorithm>
 #include <cstring>
 
+#include "simhost/system.h"
+
 namespace tarnhost::render {
 
+namespace {
+
+// Pictures from this size on (a 1024 x 1024 one) fill large pages: their
+// page faults cost more than writing them.
+constexpr std::size_t kLargePicture = std::size_t{4} << 20;
+
+}  // namespace
+
+void resizePixels(std::vector<std::uint8_t>& rgba, std::size_t bytes) {
+    if (bytes > rgba.capacity()) {
+        std::vector<std::uint8_t> fresh;
+        fresh.reserve(bytes);
+        if (bytes >= kLargePicture) sys::adviseLargePages(fresh.data(), bytes);
+        rgba.swap(fresh);
+    }
+    rgba.resize(bytes);
+}
+
 Image::Image(int w, int h, Colour fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
-    rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    resizePixels(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     if (rgba.empty() || fill == Colour{0, 0, 0, 0}) return;
     // The first pixel, then the filled part copied onto the rest, doubling.
     std::uint8_t* p = rgba.data();

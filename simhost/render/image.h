@@ -37,6 +37,10 @@ struct Image {
     }
 };
 
+// `rgba` holding `bytes` bytes, for a picture about to be written whole:
+// what it held is not kept when it must grow.
+void resizePixels(std::vector<std::uint8_t>& rgba, std::size_t bytes);
+
 // `src` scaled to w x h with bilinear filtering (an empty source gives black).
 Image scaledImage(const Image& src, int w, int h);
 

@@ -1,6 +1,7 @@
 // The trace renderer.
 #include "simhost/render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -248,7 +249,7 @@ Image HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, int width
 void HudRenderer::renderFrame(const Trace& trace, std::int32_t frame, Image& picture) {
     reset();
     prepareBackdrop(picture.width, picture.height);
-    picture.rgba.resize(backdrop_.rgba.size());
+    resizePixels(picture.rgba, backdrop_.rgba.size());
     std::memcpy(picture.rgba.data(), backdrop_.rgba.data(), backdrop_.rgba.size());
     replay(trace, frame, picture);
 }
@@ -261,7 +262,8 @@ const Image& HudRenderer::drawFrame(const Trace& trace, std::int32_t frame, int 
     } else {
         own_.width = width;
         own_.height = height;
-        own_.rgba = backdrop_.rgba;
+        resizePixels(own_.rgba, backdrop_.rgba.size());
+        std::copy(backdrop_.rgba.begin(), backdrop_.rgba.end(), own_.rgba.begin());
         ownBackdrop_ = backdropsMade_;
     }
     ownDrawn_.reset(width, height);
