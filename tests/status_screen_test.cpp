@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "plugin/hud/host_text.h"
 #include "plugin/hud/screen.h"
@@ -87,8 +92,41 @@ TEST(HostText, EndsAtTheFirstZeroOrTheEndOfTheBuffer) {
 TEST(HostText, FormatsTwoExtremeNumbersWhole) {
     tarntest::PluginHost h;
     h.load();
-    const tarn::WideText t = tarn::formatWide("%d %d", -2147483647 - 1, -2147483647 - 1);
+    const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    const tarn::WideText t = tarn::widened(tarn::NumberText() << lowest << ' ' << lowest);
     EXPECT_EQ(t.view(), u"-2147483648 -2147483648");
+}
+
+// "$%0*d:%0*d" as snprintf writes it into `room` bytes.
+std::string printfWritten(std::size_t room, std::int32_t value, int width) {
+    std::vector<char> out(room);
+    std::snprintf(out.data(), room, "$%0*d:%0*d", width, value, width, value);
+    return out.data();
+}
+
+// The same text written by DecimalText into `Capacity` bytes.
+template <std::size_t Capacity>
+void expectWrittenAsPrintf(std::int32_t value, int width) {
+    const std::string expected = printfWritten(Capacity, value, width);
+    tarn::DecimalText<Capacity> text;
+    text << '$';
+    text.number(value, static_cast<std::size_t>(width)) << ':';
+    text.number(value, static_cast<std::size_t>(width));
+    EXPECT_EQ(text.view(), std::string_view(expected)) << value << " width " << width << " in " << Capacity;
+    EXPECT_STREQ(text.c_str(), expected.c_str());
+}
+
+TEST(HostText, NumbersAreWrittenAsPrintfWritesThem) {
+    const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+    for (const std::int32_t value : {lowest, lowest + 1, -100, -10, -9, -1, 0, 1, 9, 10, 99, 100, highest}) {
+        for (const int width : {1, 2, 3, 12}) {
+            expectWrittenAsPrintf<tarn::kFormattedTextChars>(value, width);
+            expectWrittenAsPrintf<16>(value, width);  // the clock's room: long numbers cut
+            expectWrittenAsPrintf<4>(value, width);
+            expectWrittenAsPrintf<1>(value, width);
+        }
+    }
 }
 
 }  // namespace

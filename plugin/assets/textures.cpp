@@ -1,10 +1,10 @@
 // Loading the texture dictionaries into the sprite slots and releasing them.
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <utility>
 
 #include "plugin/assets/sprite_slots.h"
+#include "plugin/core/decimal_text.h"
 #include "plugin/core/hud_plugin.h"
 #include "plugin/core/shielded.h"
 #include "plugin/settings/hud_layout.h"
@@ -27,9 +27,9 @@ constexpr const char* kSightTextureNames[] = {"siteM16", "16", "sitesniper", "si
                                               "siterocket", "laserdot", "viewfinder_128"};
 
 HostTexture* findNumbered(HostGame& host, HostTexDictionary* dictionary, int number) {
-    char name[12];
-    std::snprintf(name, sizeof name, "%d", number);
-    return host.find_texture(dictionary, name);
+    DecimalText<kInt32Chars + 1> name;
+    name << number;
+    return host.find_texture(dictionary, name.c_str());
 }
 
 // The handle is forgotten first: a destroy that fails is not tried again.

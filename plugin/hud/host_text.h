@@ -1,15 +1,15 @@
-// Host texts read within their buffers, and numbers formatted printf-style
-// into 8-bit text and widened to the host's 16-bit text.
+// Host texts read within their buffers, and numbers written as 8-bit
+// decimal text and widened to the host's 16-bit text.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string_view>
 
 #include "platform/platform.h"
+#include "plugin/core/decimal_text.h"
 
 namespace tarn {
 
@@ -32,7 +32,8 @@ inline bool hostTextEmpty(std::span<const char16_t> buffer) { return buffer.empt
 
 // Room for the longest text the plugin formats: two 32-bit numbers with a
 // sign each, a separator and the terminating 0.
-constexpr std::size_t kFormattedTextChars = 24;
+constexpr std::size_t kFormattedTextChars = 2 * kInt32Chars + 2;
+using NumberText = DecimalText<kFormattedTextChars>;
 
 // A formatted text, widened by the host; its characters end at the first 0.
 struct WideText {
@@ -40,19 +41,10 @@ struct WideText {
     std::u16string_view view() const { return boundedText(chars); }
 };
 
-// Formats printf-style into 8-bit text and widens it with the host's widen_text.
-// A text longer than the buffer is cut at its end.
-template <typename... Args>
-WideText formatWide(const char* format, Args... args) {
-    std::array<char, kFormattedTextChars> narrow{};
-    const int written = std::snprintf(narrow.data(), narrow.size(), format, args...);
-    std::size_t length = 0;
-    if (written > 0) {
-        const auto n = static_cast<std::size_t>(written);
-        length = n < narrow.size() ? n : narrow.size() - 1;
-    }
+// The text widened with the host's widen_text.
+inline WideText widened(const NumberText& text) {
     WideText out;
-    platform::host().widen_text(std::string_view(narrow.data(), length), out.chars);
+    platform::host().widen_text(text.view(), out.chars);
     return out;
 }
 

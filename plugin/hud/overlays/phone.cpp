@@ -1,10 +1,10 @@
 // The phone that slides up at the bottom right on P and away on O, with the game clock.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "plugin/assets/sprite_slots.h"
+#include "plugin/core/decimal_text.h"
 #include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/overlays/overlays.h"
@@ -75,10 +75,11 @@ void drawPhoneClock(float x, float y) {
     host.set_text_rotation(layoutRadians(g_layout.CLOCK_SLANT));
     host.set_text_rotation_centre(w - sx(x), h - sy(y));
 
-    char narrow[kClockChars];
-    std::snprintf(narrow, sizeof narrow, "%02d:%02d", host.clock_hours(), host.clock_minutes());
+    DecimalText<kClockChars> narrow;
+    narrow.number(host.clock_hours(), 2) << ':';
+    narrow.number(host.clock_minutes(), 2);
     std::array<char16_t, kClockChars> text{};
-    host.widen_text(narrow, text);
+    host.widen_text(narrow.view(), text);
     const std::u16string_view shown(text.data());
 
     host.set_text_colour(kShadowColour);

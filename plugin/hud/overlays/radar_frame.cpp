@@ -1,9 +1,9 @@
 // The radar frame around the host's radar picture, with the health and armour half-rings.
 #include <array>
-#include <cstdio>
 #include <span>
 
 #include "plugin/assets/sprite_slots.h"
+#include "plugin/core/decimal_text.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/overlays/overlays.h"
 #include "plugin/hud/screen.h"
@@ -83,9 +83,9 @@ bool slotEmpty(std::span<const char16_t> text) { return text.empty() || text[0] 
 
 void drawRadarRing(float fraction, Rgba colour, bool rightHalf) {
     HostGame& host = platform::host();
-    char name[12];
-    std::snprintf(name, sizeof name, "%d", ringStep(fraction));
-    g_sprites.radar_ring_sprite.texture = host.find_texture(g_dictionaries.main.handle, name);
+    DecimalText<kInt32Chars + 1> name;
+    name << ringStep(fraction);
+    g_sprites.radar_ring_sprite.texture = host.find_texture(g_dictionaries.main.handle, name.c_str());
     if (!(fraction > 0.0f)) return;
 
     Rect rect = frameRect();

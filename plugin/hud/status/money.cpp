@@ -22,7 +22,7 @@ void drawMoney() {
     if (index >= players.size()) return;
     const std::int32_t money = players[index].player_money;
 
-    const WideText text = formatWide("$%d", money);
+    const WideText text = widened(NumberText() << '$' << money);
     const std::uint8_t alpha = low8(g_frame.moneyAlpha);
 
     host.set_text_edge(kMoneyEdge);

@@ -43,7 +43,7 @@ AmmoTexts ammoTexts(std::int32_t type, std::uint32_t reserve, std::int32_t inCli
     AmmoTexts texts{};
     texts.hasClip = clipSize >= kMinClipSize && clipSize <= kMaxClipSize;
     if (!texts.hasClip) {
-        texts.main = formatWide("%d", total);
+        texts.main = widened(NumberText() << total);
         return texts;
     }
     std::uint32_t reserveShown = reserve;
@@ -52,9 +52,11 @@ AmmoTexts ammoTexts(std::int32_t type, std::uint32_t reserve, std::int32_t inCli
         reserveShown = reserveShown / kTenthsDivisor;
         clipShown = clipShown / kTenthsDivisor;
     }
-    // %d shows the 32 bits as a signed number.
-    texts.main = formatWide("%d %d", static_cast<std::int32_t>(reserveShown), static_cast<std::int32_t>(clipShown));
-    texts.clip = formatWide("%d", static_cast<std::int32_t>(clipShown));
+    // The 32 bits shown as a signed number, as %d shows them.
+    const auto reserveSigned = static_cast<std::int32_t>(reserveShown);
+    const auto clipSigned = static_cast<std::int32_t>(clipShown);
+    texts.main = widened(NumberText() << reserveSigned << ' ' << clipSigned);
+    texts.clip = widened(NumberText() << clipSigned);
     return texts;
 }
 
