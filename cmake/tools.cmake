@@ -43,6 +43,8 @@ endif()
 find_package(Threads REQUIRED)
 file(GLOB TARNHUD_SERVE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/serve/*.cpp)
 add_library(tarnhud_serve STATIC ${TARNHUD_SERVE_SOURCES})
+include(${CMAKE_SOURCE_DIR}/cmake/serve_page.cmake)
+tarnhud_embed_page(tarnhud_serve)
 target_include_directories(tarnhud_serve PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarnhud_serve PUBLIC tarnhud_check tarnhost tarnhud_plugin_code tarnhud_tool_system
   tarnhud_httplib Threads::Threads)
