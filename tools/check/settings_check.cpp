@@ -19,7 +19,6 @@ constexpr std::size_t kNearKeyDistance = 2;  // edits a "did you mean" allows
 
 constexpr double kChannelMax = 255;           // a colour channel is 0..255
 constexpr std::int64_t kChannelBits = 0xFF;   // the bits of a number a channel keeps
-constexpr std::int32_t kLastRadarType = 4;    // RADAR_TYPE 1 to 4 have a radar and preset each
 // UTF-16 without a byte-order mark: ASCII text with a NUL in every other
 // byte; a quarter of the bytes NUL is taken as that.
 constexpr std::size_t kNulShareOfUtf16 = 4;
@@ -374,10 +373,15 @@ void valueInForce(const Context& c, const IniLine& line, const KeyInfo& info) {
                   key + " " + valueText(info, c.inForce) + ": a size of 0 or below draws the element with no size");
         }
     }
-    if (info.key == "RADAR_TYPE" && (c.inForce.RADAR_TYPE < 1 || c.inForce.RADAR_TYPE > kLastRadarType)) {
+    namespace assets = tarn::assets;
+    if (info.key == "RADAR_TYPE" &&
+        (c.inForce.RADAR_TYPE < assets::kFirstRadarType || c.inForce.RADAR_TYPE > assets::kLastRadarType)) {
+        const std::string preset = tarn::presetFileFor(c.inForce.RADAR_TYPE);
+        const std::string last = std::to_string(assets::kLastRadarType);
         c.add(&line, Level::note, "radar-type", key,
-              "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) +
-                  " is not 1 to 4: the radar and the colours are those of 4 (DovraColors.ini)");
+              "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) + " is not " +
+                  std::to_string(assets::kFirstRadarType) + " to " + last + ": the radar and the colours are those of " +
+                  last + " (" + preset.substr(preset.find_last_of('\\') + 1) + ")");
     }
 }
 
