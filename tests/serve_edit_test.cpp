@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tools/serve/settings_edit.h"
+#include "tests/system_support.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST_F(ServeKeys, ReplaceFileLeavesNothingBeside) {
 }
 
 TEST_F(ServeKeys, ReplaceFileKeepsThePermissions) {
+    if (!tarntest::hasPermissionBits()) GTEST_SKIP() << "no permission bits on this system";
     const fs::path file = root_ / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini";
     write("tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini", "A = 1\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

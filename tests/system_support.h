@@ -28,4 +28,10 @@ bool readsFilesWithoutPermission();
 // Whether the tests can make symbolic links: on Windows that takes a privilege.
 bool makesSymbolicLinks();
 
+// Whether files carry POSIX permission bits beyond being read-only.
+bool hasPermissionBits();
+
+// Whether a file opens by its name in any letter case (Windows' file systems).
+bool namesIgnoreLetterCase();
+
 }  // namespace tarntest

@@ -40,4 +40,8 @@ bool readsFilesWithoutPermission() { return geteuid() == 0; }
 
 bool makesSymbolicLinks() { return true; }
 
+bool hasPermissionBits() { return true; }
+
+bool namesIgnoreLetterCase() { return false; }
+
 }  // namespace tarntest

@@ -33,4 +33,8 @@ bool readsFilesWithoutPermission() { return true; }
 
 bool makesSymbolicLinks() { return false; }
 
+bool hasPermissionBits() { return false; }
+
+bool namesIgnoreLetterCase() { return true; }
+
 }  // namespace tarntest
