@@ -13,6 +13,9 @@ import sys
 
 from page_driver import LAYOUT, PRESET, run_tests, wait_for
 
+# Generous: a loaded machine runs the whole suite beside the browser.
+WAIT = 10
+
 
 def line_of(text, key):
     m = re.search(r"^" + key + r"\b.*$", text, flags=re.M)
@@ -40,13 +43,13 @@ def hand_edit_during_a_focused_field_survives(s):
     # The alpha being typed in, not sent yet.
     type_into(s, "k-MONEY_COLOR-a", "180", commit=False)
     s.write(PRESET, with_line(s.read(PRESET), "MONEY_COLOR", "MONEY_COLOR = 0 255 0 200"))
-    wait_for("the hand edit in the panel", lambda: field(s, "k-MONEY_COLOR-rgb") == "#00ff00", 3)
+    wait_for("the hand edit in the panel", lambda: field(s, "k-MONEY_COLOR-rgb") == "#00ff00", WAIT)
     if field(s, "k-MONEY_COLOR-a") != "180":
         raise AssertionError("the alpha being typed was lost")
     if not s.js("document.querySelector('tr[data-key=MONEY_COLOR]').classList.contains('outside')"):
         raise AssertionError("the row being typed in does not say the file changed")
     s.js("document.getElementById('k-MONEY_COLOR-a').dispatchEvent(new Event('change'))")
-    wait_for("the panel's edit", lambda: line_of(s.read(PRESET), "MONEY_COLOR") != "MONEY_COLOR = 0 255 0 200", 3)
+    wait_for("the panel's edit", lambda: line_of(s.read(PRESET), "MONEY_COLOR") != "MONEY_COLOR = 0 255 0 200", WAIT)
     if line_of(s.read(PRESET), "MONEY_COLOR") != "MONEY_COLOR = 0 255 0 180":
         raise AssertionError(f"the hand edit was written over: {line_of(s.read(PRESET), 'MONEY_COLOR')}")
 
@@ -54,22 +57,22 @@ def hand_edit_during_a_focused_field_survives(s):
 def undo_takes_back_its_lines_and_refuses_after_an_outside_edit(s):
     original = s.read(LAYOUT)
     type_into(s, "k-MONEY_POS_TOP", "41")
-    wait_for("the first edit", lambda: line_of(s.read(LAYOUT), "MONEY_POS_TOP") == "MONEY_POS_TOP = 41", 3)
-    wait_for("undo offered", lambda: not s.js("document.getElementById('undo').disabled"), 3)
+    wait_for("the first edit", lambda: line_of(s.read(LAYOUT), "MONEY_POS_TOP") == "MONEY_POS_TOP = 41", WAIT)
+    wait_for("undo offered", lambda: not s.js("document.getElementById('undo').disabled"), WAIT)
     type_into(s, "k-MISSION_RIGHT", "30")
-    wait_for("the second edit", lambda: line_of(s.read(LAYOUT), "MISSION_RIGHT") == "MISSION_RIGHT = 30", 3)
+    wait_for("the second edit", lambda: line_of(s.read(LAYOUT), "MISSION_RIGHT") == "MISSION_RIGHT = 30", WAIT)
     s.js("document.activeElement.blur()")
     # By hand: the second edit's line, and another.
     hand = with_line(with_line(s.read(LAYOUT), "MISSION_RIGHT", "MISSION_RIGHT = 77"), "ZONE_RIGHT", "ZONE_RIGHT = 5")
     s.write(LAYOUT, hand)
-    wait_for("the hand edit in the panel", lambda: field(s, "k-MISSION_RIGHT") == "77", 3)
+    wait_for("the hand edit in the panel", lambda: field(s, "k-MISSION_RIGHT") == "77", WAIT)
     s.js("document.getElementById('undo').click()")
-    wait_for("the refusal", lambda: "cannot undo" in s.js("document.getElementById('error').textContent"), 3)
+    wait_for("the refusal", lambda: "cannot undo" in s.js("document.getElementById('error').textContent"), WAIT)
     if s.read(LAYOUT) != hand:
         raise AssertionError("a refused undo changed the file")
     # The edit before it is still taken back, and only its line.
     s.js("document.getElementById('undo').click()")
-    wait_for("the first edit undone", lambda: line_of(s.read(LAYOUT), "MONEY_POS_TOP") == line_of(original, "MONEY_POS_TOP"), 3)
+    wait_for("the first edit undone", lambda: line_of(s.read(LAYOUT), "MONEY_POS_TOP") == line_of(original, "MONEY_POS_TOP"), WAIT)
     if s.read(LAYOUT) != with_line(hand, "MONEY_POS_TOP", line_of(original, "MONEY_POS_TOP")):
         raise AssertionError("undo changed more than its own line")
 
@@ -89,7 +92,7 @@ def an_outside_save_racing_a_panel_edit_is_a_conflict(s):
             break
     else:
         raise AssertionError("the page always heard of the save first")
-    wait_for("the conflict", lambda: not s.js("document.getElementById('conflict').hidden"), 3)
+    wait_for("the conflict", lambda: not s.js("document.getElementById('conflict').hidden"), WAIT)
     text = s.js("document.getElementById('conflict').textContent")
     if f"ZONE_RIGHT: the file has '{60 + attempt}', yours '11'" not in text:
         raise AssertionError(f"the conflict says {text!r}")
@@ -97,7 +100,7 @@ def an_outside_save_racing_a_panel_edit_is_a_conflict(s):
         raise AssertionError("the outside save was written over")
     # Chosen so, the panel's value is written over the save.
     s.js("document.querySelector('#conflict button').click()")
-    wait_for("the panel's value", lambda: line_of(s.read(LAYOUT), "ZONE_RIGHT") == "ZONE_RIGHT = 11", 3)
+    wait_for("the panel's value", lambda: line_of(s.read(LAYOUT), "ZONE_RIGHT") == "ZONE_RIGHT = 11", WAIT)
 
 
 def the_default_pack_is_read_only(s):

@@ -5,7 +5,9 @@
 // typed in, whose field keeps what is typed.
 import {$, api, probe, showError} from "./api.js";
 
-export const panel = {versions: {}, readOnly: "", rows: new Map(), shape: ""};
+// `writes` counts the writes answered: a key list asked for before the last
+// of them may be older than the version that write made, and is dropped.
+export const panel = {versions: {}, readOnly: "", rows: new Map(), shape: "", writes: 0};
 probe.panel = panel;
 
 function hex(n) { return Number(n).toString(16).padStart(2, "0"); }
@@ -70,6 +72,7 @@ function control(k) {
 export async function writeValues(file, values, version = panel.versions[file]) {
   try {
     const r = await api("/api/set", {file, version, values});
+    panel.writes++;
     panel.versions[file] = r.version;
     probe.edits++;
     showError("");
@@ -155,8 +158,9 @@ function update(entry, k) {
 }
 
 export async function refreshKeys() {
+  const writes = panel.writes;
   const data = await api("/api/keys").catch(() => null);
-  if (!data) return;
+  if (!data || writes !== panel.writes) return;
   panel.versions = {layout: data.files.layout.version, preset: data.files.preset.version};
   panel.readOnly = data.readOnly;
   $("readOnly").hidden = !data.readOnly;
