@@ -33,7 +33,9 @@ bool readsFilesWithoutPermission() { return true; }
 
 bool makesSymbolicLinks() { return false; }
 
-bool hasPermissionBits() { return false; }
+bool hasFifos() { return false; }
+
+bool makeFifo(const std::filesystem::path&) { return false; }
 
 bool namesIgnoreLetterCase() { return true; }
 
