@@ -1,9 +1,8 @@
-// PNG reading with libpng's simplified interface, and writing files whole
-// (encoding is in png_file_encode.cpp).
+// PNG reading with libpng's simplified interface (encoding is in
+// png_file_encode.cpp).
 #include "simhost/png_file.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -95,32 +94,3 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
 }
 
 }  // namespace tarnhost::png
-
-namespace tarnhost {
-
-bool writeFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& problem) {
-    const std::filesystem::path aside = path.string() + ".tmp-" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(aside.c_str(), "wb");
-    if (f == nullptr) {
-        problem = "cannot create " + aside.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool flushed = std::fflush(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (!written || !flushed || !closed) {
-        problem = "cannot write " + aside.string() + ": " + std::strerror(errno);
-        std::filesystem::remove(aside, ec);
-        return false;
-    }
-    std::filesystem::rename(aside, path, ec);
-    if (ec) {
-        problem = "cannot rename " + aside.string() + " to " + path.string() + ": " + ec.message();
-        std::filesystem::remove(aside, ec);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace tarnhost

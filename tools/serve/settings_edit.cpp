@@ -2,17 +2,13 @@
 #include "tools/serve/settings_edit.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "simhost/safe_write.h"
 
 namespace tarnserve {
 
@@ -20,9 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tarn::HudLayout;
-
-// A settings file made by the page, before the umask: what an editor makes.
-constexpr mode_t kNewFileMode = 0644;
 
 // Paths the plugin writes with '\' separators, under `root`.
 fs::path underRoot(const fs::path& root, std::string_view relative) {
@@ -203,34 +196,9 @@ std::string rewriteValue(std::string_view text, std::string_view key, std::strin
 bool replaceFile(const fs::path& path, std::string_view text, std::string& error) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    const fs::path temporary = path.string() + ".tarnhud-" + std::to_string(::getpid());
-    // The new file keeps the old one's permissions.
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : kNewFileMode;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    bool written = fd >= 0 && ::fchmod(fd, mode) == 0;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<std::size_t>(n);
-    }
-    // On the disk before the rename, so that a crash of the system too
-    // leaves the old file or the whole new one.
-    written = written && ::fsync(fd) == 0;
-    if (fd >= 0) written = ::close(fd) == 0 && written;
-    if (!written) {
-        error = temporary.string() + ": cannot write: " + std::strerror(errno);
-        fs::remove(temporary, ec);
-        return false;
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        error = path.string() + ": cannot replace: " + ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    const tarnhost::WriteOutcome written = tarnhost::writeFileSafely(path, text);
+    error = written.reason;
+    return written.status == tarnhost::WriteStatus::written;
 }
 
 std::string readWhole(const fs::path& path) {
