@@ -227,9 +227,12 @@ TEST_F(SafeWrite, TemporaryNamesCannotBeGuessed) {
     std::set<std::string> seen;
     for (int i = 0; i < 1000; ++i) seen.insert(tarnhost::temporaryNameBeside(at("a.png")).filename().string());
     EXPECT_EQ(seen.size(), 1000u);
+    // 64 random bits after the target's name, nothing of the process.
     for (const std::string& name : seen) {
-        EXPECT_TRUE(name.starts_with(".a.png.tarnhud-")) << name;
-        EXPECT_EQ(name.find(std::to_string(getpid())), std::string::npos) << name;
+        const std::string prefix = ".a.png.tarnhud-";
+        ASSERT_TRUE(name.starts_with(prefix)) << name;
+        EXPECT_EQ(name.size(), prefix.size() + 16) << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef", prefix.size()), std::string::npos) << name;
     }
 }
 
