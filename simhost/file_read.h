@@ -23,6 +23,11 @@ constexpr std::size_t kMaxPictureBytes = 256u << 20;    // a PNG picture
 bool readRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
                      std::string& why, std::string_view what = {});
 
+// The same with the cause alone in `cause` ("is a FIFO, not a regular
+// file"), for callers that name the file their own way.
+bool readRegularBytes(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
+                      std::string& cause);
+
 // Why `file` cannot be read as a regular file, or empty when it can be; the
 // same checks as readRegularFile without the read (for readers of their
 // own, such as libpng's).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boundary/host_game.h"
+#include "plugin/assets/asset_manifest.h"
 #include "simhost/file_read.h"
 #include "simhost/png_file.h"
 #include "simhost/safe_write.h"
@@ -23,7 +24,17 @@ namespace {
 namespace fs = std::filesystem;
 namespace txd = tarnhost::txd;
 
-constexpr std::int32_t kDefaultRadarType = 4;
+// The RADAR_TYPE that stands for any other value.
+constexpr std::int32_t kDefaultRadarType = tarn::assets::kLastRadarType;
+
+// "a, b, c, d": the HUD's dictionary files.
+std::string dictionaryList() {
+    std::string list;
+    for (const tarn::assets::DictionaryFile& d : tarn::assets::kDictionaryFiles) {
+        list += (list.empty() ? "" : ", ") + std::string(d.name);
+    }
+    return list;
+}
 
 int refuse(const fs::path& file, const std::string& problem) { return fail("txd", file.string() + ": " + problem); }
 
@@ -100,7 +111,7 @@ int pack(const fs::path& dir, const fs::path& out) {
     std::vector<std::uint8_t> bytes;
     if (!txd::writeDictionaryBytes(textures, bytes, problem)) return refuse(dir, problem);
     if (!written(out, bytes, problem)) return fail("txd", problem);
-    std::printf("%s: %zu textures\n", out.c_str(), textures.size());
+    std::printf("%s: %zu textures\n", out.string().c_str(), textures.size());
     return kDone;
 }
 
@@ -117,7 +128,7 @@ int unpack(const fs::path& file, const fs::path& dir) {
         if (!tarnhost::png::encode(t->width, t->height, t->rgba, png, problem)) return refuse(target, problem);
         if (!written(target, png, problem)) return fail("txd", problem);
     }
-    std::printf("%s: %zu textures\n", dir.c_str(), dictionary->textures.size());
+    std::printf("%s: %zu textures\n", dir.string().c_str(), dictionary->textures.size());
     return kDone;
 }
 
@@ -126,8 +137,8 @@ int unpack(const fs::path& file, const fs::path& dir) {
 int check(const fs::path& file, std::string asName, std::int32_t radarType) {
     if (asName.empty()) asName = file.filename().string();
     if (!tarncheck::isHudDictionary(asName)) {
-        return refuse(file, "not one of the HUD's dictionaries (tarnhud.txd, weaps.txd, radio.txd, phone.txd); "
-                            "name the one it stands for with --as");
+        return refuse(file, "not one of the HUD's dictionaries (" + dictionaryList() +
+                                "); name the one it stands for with --as");
     }
     std::string problem;
     if (!readDictionaryFile(file, problem)) return fail("txd", problem);
@@ -165,7 +176,8 @@ int runTxd(const Args& args) {
     checkCmd->add_option("FILE", file, "The dictionary")->required()->type_name("FILE.txd");
     checkCmd->add_option("--as", asName, "The HUD dictionary it stands for (default: its file name)")
         ->type_name("NAME.txd");
-    checkCmd->add_option("--radar-type", radarType, "The RADAR_TYPE whose radar frame names count (default: 4)")
+    checkCmd->add_option("--radar-type", radarType, "The RADAR_TYPE whose radar frame names count (default: " +
+                                                        std::to_string(kDefaultRadarType) + ")")
         ->type_name("N");
 
     // CLI11 would only say that a subcommand is required.
