@@ -2,6 +2,7 @@
 // stands beside the tarnhud executable, and the plugin module for the game
 // once one is built, into a game folder. Settings files and dictionaries
 // the player changed are kept unless --force is given.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -71,13 +72,30 @@ bool installFile(const fs::path& from, const fs::path& to, bool force, Tally& ta
     return true;
 }
 
-bool installFolder(const fs::path& source, const fs::path& target, bool force, Tally& tally, std::string& problem) {
+// The files and folders under `source`, in the order of their names: the
+// same on every system and file system.
+bool sortedEntries(const fs::path& source, std::vector<fs::directory_entry>& entries, std::string& problem) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        const fs::path to = target / fs::relative(it->path(), source, ec);
-        if (ec) break;
-        if (it->is_directory(ec)) {
+        entries.push_back(*it);
+    }
+    if (ec) problem = source.string() + ": cannot read the folder: " + ec.message();
+    std::sort(entries.begin(), entries.end());
+    return !ec;
+}
+
+bool installFolder(const fs::path& source, const fs::path& target, bool force, Tally& tally, std::string& problem) {
+    std::vector<fs::directory_entry> entries;
+    if (!sortedEntries(source, entries, problem)) return false;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : entries) {
+        const fs::path to = target / fs::relative(entry.path(), source, ec);
+        if (ec) {
+            problem = entry.path().string() + ": " + ec.message();
+            return false;
+        }
+        if (entry.is_directory(ec)) {
             fs::create_directories(to, ec);
             if (ec) {
                 problem = to.string() + ": cannot make the folder: " + ec.message();
@@ -85,12 +103,11 @@ bool installFolder(const fs::path& source, const fs::path& target, bool force, T
             }
             continue;
         }
-        if (!it->is_regular_file(ec)) continue;
+        if (!entry.is_regular_file(ec)) continue;
         fs::create_directories(to.parent_path(), ec);
-        if (!installFile(it->path(), to, force, tally, problem)) return false;
+        if (!installFile(entry.path(), to, force, tally, problem)) return false;
     }
-    if (ec) problem = source.string() + ": cannot read the folder: " + ec.message();
-    return !ec;
+    return true;
 }
 
 std::optional<fs::path> builtModule(const fs::path& toolDir, const std::string& given) {

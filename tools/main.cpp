@@ -69,6 +69,7 @@ int runGuarded(const Command& c, const tarncli::Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarncli::writeStandardStreamsAsGiven();
     const tarncli::Args args = tarncli::commandLineArguments(argc, argv);
     if (args.empty()) {
         overview(stderr);
