@@ -91,36 +91,43 @@ WriteOutcome moveFailed(const fs::path& temporary, const fs::path& file) {
     return refusedWrite(file, "cannot put the file in place: " + errorText(error));
 }
 
-// Puts `bytes` back at `file` through a temporary of their own.
-void putBack(const fs::path& file, const std::string& bytes) {
-    bool taken = false;
+// Whether `file` still holds `before`; `after` gets what it holds.
+bool stillHolds(const fs::path& file, const std::string& before, std::string& after) {
+    bool present = false;
     std::string cause;
-    const fs::path again = temporaryNameBeside(file);
-    const Handle h = createExclusive(again, taken, cause);
-    if (h == kNoHandle) return;
-    const bool written = writeAll(h, bytes, cause) && finishTemporary(h, file, cause);
-    if (!written || !move(again, file, MOVEFILE_REPLACE_EXISTING)) removeFile(again);
+    Opened kept(INVALID_HANDLE_VALUE);
+    return readPresent(file, present, after, kept, cause) && present && after == before;
 }
 
-// A file that must hold what was read: compared, replaced, and the old one
-// read again through the handle kept on it; changed after the comparison
-// (a save meanwhile), its bytes go back.
+// A file that must hold what was read: compared, then replaced with
+// ReplaceFileW, which keeps the old file's attributes and leaves it under a
+// backup name; read again there, a file changed after the comparison (a
+// save meanwhile) goes back.
 WriteOutcome moveIfUnchanged(const fs::path& temporary, const fs::path& file, const WriteExpectation& expect) {
     bool present = false;
     std::string before, cause;
-    Opened kept(INVALID_HANDLE_VALUE);
-    if (!readPresent(file, present, before, kept, cause)) {
-        removeFile(temporary);
-        return refusedWrite(file, cause);
+    {
+        Opened kept(INVALID_HANDLE_VALUE);
+        if (!readPresent(file, present, before, kept, cause)) {
+            removeFile(temporary);
+            return refusedWrite(file, cause);
+        }
     }
     if (!expectationHolds(expect, present, before)) {
         removeFile(temporary);
         return conflictingWrite(file, present, before);
     }
-    if (!move(temporary, file, MOVEFILE_REPLACE_EXISTING)) return moveFailed(temporary, file);
+    const fs::path backup = temporaryNameBeside(file);
+    if (ReplaceFileW(file.c_str(), temporary.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                     nullptr) == 0) {
+        return moveFailed(temporary, file);
+    }
     std::string after;
-    if (readFromStart(kept.handle, after, cause) && after == before) return completedWrite();
-    putBack(file, after);
+    if (stillHolds(backup, before, after)) {
+        removeFile(backup);
+        return completedWrite();
+    }
+    move(backup, file, MOVEFILE_REPLACE_EXISTING);
     return conflictingWrite(file, true, after);
 }
 
