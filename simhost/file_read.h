@@ -11,7 +11,7 @@ namespace tarnhost {
 
 // The most the tools read of one file of each kind.
 constexpr std::size_t kMaxScenarioBytes = 64u << 20;    // a scenario: a JSON text
-constexpr std::size_t kMaxSettingsBytes = 16u << 20;    // a settings file
+constexpr std::size_t kMaxSettingsBytes = 1u << 20;     // a settings file
 constexpr std::size_t kMaxDictionaryBytes = 256u << 20; // a texture dictionary
 constexpr std::size_t kMaxPictureBytes = 256u << 20;    // a PNG picture
 
