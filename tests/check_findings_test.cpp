@@ -152,7 +152,19 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
         {"off the bottom", kLayout, "ZONE_BOTTOM = 449\n", "off-screen", 1, Level::warning, {"bottom anchor"}},
         {"wanted stars in line units", kLayout, "WANTED_POS_RIGHT = 1200\n", "off-screen", 1, Level::warning,
          {"at 1080x1920"}},
-        {"a size below 0", kLayout, "WEAPON_ICON_SCALE = -1\n", "no-size", 1, Level::warning, {"-1"}},
+        {"a sprite size of 0", kLayout, "WEAPON_ICON_SCALE = 0\n", "no-size", 1, Level::warning, {"draws nothing"}},
+        {"a sprite size below 0", kLayout, "WEAPON_ICON_SCALE = -1\n", "flipped", 1, Level::warning,
+         {"WEAPON_ICON_SCALE -1", "turned half round"}},
+        {"a star height below 0", kLayout, "WANTED_STAR_SCALE = 30 -30\n", "flipped", 1, Level::warning,
+         {"30 -30"}},
+        {"a text scale of 0", kLayout, "SUBTEXT_SCALE = 0.3 0\n", "no-size", 1, Level::warning, {"nothing shows"}},
+        {"stars on one place", kLayout, "WANTED_STAR_SPACE = 0\n", "stacked", 1, Level::warning, {"one place"}},
+        {"stars to the right", kLayout, "WANTED_STAR_SPACE = -30\n", "stacked", 1, Level::note, {"rightwards"}},
+        {"radio icons with no spacing", kLayout, "RADIO_ICON_SPACE = 0\n", "side-icons", 1, Level::note,
+         {"infinitely far", "only the current station's shows"}},
+        {"radio icons swapped", kLayout, "RADIO_ICON_SPACE = -10\n", "side-icons", 1, Level::note, {"swaps"}},
+        {"the odd-job result above the top", kLayout, "ODDJOB_RESULT_CENTRE = 300\n", "off-screen", 1,
+         Level::warning, {"middle anchor", "640x480, 1920x1080, 2560x1080, 1080x1920"}},
         {"Off for a boolean", kLayout, "USING_CLASSIC_AXIS = Off\n", "reads-true", 1, Level::warning,
          {"reads as true", "in force: true"}},
         {"off for the reload key", kLayout, "RELOAD_SETTINGS = off\n", "reads-true", 1, Level::warning,
@@ -271,6 +283,19 @@ TEST(Check, EveryExampleOfTheDocIsWhatTheCheckSays) {
             found = found || std::string(tarncheck::levelName(f.level)) + ": " + f.message == e.finding;
         }
         EXPECT_TRUE(found) << "docs/check.md shows: " << e.finding << "\nthe check says:\n" << listed(r.findings);
+    }
+}
+
+TEST(Check, ValuesAtOrBelowZeroThatStillDrawAreNotReported) {
+    // A text box narrower than its base still draws; a slant or a shift
+    // below 0 goes the other way; a flag below 0 is true.
+    for (const char* line : {"TEXT_BOX_WIDTH = -20\n", "TEXT_BOX_WIDTH = 0\n", "CLOCK_SLANT = -10\n",
+                             "WEAPON_AMMO_TRANSITION_GAP = -5\n", "MISSIONTIMERS_SLANT = 0\n",
+                             "ODDJOB_CENTRE = -20\n", "USING_CLASSIC_AXIS = -1\n"}) {
+        SCOPED_TRACE(line);
+        GameFolder g;
+        g.write(kLayout, line);
+        EXPECT_TRUE(g.check().findings.empty()) << listed(g.check().findings);
     }
 }
 

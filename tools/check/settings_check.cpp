@@ -23,6 +23,7 @@ constexpr std::array<Screen, 4> kScreens{{{640, 480}, {1920, 1080}, {2560, 1080}
 constexpr float kVirtualWidth = 640.0f, kVirtualHeight = 448.0f;
 constexpr float kFourThirds = 1.3333334f;
 constexpr float kLines = 1080.0f;
+constexpr float kHalf = 0.5f;
 constexpr double kChannelMax = 255;           // a colour channel is 0..255
 constexpr std::int64_t kChannelBits = 0xFF;   // the bits of a number a channel keeps
 constexpr std::int32_t kLastRadarType = 4;    // RADAR_TYPE 1 to 4 have a radar and preset each
@@ -252,7 +253,7 @@ void reloadKeyName(const Context& c, const IniLine& line, const KeyInfo& info) {
 
 void booleanValue(const Context& c, const IniLine& line, const KeyInfo& info) {
     const std::string& value = line.value;
-    if (info.key == "RELOAD_SETTINGS" && !value.empty() && !readsTrueButLooksFalse(value) && !isTrueWord(value) &&
+    if (info.schema.unit == Units::keyCode && !value.empty() && !readsTrueButLooksFalse(value) && !isTrueWord(value) &&
         c.inForce.RELOAD_SETTINGS != 0) {
         return reloadKeyName(c, line, info);
     }
@@ -296,7 +297,7 @@ void numberValue(const Context& c, const IniLine& line, const KeyInfo& info) {
         }
     }
     // RELOAD_SETTINGS written as a word such as true reloads every frame by design.
-    const bool wordReload = info.key == "RELOAD_SETTINGS" && use.numbers.empty();
+    const bool wordReload = info.schema.unit == Units::keyCode && use.numbers.empty();
     if (wordReload) return booleanValue(c, line, info);
     if (use.numbers.empty()) {
         std::string why = value.empty() ? key + " has no value" : key + " = " + value + ": no number can be read";
@@ -346,14 +347,32 @@ float sMin(const Screen& s, float v) {
     return std::trunc(m * v / kLines);
 }
 
+// Where the key's position puts its anchor on screen `s`, across or down,
+// and the screen's side that way; none for a key that is not a position
+// from an edge or the middle.
+struct AnchorAt {
+    float pixel, side;
+};
+std::optional<AnchorAt> anchorAt(const KeyInfo& info, const Screen& s, float v) {
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const bool lines = info.schema.unit == Units::lines1080;
+    switch (info.schema.anchor) {
+    case Anchor::right: return AnchorAt{w - (lines ? sMin(s, v) : sx(s, v)), w};
+    case Anchor::top: return AnchorAt{lines ? sMin(s, v) : sy(s, v), h};
+    case Anchor::bottom: return AnchorAt{h - (lines ? sMin(s, v) : sy(s, v)), h};
+    case Anchor::aboveMiddle: return AnchorAt{h * kHalf - sy(s, v), h};
+    case Anchor::aboveOddjobRow:
+    case Anchor::none: break;
+    }
+    return std::nullopt;
+}
+
 // The screens on which the key's position lies outside the screen.
 std::string offScreens(const KeyInfo& info, float v) {
     std::string where;
     for (const Screen& s : kScreens) {
-        const bool across = info.anchor == Anchor::right;
-        const float pixels = info.units == Units::lines1080 ? sMin(s, v) : across ? sx(s, v) : sy(s, v);
-        const float side = static_cast<float>(across ? s.width : s.height);
-        if (pixels >= 0.0f && pixels <= side) continue;
+        const std::optional<AnchorAt> at = anchorAt(info, s, v);
+        if (!at || (at->pixel >= 0.0f && at->pixel <= at->side)) continue;
         where += std::string(where.empty() ? "" : ", ") + std::to_string(s.width) + "x" + std::to_string(s.height);
     }
     return where;
@@ -364,31 +383,61 @@ const char* edgeName(Anchor a) {
     case Anchor::right: return "right";
     case Anchor::top: return "top";
     case Anchor::bottom: return "bottom";
+    case Anchor::aboveMiddle: return "middle";
+    case Anchor::aboveOddjobRow:
     case Anchor::none: break;
     }
     return "";
 }
 
+// The lowest number of the key's value in force, for a number or a pair;
+// none for other kinds.
+std::optional<float> lowestNumber(const KeyInfo& info, const tarn::HudLayout& inForce) {
+    if (info.kind == Kind::number) return inForce.*info.number;
+    if (info.kind == Kind::pair) return std::min((inForce.*info.pair).x, (inForce.*info.pair).y);
+    return std::nullopt;
+}
+
+// What a value of 0 or below does, as the key's schema says, where it is
+// worth a word: a level and a code for 0 and for below 0, or nothing.
+struct BelowZeroFinding {
+    tarn::AtOrBelowZero effect;
+    Level atZero, belowZero;
+    const char* zeroCode;
+    const char* belowCode;
+};
+constexpr BelowZeroFinding kBelowZeroFindings[] = {
+    {tarn::AtOrBelowZero::nothingShown, Level::warning, Level::warning, "no-size", "no-size"},
+    {tarn::AtOrBelowZero::flipped, Level::warning, Level::warning, "no-size", "flipped"},
+    {tarn::AtOrBelowZero::stacked, Level::warning, Level::note, "stacked", "stacked"},
+    {tarn::AtOrBelowZero::sideIconsAway, Level::note, Level::note, "side-icons", "side-icons"},
+};
+
+void atOrBelowZero(const Context& c, const IniLine& line, const KeyInfo& info) {
+    const std::optional<float> lowest = lowestNumber(info, c.inForce);
+    if (!lowest || *lowest > 0.0f) return;
+    for (const BelowZeroFinding& f : kBelowZeroFindings) {
+        if (f.effect != info.schema.atOrBelowZero) continue;
+        const bool zero = *lowest == 0.0f;
+        c.add(&line, zero ? f.atZero : f.belowZero, zero ? f.zeroCode : f.belowCode, std::string(info.key),
+              std::string(info.key) + " " + valueText(info, c.inForce) + ": " +
+                  std::string(tarn::atOrBelowZeroText(f.effect)));
+    }
+}
+
 void valueInForce(const Context& c, const IniLine& line, const KeyInfo& info) {
     const std::string key(info.key);
-    if (info.anchor != Anchor::none) {
+    if (info.schema.anchor != Anchor::none && info.kind == Kind::number) {
         const std::string screens = offScreens(info, c.inForce.*info.number);
         if (!screens.empty()) {
             c.add(&line, Level::warning, "off-screen", key,
-                  key + " " + valueText(info, c.inForce) + " puts the element's " + edgeName(info.anchor) +
+                  key + " " + valueText(info, c.inForce) + " puts the element's " + edgeName(info.schema.anchor) +
                       " anchor off the screen at " + screens);
         }
     }
-    if (info.scale) {
-        const bool gone = info.kind == Kind::pair
-                              ? !((c.inForce.*info.pair).x > 0.0f) || !((c.inForce.*info.pair).y > 0.0f)
-                              : !(c.inForce.*info.number > 0.0f);
-        if (gone) {
-            c.add(&line, Level::warning, "no-size", key,
-                  key + " " + valueText(info, c.inForce) + ": a size of 0 or below draws the element with no size");
-        }
-    }
-    if (info.key == "RADAR_TYPE" && (c.inForce.RADAR_TYPE < 1 || c.inForce.RADAR_TYPE > kLastRadarType)) {
+    atOrBelowZero(c, line, info);
+    if (info.schema.atOrBelowZero == tarn::AtOrBelowZero::likeFour &&
+        (c.inForce.RADAR_TYPE < 1 || c.inForce.RADAR_TYPE > kLastRadarType)) {
         c.add(&line, Level::note, "radar-type", key,
               "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) +
                   " is not 1 to 4: the radar and the colours are those of 4 (DovraColors.ini)");
