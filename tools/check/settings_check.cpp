@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 
+#include "simhost/screens.h"
+
 namespace tarncheck {
 
 namespace {
@@ -15,18 +17,9 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kNearKeyDistance = 2;  // edits a "did you mean" allows
 
-// Screens a picture sheet shows; a position must be on each of them.
-struct Screen {
-    int width, height;
-};
-constexpr std::array<Screen, 4> kScreens{{{640, 480}, {1920, 1080}, {2560, 1080}, {1080, 1920}}};
-constexpr float kVirtualWidth = 640.0f, kVirtualHeight = 448.0f;
-constexpr float kFourThirds = 1.3333334f;
-constexpr float kLines = 1080.0f;
 constexpr float kHalf = 0.5f;
 constexpr double kChannelMax = 255;           // a colour channel is 0..255
 constexpr std::int64_t kChannelBits = 0xFF;   // the bits of a number a channel keeps
-constexpr std::int32_t kLastRadarType = 4;    // RADAR_TYPE 1 to 4 have a radar and preset each
 // UTF-16 without a byte-order mark: ASCII text with a NUL in every other
 // byte; a quarter of the bytes NUL is taken as that.
 constexpr std::size_t kNulShareOfUtf16 = 4;
@@ -337,40 +330,31 @@ void valueOf(const Context& c, const IniLine& line, const KeyInfo& info) {
 
 // --- the value in force ------------------------------------------------------------
 
-float sx(const Screen& s, float v) {
-    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    return ((w * v) / kVirtualWidth * kFourThirds) / (w / h);
-}
-float sy(const Screen& s, float v) { return (static_cast<float>(s.height) * v) / kVirtualHeight; }
-float sMin(const Screen& s, float v) {
-    const float m = static_cast<float>(s.width > s.height ? s.height : s.width);
-    return std::trunc(m * v / kLines);
-}
-
 // Where the key's position puts its anchor on screen `s`, across or down,
 // and the screen's side that way; none for a key that is not a position
 // from an edge or the middle.
 struct AnchorAt {
     float pixel, side;
 };
-std::optional<AnchorAt> anchorAt(const KeyInfo& info, const Screen& s, float v) {
+std::optional<AnchorAt> anchorAt(const KeyInfo& info, tarn::ScreenSize s, float v) {
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const bool lines = info.schema.unit == Units::lines1080;
     switch (info.schema.anchor) {
-    case Anchor::right: return AnchorAt{w - (lines ? sMin(s, v) : sx(s, v)), w};
-    case Anchor::top: return AnchorAt{lines ? sMin(s, v) : sy(s, v), h};
-    case Anchor::bottom: return AnchorAt{h - (lines ? sMin(s, v) : sy(s, v)), h};
-    case Anchor::aboveMiddle: return AnchorAt{h * kHalf - sy(s, v), h};
+    case Anchor::right: return AnchorAt{w - (lines ? tarn::sMin(s, v) : tarn::sx(s, v)), w};
+    case Anchor::top: return AnchorAt{lines ? tarn::sMin(s, v) : tarn::sy(s, v), h};
+    case Anchor::bottom: return AnchorAt{h - (lines ? tarn::sMin(s, v) : tarn::sy(s, v)), h};
+    case Anchor::aboveMiddle: return AnchorAt{h * kHalf - tarn::sy(s, v), h};
     case Anchor::aboveOddjobRow:
     case Anchor::none: break;
     }
     return std::nullopt;
 }
 
-// The screens on which the key's position lies outside the screen.
+// The screens on which the key's position lies outside the screen; a
+// position must be on each screen the tools show.
 std::string offScreens(const KeyInfo& info, float v) {
     std::string where;
-    for (const Screen& s : kScreens) {
+    for (const tarn::ScreenSize s : tarnhost::kShownScreens) {
         const std::optional<AnchorAt> at = anchorAt(info, s, v);
         if (!at || (at->pixel >= 0.0f && at->pixel <= at->side)) continue;
         where += std::string(where.empty() ? "" : ", ") + std::to_string(s.width) + "x" + std::to_string(s.height);
@@ -436,11 +420,15 @@ void valueInForce(const Context& c, const IniLine& line, const KeyInfo& info) {
         }
     }
     atOrBelowZero(c, line, info);
+    namespace assets = tarn::assets;
     if (info.schema.atOrBelowZero == tarn::AtOrBelowZero::likeFour &&
-        (c.inForce.RADAR_TYPE < 1 || c.inForce.RADAR_TYPE > kLastRadarType)) {
+        (c.inForce.RADAR_TYPE < assets::kFirstRadarType || c.inForce.RADAR_TYPE > assets::kLastRadarType)) {
+        const std::string preset = tarn::presetFileFor(c.inForce.RADAR_TYPE);
+        const std::string last = std::to_string(assets::kLastRadarType);
         c.add(&line, Level::note, "radar-type", key,
-              "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) +
-                  " is not 1 to 4: the radar and the colours are those of 4 (DovraColors.ini)");
+              "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) + " is not " +
+                  std::to_string(assets::kFirstRadarType) + " to " + last + ": the radar and the colours are those of " +
+                  last + " (" + preset.substr(preset.find_last_of('\\') + 1) + ")");
     }
 }
 
