@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "simhost/render/png_io.h"
 #include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 #include "tests/host_fixture.h"
@@ -400,11 +402,45 @@ TEST(Check, DictionariesMissingUnreadableOrLackingNames) {
     EXPECT_EQ(r.findings.size(), 3u) << listed(r.findings);
 }
 
+TEST(Check, APngSavedAsADictionaryIsNamedAsOne) {
+    GameFolder g;
+    std::string png, problem;
+    ASSERT_TRUE(tarnhost::render::encodePng(tarnhost::render::Image(4, 4), png, problem)) << problem;
+    g.write("tarn_hud_zarvel/weaps.txd", png);
+    const auto r = g.check();
+    const Finding* f = findingOf(r.findings, "png-as-dictionary");
+    ASSERT_NE(f, nullptr) << listed(r.findings);
+    EXPECT_EQ(f->file, "tarn_hud_zarvel/weaps.txd");
+    EXPECT_EQ(f->level, Level::warning);
+    EXPECT_NE(f->message.find("`tarnhud txd pack FOLDER -o weaps.txd`"), std::string::npos) << f->message;
+    EXPECT_EQ(findingOf(r.findings, "unreadable-dictionary"), nullptr) << listed(r.findings);
+    EXPECT_NE(readDoc().find("`png-as-dictionary`"), std::string::npos);
+}
+
 TEST(Check, NearKeysByEditDistanceIgnoringCase) {
     EXPECT_EQ(tarncheck::keyDistance("HUD_SCLAE", "HUD_SCALE"), 2u);
     EXPECT_EQ(tarncheck::keyDistance("hud_scale", "HUD_SCALE"), 0u);
     EXPECT_EQ(tarncheck::keyDistance("", "ABC"), 3u);
     EXPECT_EQ(tarncheck::keyDistance("ZONE_RIGHT", "ZONE_BOTTOM"), 6u);
+    EXPECT_EQ(tarncheck::keyDistance(std::string(100, 'A'), std::string(99, 'a') + "B"), 1u);  // past the stack row
+}
+
+TEST(Check, BoundedEditDistanceIsTheFullOneCutAtItsLimit) {
+    // Random keys over a few letters, so that near and far pairs both occur.
+    std::mt19937 random(7);
+    auto key = [&] {
+        std::string s(random() % 12, ' ');
+        for (char& c : s) c = "abAB_"[random() % 5];
+        return s;
+    };
+    for (int n = 0; n < 5000; ++n) {
+        const std::string a = key(), b = key();
+        const std::size_t full = tarncheck::keyDistance(a, b);
+        for (std::size_t limit : {0u, 1u, 2u, 5u}) {
+            ASSERT_EQ(tarncheck::keyDistance(a, b, limit), std::min(full, limit + 1))
+                << "'" << a << "' '" << b << "' within " << limit;
+        }
+    }
 }
 
 TEST(Check, JsonCarriesEveryFindingAndSurvivesAnyByte) {

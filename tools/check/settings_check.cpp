@@ -28,7 +28,8 @@ constexpr std::size_t kNulShareOfUtf16 = 4;
 // to a person but read as true.
 constexpr std::string_view kFalseLooking[] = {"off", "false", "no", "none", "disabled", "disable", "n", "0.0"};
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// ASCII letters only: keys are compared byte by byte, whatever the locale.
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string lowered(std::string_view s) {
     std::string out(s);
@@ -62,14 +63,12 @@ std::optional<std::string_view> nearestKey(std::string_view key) {
     std::optional<std::string_view> best;
     std::size_t bestDistance = kNearKeyDistance + 1;
     for (const KeyInfo& k : knownKeys()) {
-        // Keys of lengths further apart than the edits allowed are never near.
-        const std::size_t apart = key.size() > k.key.size() ? key.size() - k.key.size() : k.key.size() - key.size();
-        if (apart > kNearKeyDistance) continue;
-        const std::size_t d = keyDistance(key, k.key);
+        const std::size_t d = keyDistance(key, k.key, bestDistance - 1);
         if (d < bestDistance) {
             bestDistance = d;
             best = k.key;
         }
+        if (bestDistance == 0) break;  // none can be nearer
     }
     return best;
 }
@@ -486,20 +485,35 @@ bool hiddenKey(const Context& c, const IniLine& line) {
 
 }  // namespace
 
-std::size_t keyDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
+std::size_t keyDistance(std::string_view a, std::string_view b, std::size_t limit) {
+    const std::size_t beyond = limit == kUnbounded ? limit : limit + 1;
+    // Each edit changes the length by at most one.
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return beyond;
+    // One row of the table, on the stack for keys of the plugin's lengths.
+    constexpr std::size_t kShortKey = 64;
+    std::array<std::size_t, kShortKey> shortRow;
+    std::vector<std::size_t> longRow;
+    std::size_t* row = shortRow.data();
+    if (b.size() + 1 > kShortKey) {
+        longRow.resize(b.size() + 1);
+        row = longRow.data();
+    }
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
+        std::size_t lowest = row[0];
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t up = row[j];
             const std::size_t substitution = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, substitution});
+            row[j] = std::min(std::min(row[j], row[j - 1]) + 1, substitution);
+            lowest = std::min(lowest, row[j]);
             diagonal = up;
         }
+        // No cell of a row ever falls below the least of the row above.
+        if (lowest > limit) return beyond;
     }
-    return row[b.size()];
+    return std::min(row[b.size()], beyond);
 }
 
 std::vector<Finding> checkSettingsFile(const IniFile& file, Owner owner, const std::string& shownAs,
