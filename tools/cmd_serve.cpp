@@ -1,12 +1,17 @@
 // tarnhud serve: the live preview page for a game folder, until Ctrl-C.
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include <malloc.h>
 #include <pthread.h>
 
+#include "tools/check/check.h"
 #include "tools/cli.h"
 #include "tools/serve/server.h"
 
@@ -18,6 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr int kDefaultPort = 8440;
 constexpr int kMaxPort = 65535;
+// After Ctrl-C, requests in flight get this long to end; the server stops
+// without one that does not.
+constexpr std::chrono::seconds kStopGrace{3};
 
 // The example scenarios beside the sources, by name.
 void addExamples(std::map<std::string, fs::path>& scenarios) {
@@ -69,13 +77,27 @@ int serveUntilStopped(tarnserve::ServeOptions options) {
     std::printf("tarnhud serve: %s (port %d; Ctrl-C stops)\n", server.address().c_str(), server.port());
     std::fflush(stdout);
 
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool served = false;
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server.stop();
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, kStopGrace, [&] { return served; })) {
+            std::fputs("tarnhud serve: stopped with a request still running\n", stderr);
+            std::fflush(stdout);
+            std::_Exit(kDone);
+        }
     });
     server.run();
     server.stop();
+    {
+        std::lock_guard lock(mutex);
+        served = true;
+    }
+    ended.notify_all();
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     return kDone;
@@ -96,10 +118,8 @@ int runServe(const Args& args) {
     addServeOptions(app, options, scenario);
     if (const auto code = parseArgs(app, args)) return *code;
 
-    std::error_code ec;
-    if (!fs::is_directory(options.where.game_dir, ec)) {
-        return fail("serve", options.where.game_dir.string() + ": not a folder");
-    }
+    const tarncheck::Report folder = tarncheck::checkGameFolder(options.where.game_dir);
+    if (!folder.game_folder) return fail("serve", folder.findings.front().message);
     options.where.game_dir = fs::absolute(options.where.game_dir);
     addExamples(options.scenarios);
     if (!scenario.empty()) {
