@@ -1,19 +1,15 @@
 // tarnhud serve: the live preview page for a game folder, until Ctrl-C.
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <thread>
-
-#include <malloc.h>
-#include <pthread.h>
 
 #include "tools/check/check.h"
 #include "tools/cli.h"
 #include "tools/serve/server.h"
+#include "tools/system.h"
 
 namespace tarncli {
 
@@ -52,24 +48,13 @@ void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::strin
         ->type_name("FILE");
 }
 
-// Ctrl-C and SIGTERM blocked in this thread and every thread it starts, so
-// that one thread alone takes them.
-sigset_t blockStopSignals() {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    return stopSignals;
-}
-
-// Serves until Ctrl-C or SIGTERM, which a thread of its own waits for.
+// Serves until the user asks the process to stop.
 int serveUntilStopped(tarnserve::ServeOptions options) {
     // Every update allocates a few frames' worth of pixels in whichever
-    // server thread asks; with an arena per thread, freed pictures would stay
+    // server thread asks; with a heap per thread, freed pictures would stay
     // with each thread and the process would grow to a copy per thread.
-    mallopt(M_ARENA_MAX, 1);
-    sigset_t stopSignals = blockStopSignals();
+    sys::shareOneHeap();
+    sys::StopSignal stopSignal;
 
     tarnserve::PreviewServer server(std::move(options));
     std::string error;
@@ -80,9 +65,7 @@ int serveUntilStopped(tarnserve::ServeOptions options) {
     std::mutex mutex;
     std::condition_variable ended;
     bool served = false;
-    std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+    stopSignal.onStop([&] {
         server.stop();
         std::unique_lock lock(mutex);
         if (!ended.wait_for(lock, kStopGrace, [&] { return served; })) {
@@ -92,14 +75,13 @@ int serveUntilStopped(tarnserve::ServeOptions options) {
         }
     });
     server.run();
-    server.stop();
     {
         std::lock_guard lock(mutex);
         served = true;
     }
     ended.notify_all();
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
+    stopSignal.close();
+    server.stop();
     return kDone;
 }
 

@@ -24,6 +24,8 @@ using std::chrono::milliseconds;
 
 constexpr int kBacklog = 128;
 
+sockets::Socket systemSocket(socket_t s) { return static_cast<sockets::Socket>(s); }
+
 milliseconds until(Clock::time_point t) { return std::chrono::duration_cast<milliseconds>(t - Clock::now()); }
 
 // One connection's bytes: reads buffered (the request line and headers are
@@ -31,16 +33,16 @@ milliseconds until(Clock::time_point t) { return std::chrono::duration_cast<mill
 // writes bounded by kWriteTimeout each.
 class RequestStream final : public httplib::Stream {
 public:
-    explicit RequestStream(sockets::Socket socket) : socket_(socket) {}
+    explicit RequestStream(socket_t socket) : socket_(socket), system_(systemSocket(socket)) {}
 
     void startRequest() { deadline_ = Clock::now() + kRequestDeadline; }
     bool buffered() const { return begin_ < end_; }
     bool timedOut() const { return timedOut_; }
 
-    bool is_readable() const override { return buffered() || sockets::waitReadable(socket_, until(deadline_)); }
+    bool is_readable() const override { return buffered() || sockets::waitReadable(system_, until(deadline_)); }
     // False also for a client that has gone: an event stream ends at its next tick.
     bool is_writable() const override {
-        return !sockets::peerClosed(socket_) && sockets::waitWritable(socket_, kWriteTimeout);
+        return !sockets::peerClosed(system_) && sockets::waitWritable(system_, kWriteTimeout);
     }
 
     ssize_t read(char* ptr, size_t size) override {
@@ -55,28 +57,29 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        if (!sockets::waitWritable(socket_, kWriteTimeout)) return -1;
-        return sockets::sendSome(socket_, ptr, size);
+        if (!sockets::waitWritable(system_, kWriteTimeout)) return -1;
+        return sockets::sendSome(system_, ptr, size);
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { sockets::peerAddress(socket_, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { sockets::localAddress(socket_, ip, port); }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { sockets::peerAddress(system_, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { sockets::localAddress(system_, ip, port); }
     socket_t socket() const override { return socket_; }
 
 private:
     long fill() {
         const milliseconds left = until(deadline_);
-        if (left <= milliseconds(0) || !sockets::waitReadable(socket_, left)) {
+        if (left <= milliseconds(0) || !sockets::waitReadable(system_, left)) {
             timedOut_ = true;
             return -1;
         }
-        const long n = sockets::receiveSome(socket_, buffer_, sizeof buffer_);
+        const long n = sockets::receiveSome(system_, buffer_, sizeof buffer_);
         begin_ = 0;
         end_ = n > 0 ? static_cast<std::size_t>(n) : 0;
         return n;
     }
 
-    sockets::Socket socket_;
+    socket_t socket_;
+    sockets::Socket system_;
     Clock::time_point deadline_{};
     bool timedOut_ = false;
     char buffer_[4096];
@@ -185,11 +188,11 @@ struct GuardedServer::Connections {
         std::lock_guard lock(mutex);
         return held() > static_cast<std::size_t>(kBusyConnections);
     }
-    std::optional<Handle> enter(sockets::Socket socket) {
+    std::optional<Handle> enter(socket_t socket) {
         std::lock_guard lock(mutex);
         --accepted;
         if (stopping) return std::nullopt;
-        entries.push_back(Entry{socket});
+        entries.push_back(Entry{systemSocket(socket)});
         return std::prev(entries.end());
     }
     void leave(Handle entry) {
@@ -217,7 +220,7 @@ thread_local GuardedServer::Connections::Entry* GuardedServer::Connections::serv
 
 GuardedServer::GuardedServer() : connections_(std::make_unique<Connections>()) {
     new_task_queue = [this] { return new ConnectionPool([this] { connections_->makeRoom(); }); };
-    set_socket_options(sockets::listenOptions);
+    set_socket_options([](socket_t s) { sockets::listenOptions(systemSocket(s)); });
     // The values the replies' Keep-Alive header names; the loop below keeps them.
     set_keep_alive_timeout(kKeepAlive.count());
     set_keep_alive_max_count(kRequestsPerConnection);
@@ -240,7 +243,7 @@ void GuardedServer::setRequestCheck(HandlerWithResponse check) {
     });
 }
 
-void GuardedServer::widenBacklog() { sockets::widenBacklog(svr_sock_, kBacklog); }
+void GuardedServer::widenBacklog() { sockets::widenBacklog(systemSocket(svr_sock_.load()), kBacklog); }
 
 void GuardedServer::shutDownAll() {
     connections_->shutAll();
@@ -251,14 +254,14 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     Connections& c = *connections_;
     if (const auto handle = c.enter(sock)) {
         Connections::Entry& entry = **handle;
-        sockets::sendWithoutDelay(sock);
+        sockets::sendWithoutDelay(systemSocket(sock));
         RequestStream stream(sock);
         Connections::serving = &entry;
         for (int n = 1; n <= kRequestsPerConnection; ++n) {
             // The next request's first byte within kKeepAlive; a connection
             // idle longest is shut down by the guard when threads run short.
             if (!c.enterPhase(entry, Connections::Phase::idle)) break;
-            if (!stream.buffered() && !sockets::waitReadable(sock, kKeepAlive)) break;
+            if (!stream.buffered() && !sockets::waitReadable(entry.socket, kKeepAlive)) break;
             if (!c.enterPhase(entry, Connections::Phase::headers)) break;
             stream.startRequest();
             const bool last = n == kRequestsPerConnection || c.busy();
@@ -269,8 +272,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         Connections::serving = nullptr;
         c.leave(*handle);
     }
-    sockets::shutDown(sock);
-    sockets::closeSocket(sock);
+    sockets::shutDown(systemSocket(sock));
+    sockets::closeSocket(systemSocket(sock));
     return true;
 }
 

@@ -12,11 +12,6 @@
 #include <random>
 #include <set>
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "boundary/host_game.h"
@@ -27,6 +22,7 @@
 #include "tools/serve/previewer.h"
 #include "tools/serve/settings_edit.h"
 #include "tools/serve/sockets.h"
+#include "tools/system.h"
 
 namespace tarnserve {
 
@@ -95,30 +91,6 @@ std::string urlHost(const std::string& host) {
 // Listening on every address: the page may be reached under any of them.
 bool isWildcard(const std::string& host) { return host == "0.0.0.0" || host == "::" || host.empty(); }
 
-// The names this machine may be reached under: its interfaces' addresses
-// (IPv6 ones bracketed, as a Host header writes them) and its host name.
-std::vector<std::string> ownNames() {
-    std::vector<std::string> names;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) == 0) {
-        for (const ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
-            if (a->ifa_addr == nullptr) continue;
-            char text[INET6_ADDRSTRLEN] = {};
-            if (a->ifa_addr->sa_family == AF_INET) {
-                const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
-                if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) names.emplace_back(text);
-            } else if (a->ifa_addr->sa_family == AF_INET6) {
-                const auto* in = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr);
-                if (::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text)) names.push_back("[" + std::string(text) + "]");
-            }
-        }
-        ::freeifaddrs(list);
-    }
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) == 0 && host[0] != '\0') names.emplace_back(host);
-    return names;
-}
-
 std::string htmlEscaped(std::string_view text) {
     std::string out;
     for (char c : text) {
@@ -181,8 +153,10 @@ struct PreviewServer::State {
     void routes();
     httplib::Server::HandlerResponse admit(const httplib::Request& req, httplib::Response& res);
     void page(httplib::Response& res);
+    void pageFile(const httplib::Request& req, httplib::Response& res);
     void view(const httplib::Request& req, httplib::Response& res);
     void picture(const httplib::Request& req, httplib::Response& res);
+    std::uint64_t keepPicture(std::string png);
     void keys(httplib::Response& res);
     void source(const httplib::Request& req, httplib::Response& res);
     void events(const httplib::Request& req, httplib::Response& res);
@@ -201,6 +175,9 @@ void PreviewServer::State::routes() {
         refuse(res, 500, "internal error");
     });
     http.Get("/", [this](const httplib::Request&, httplib::Response& res) { page(res); });
+    http.Get(R"(/page/([a-z_]+\.(js|css)))", [this](const httplib::Request& req, httplib::Response& res) {
+        pageFile(req, res);
+    });
     http.Get("/api/view", [this](const httplib::Request& req, httplib::Response& res) { view(req, res); });
     http.Get(R"(/picture/(\d{1,18})\.png)", [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
     http.Get("/api/keys", [this](const httplib::Request&, httplib::Response& res) { keys(res); });
@@ -241,7 +218,7 @@ httplib::Server::HandlerResponse PreviewServer::State::admit(const httplib::Requ
 
 void PreviewServer::State::page(httplib::Response& res) {
     json config{{"token", token}, {"generation", watch.generation()}, {"maxSide", kMaxServeSide},
-                {"scenario", options.firstScenario}};
+                {"scenario", options.firstScenario}, {"pollMs", kPollMs}};
     json scenarios = json::array();
     for (const auto& [name, file] : options.scenarios) scenarios.push_back(name);
     config["scenarios"] = scenarios;
@@ -250,8 +227,15 @@ void PreviewServer::State::page(httplib::Response& res) {
     config["screens"] = screens;
     res.set_header("Cache-Control", "no-store");
     res.set_header("Content-Security-Policy",
-                   "default-src 'self'; img-src 'self' data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'");
+                   "default-src 'self'; img-src 'self' data:; style-src 'self'; script-src 'self'");
     res.set_content(pageHtml(config.dump()), "text/html; charset=utf-8");
+}
+
+void PreviewServer::State::pageFile(const httplib::Request& req, httplib::Response& res) {
+    const auto file = pageAsset(std::string(req.matches[1]));
+    if (!file) return refuse(res, 404, "no such file of the page");
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(file->bytes.data(), file->bytes.size(), file->type);
 }
 
 void PreviewServer::State::view(const httplib::Request& req, httplib::Response& res) {
@@ -275,14 +259,21 @@ void PreviewServer::State::view(const httplib::Request& req, httplib::Response& 
         calls.push_back({{"op", c.op}, {"label", c.label}, {"box", {c.left, c.top, c.right, c.bottom}}});
     }
     body["calls"] = std::move(calls);
-    if (v.error.empty()) {
-        std::lock_guard lock(pictureMutex);
-        const std::uint64_t id = nextPicture++;
-        pictures.emplace_back(id, std::move(v.png));
-        if (pictures.size() > kKeptPictures) pictures.pop_front();
-        body["picture"] = "/picture/" + std::to_string(id) + ".png";
-    }
+    if (v.error.empty()) body["picture"] = "/picture/" + std::to_string(keepPicture(std::move(v.png))) + ".png";
     reply(res, 200, body);
+}
+
+// A picture kept already, as many tabs of one view ask for, keeps its
+// number: the tabs fetching it never find it pushed out by their own copies.
+std::uint64_t PreviewServer::State::keepPicture(std::string png) {
+    std::lock_guard lock(pictureMutex);
+    for (const auto& [kept, bytes] : pictures) {
+        if (bytes == png) return kept;
+    }
+    const std::uint64_t id = nextPicture++;
+    pictures.emplace_back(id, std::move(png));
+    if (pictures.size() > kKeptPictures) pictures.pop_front();
+    return id;
 }
 
 void PreviewServer::State::picture(const httplib::Request& req, httplib::Response& res) {
@@ -439,7 +430,8 @@ bool PreviewServer::bind(std::string& error) {
         return false;
     }
     s.http.widenBacklog();
-    s.hosts = serverNames(s.options.host, s.port, isWildcard(s.options.host) ? ownNames() : std::vector<std::string>{});
+    s.hosts = serverNames(s.options.host, s.port,
+                          isWildcard(s.options.host) ? tarncli::sys::machineNames() : std::vector<std::string>{});
     return true;
 }
 

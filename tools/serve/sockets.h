@@ -1,17 +1,18 @@
 // What the preview server asks of the system's sockets beyond cpp-httplib:
 // waits with a timeout, reads and writes of one connected socket, its
-// options and the reason a port cannot be listened on.
+// options and the reason a port cannot be listened on. Each system's answer
+// is in tools/posix/ or tools/windows/, chosen by the build.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
-
-#include <httplib.h>
 
 namespace tarnserve::sockets {
 
-using Socket = socket_t;
+// A socket as the system names it: a file descriptor, or a Winsock SOCKET.
+using Socket = std::uintptr_t;
 
 // Waits up to `timeout` until `socket` can be read (or is closed); false on timeout.
 bool waitReadable(Socket socket, std::chrono::milliseconds timeout);

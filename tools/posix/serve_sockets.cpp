@@ -1,4 +1,5 @@
-// The preview server's socket calls on POSIX systems.
+// The preview server's socket calls on POSIX: poll, recv and send
+// without SIGPIPE, and bind's errno told in words.
 #include "tools/serve/sockets.h"
 
 #include <cerrno>
@@ -16,8 +17,10 @@ namespace tarnserve::sockets {
 
 namespace {
 
+int fd(Socket socket) { return static_cast<int>(socket); }
+
 bool waitFor(Socket socket, short events, std::chrono::milliseconds timeout) {
-    pollfd one{socket, events, 0};
+    pollfd one{fd(socket), events, 0};
     const int ms = timeout.count() < 0 ? 0 : static_cast<int>(timeout.count());
     int n = 0;
     do {
@@ -51,7 +54,7 @@ bool peerClosed(Socket socket) {
     char byte = 0;
     ssize_t n = 0;
     do {
-        n = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        n = ::recv(fd(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
     return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
@@ -59,7 +62,7 @@ bool peerClosed(Socket socket) {
 long receiveSome(Socket socket, char* into, std::size_t size) {
     ssize_t n = 0;
     do {
-        n = ::recv(socket, into, size, 0);
+        n = ::recv(fd(socket), into, size, 0);
     } while (n < 0 && errno == EINTR);
     return static_cast<long>(n);
 }
@@ -67,40 +70,40 @@ long receiveSome(Socket socket, char* into, std::size_t size) {
 long sendSome(Socket socket, const char* bytes, std::size_t size) {
     ssize_t n = 0;
     do {
-        n = ::send(socket, bytes, size, MSG_NOSIGNAL);
+        n = ::send(fd(socket), bytes, size, MSG_NOSIGNAL);
     } while (n < 0 && errno == EINTR);
     return static_cast<long>(n);
 }
 
-void shutDown(Socket socket) { ::shutdown(socket, SHUT_RDWR); }
+void shutDown(Socket socket) { ::shutdown(fd(socket), SHUT_RDWR); }
 
-void closeSocket(Socket socket) { ::close(socket); }
+void closeSocket(Socket socket) { ::close(fd(socket)); }
 
 void sendWithoutDelay(Socket socket) {
     const int yes = 1;
-    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    ::setsockopt(fd(socket), IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
 void peerAddress(Socket socket, std::string& address, int& port) {
     sockaddr_storage a{};
     socklen_t size = sizeof a;
-    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&a), &size) == 0) addressOf(a, address, port);
+    if (::getpeername(fd(socket), reinterpret_cast<sockaddr*>(&a), &size) == 0) addressOf(a, address, port);
 }
 
 void localAddress(Socket socket, std::string& address, int& port) {
     sockaddr_storage a{};
     socklen_t size = sizeof a;
-    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&a), &size) == 0) addressOf(a, address, port);
+    if (::getsockname(fd(socket), reinterpret_cast<sockaddr*>(&a), &size) == 0) addressOf(a, address, port);
 }
 
 void listenOptions(Socket socket) {
     // SO_REUSEADDR, not SO_REUSEPORT: with the latter a second server on the
     // same port binds too, and the system shares the connections between them.
     const int yes = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(fd(socket), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
-void widenBacklog(Socket socket, int backlog) { ::listen(socket, backlog); }
+void widenBacklog(Socket socket, int backlog) { ::listen(fd(socket), backlog); }
 
 std::string listenProblem(const std::string& host, int port) {
     addrinfo hints{};
@@ -116,7 +119,7 @@ std::string listenProblem(const std::string& host, int port) {
     if (s < 0) {
         error = errno;
     } else {
-        listenOptions(s);
+        listenOptions(static_cast<Socket>(s));
         if (::bind(s, found->ai_addr, found->ai_addrlen) != 0 || ::listen(s, 1) != 0) error = errno;
         ::close(s);
     }
