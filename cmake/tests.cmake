@@ -102,11 +102,13 @@ if(NOT TARNHUD_SANITIZE)
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_page.py
             $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
   set_tests_properties(ServePage.InChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-  # Twenty tabs of the page, one event stream between them.
-  add_test(NAME ServePage.TwentyTabs
-    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_tabs.py
-            $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
-  set_tests_properties(ServePage.TwentyTabs PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
+  # The page as an editor, one script a part of it.
+  foreach(part edits tabs)
+    add_test(NAME ServePage.${part}
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_${part}.py
+              $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
+    set_tests_properties(ServePage.${part} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endforeach()
 endif()
 
 # Host-state stress: random valid scenarios from the registry, each run in

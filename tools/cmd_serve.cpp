@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "simhost/utf8_path.h"
 #include "tools/check/check.h"
 #include "tools/cli.h"
 #include "tools/serve/server.h"
@@ -33,7 +34,9 @@ void addExamples(std::map<std::string, fs::path>& scenarios) {
 
 // The command's options, into `options` and `scenario`.
 void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::string& scenario) {
-    auto* dir = app.add_option("GAME_DIR", options.where.game_dir,
+    // The arguments are UTF-8, which a path made from narrow text is not on Windows.
+    auto* dir = app.add_option_function<std::string>(
+                               "GAME_DIR", [&options](const std::string& d) { options.where.game_dir = tarnhost::pathFromUtf8(d); },
                                "The game folder, which holds tarn_hud_zarvel (default: the gamefiles folder "
                                "beside tarnhud)")
                     ->type_name("DIR");
@@ -100,13 +103,13 @@ int runServe(const Args& args) {
     addServeOptions(app, options, scenario);
     if (const auto code = parseArgs(app, args)) return *code;
 
-    const tarncheck::Report folder = tarncheck::checkGameFolder(options.where.game_dir);
-    if (!folder.game_folder) return fail("serve", folder.findings.front().message);
+    if (const auto notOne = tarncheck::notAGameFolder(options.where.game_dir)) return fail("serve", notOne->message);
     options.where.game_dir = fs::absolute(options.where.game_dir);
     addExamples(options.scenarios);
     if (!scenario.empty()) {
-        options.firstScenario = fs::path(scenario).stem().string();
-        options.scenarios[options.firstScenario] = fs::absolute(scenario);
+        const fs::path file = tarnhost::pathFromUtf8(scenario);
+        options.firstScenario = file.stem().string();
+        options.scenarios[options.firstScenario] = fs::absolute(file);
     }
     return serveUntilStopped(std::move(options));
 }
