@@ -31,7 +31,7 @@ Event* eventById(std::int32_t id) {
 // The host calls this from its own code: nothing may unwind into it.
 void dispatch(std::int32_t event, std::int32_t timing) noexcept {
     if (Event* e = eventById(event)) {
-        e->run(timing == 0 ? Timing::before : Timing::after);
+        e->run(static_cast<Timing>(timing) == Timing::before ? Timing::before : Timing::after);
     }
 }
 

@@ -15,10 +15,10 @@
 
 namespace tarn::platform {
 
-// Which host step an event list is attached to.
-enum class EventId : std::int32_t { rendererReady, hudDraw, overlayDraw, rendererShutdown, frameProcess };
-// Whether a handler list runs just before or just after the host's step.
-enum class Timing : std::int32_t { before, after };
+// Which host step an event list is attached to, and whether a handler list
+// runs just before or just after it: the host's numbers (host_game.h).
+using EventId = HostEvent;
+using Timing = EventTiming;
 
 using Handler = std::function<void()>;
 
