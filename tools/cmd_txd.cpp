@@ -14,6 +14,7 @@
 #include "simhost/scenario.h"
 #include "simhost/txd_format.h"
 #include "tools/check/check.h"
+#include "simhost/utf8_path.h"
 #include "tools/cli.h"
 
 namespace tarncli {
@@ -119,7 +120,7 @@ int pack(const fs::path& dir, const fs::path& out) {
     std::vector<std::uint8_t> bytes;
     if (!txd::writeDictionaryBytes(textures, bytes, problem)) return refuse(dir, problem);
     if (!tarnhost::writeFileWhole(out, bytes, problem)) return refuse(out, problem);
-    std::printf("%s: %zu textures\n", out.c_str(), textures.size());
+    std::printf("%s: %zu textures\n", out.string().c_str(), textures.size());
     return kDone;
 }
 
@@ -138,7 +139,7 @@ int unpack(const fs::path& file, const fs::path& dir) {
             return refuse(target, problem);
         }
     }
-    std::printf("%s: %zu textures\n", dir.c_str(), dictionary->textures.size());
+    std::printf("%s: %zu textures\n", dir.string().c_str(), dictionary->textures.size());
     return kDone;
 }
 
@@ -199,10 +200,12 @@ int runTxd(const Args& args) {
         return fail("txd", "unknown subcommand '" + args[0] + "'; the subcommands are list, pack, unpack and check");
     }
     if (const auto code = parseArgs(app, args)) return *code;
-    if (listCmd->parsed()) return list(file);
-    if (packCmd->parsed()) return pack(dir, out);
-    if (unpackCmd->parsed()) return unpack(file, out);
-    return check(file, asName, radarType);
+    // The arguments are UTF-8, which a path made from narrow text is not on Windows.
+    using tarnhost::pathFromUtf8;
+    if (listCmd->parsed()) return list(pathFromUtf8(file));
+    if (packCmd->parsed()) return pack(pathFromUtf8(dir), pathFromUtf8(out));
+    if (unpackCmd->parsed()) return unpack(pathFromUtf8(file), pathFromUtf8(out));
+    return check(pathFromUtf8(file), asName, radarType);
 }
 
 }  // namespace tarncli
