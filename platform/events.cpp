@@ -37,7 +37,7 @@ void dispatch(std::int32_t event, std::int32_t timing) noexcept {
 
 void attachToHost() {
     if (g_attached) return;
-    TarnHostLink* link = sys::findHostLink();
+    TarnHostLink* link = acceptedHostLink();
     if (link == nullptr || link->attach_events == nullptr) return;
     link->attach_events(&dispatch);
     g_attached = true;

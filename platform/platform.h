@@ -48,6 +48,9 @@ extern constinit Event frameProcess;      // once per host frame, its processing
 
 // The running host game.
 HostGame& host();
+// Whether a host game runs whose link this build takes. A plugin loaded
+// beside a host of another build does nothing; the host is told why.
+bool hostLinked();
 
 // The operating system's key-state query: bit 15 set while the key is down.
 std::int16_t GetKeyState(std::int32_t virtualKey);

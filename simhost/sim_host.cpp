@@ -78,6 +78,12 @@ bool SimHost::copyModule(const std::filesystem::path& module, std::string& error
 
 void SimHost::offerLink() {
     g_current = this;
+    refusal_.clear();
+    g_link.version = link_version;
+    g_link.size = link_size;
+    g_link.refuse = [](const char* reason) {
+        if (g_current != nullptr) g_current->refusal_ = reason != nullptr ? reason : "";
+    };
     g_link.game = &recording_;
     g_link.executable_path = executable_path_.c_str();
     g_link.key_state = &linkKeyState;
@@ -108,9 +114,17 @@ bool SimHost::loadPlugin(const std::filesystem::path& module, std::string& error
     module_ = sys::loadModule(module_copy_, why);
     current_event_ = TraceEvent::none;
     if (module_ == nullptr) {
-        error = utf8Path(module) + ": cannot load the plugin module: " + why;
+        // A plugin of another build refuses the load where its system lets
+        // it (Windows); elsewhere it loads and does nothing.
+        error = utf8Path(module) + (refusal_.empty() ? ": cannot load the plugin module: " + why
+                                                     : ": the plugin refuses this host: " + refusal_);
         g_current = nullptr;
         std::filesystem::remove(module_copy_, ec);
+        return false;
+    }
+    if (!refusal_.empty()) {
+        unloadPlugin();
+        error = utf8Path(module) + ": the plugin refuses this host: " + refusal_;
         return false;
     }
     if (dispatch_ == nullptr) {

@@ -63,6 +63,10 @@ public:
 
     SimState state;
     HostCounters counters;
+    // The version and size the host's link says it has: for tests, a host of
+    // another build.
+    std::uint32_t link_version = kTarnHostLinkVersion;
+    std::uint32_t link_size = sizeof(TarnHostLink);
 
     // Loads the plugin module (its global objects subscribe its handlers).
     // A fresh copy of the file is loaded each time, so each host gets fresh
@@ -149,6 +153,7 @@ private:
     std::filesystem::path module_copy_;
     void* module_ = nullptr;
     TarnEventDispatch dispatch_ = nullptr;
+    std::string refusal_;  // why the module being loaded refused the link
     double clock_fraction_ms_ = 0.0;
 
     // Host texts as the plugin sees them: written-back ones are kept as the

@@ -67,8 +67,13 @@ HostTexDictionary* dictionaryHandle(assets::DictionaryId id) {
     return nullptr;
 }
 
-SpriteSlot::SpriteSlot() { platform::host().sprite_init(*this); }
-SpriteSlot::~SpriteSlot() { platform::host().sprite_release(*this); }
+// Beside a host whose link the platform refuses, a slot stays empty.
+SpriteSlot::SpriteSlot() {
+    if (platform::hostLinked()) platform::host().sprite_init(*this);
+}
+SpriteSlot::~SpriteSlot() {
+    if (platform::hostLinked()) platform::host().sprite_release(*this);
+}
 
 LoadedDictionary loadDictionary(const char* relativePath) {
     HostGame& host = platform::host();
