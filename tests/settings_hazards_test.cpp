@@ -1,5 +1,5 @@
-// The layout file as the player's disk may hand it over: a folder, a loop of
-// links, no permission, empty, a lone byte-order mark, NUL bytes, a line of a
+// The layout file as the player's disk may hand it over: a folder, a FIFO, a
+// device, a loop of links, no permission, empty, a lone byte-order mark, NUL bytes, a line of a
 // megabyte, deleted or rewritten between frames. Drawing goes on, with the
 // defaults or with what the file now says.
 #include <gtest/gtest.h>
@@ -65,8 +65,12 @@ TEST(SettingsHazards, AnUnusableLayoutFileDrawsWithTheDefaults) {
         std::function<void(const fs::path&)> make;
         bool link = false;  // made of symbolic links
     };
+    bool fifo = true;  // whether the system made the FIFO
     const Case cases[] = {
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        // Neither may hold up the frame: a FIFO without a writer, a device without an end.
+        {"a FIFO", [&fifo](const fs::path& p) { fifo = tarntest::makeFifo(p.string()); }},
+        {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
         {"a loop of links",
          [](const fs::path& p) {
              fs::create_symlink(p.string() + ".other", p);
@@ -82,7 +86,11 @@ TEST(SettingsHazards, AnUnusableLayoutFileDrawsWithTheDefaults) {
     };
     for (const Case& c : cases) {
         if (c.link && !tarntest::makesSymbolicLinks()) continue;
-        EXPECT_EQ(withLayout(c.make), defaults) << c.name;
+        const std::vector<std::string> drawn = withLayout(c.make);
+        if (fifo) {
+            EXPECT_EQ(drawn, defaults) << c.name;
+        }
+        fifo = true;
     }
 }
 

@@ -28,4 +28,8 @@ bool readsFilesWithoutPermission();
 // Whether the tests can make symbolic links: on Windows that takes a privilege.
 bool makesSymbolicLinks();
 
+// Makes a FIFO (a named pipe) at `path`; false where the system has none in
+// its folders (Windows).
+bool makeFifo(const std::string& path);
+
 }  // namespace tarntest

@@ -1,6 +1,7 @@
 // The tests' system queries on POSIX: the process's memory map, and what
 // the system lets this process do with files.
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -39,5 +40,7 @@ bool hostExceptionsReachThePlugin() { return true; }
 bool readsFilesWithoutPermission() { return geteuid() == 0; }
 
 bool makesSymbolicLinks() { return true; }
+
+bool makeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
 
 }  // namespace tarntest

@@ -33,4 +33,6 @@ bool readsFilesWithoutPermission() { return true; }
 
 bool makesSymbolicLinks() { return false; }
 
+bool makeFifo(const std::string&) { return false; }
+
 }  // namespace tarntest

@@ -3,9 +3,8 @@
 
 #include "plugin/settings/settings_scan.h"
 #include "plugin/settings/value_read.h"
+#include "simhost/file_read.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace tarncheck {
 
@@ -68,11 +67,8 @@ IniFile readIni(const fs::path& path) {
     std::error_code ec;
     file.exists = fs::exists(path, ec);
     if (!file.exists) return file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return file;
-    file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return file;
-    file.readable = true;
+    file.readable = tarnhost::readRegularBytes(path, tarnhost::kMaxSettingsBytes, file.bytes, file.problem);
+    if (!file.readable) return file;
     file.lines = splitLines(file.bytes);
     tarn::SettingsScanner scanner(file.bytes);
     for (tarn::SettingsLine entry{}; scanner.next(entry);) {

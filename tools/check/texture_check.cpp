@@ -1,10 +1,10 @@
 // Findings about the texture dictionaries: readable, and holding every name
 // the HUD looks up.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <span>
 
+#include "simhost/file_read.h"
 #include "simhost/txd_format.h"
 #include "tools/check/check.h"
 #include "tools/check/texture_names.h"
@@ -16,25 +16,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::unique_ptr<tarnhost::SimDictionary> readDictionary(const fs::path& file, std::string& problem) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        problem = "not a file";
-        return nullptr;
-    }
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        problem = "cannot be opened";
-        return nullptr;
-    }
-    // In one read: the dictionaries are megabytes.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        problem = "cannot be read";
-        return nullptr;
-    }
-    return tarnhost::txd::readDictionaryBytes(bytes, problem);
+    std::string bytes;
+    if (!tarnhost::readRegularBytes(file, tarnhost::kMaxDictionaryBytes, bytes, problem)) return nullptr;
+    return tarnhost::txd::readDictionaryBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), problem);
 }
 
 bool holds(const tarnhost::SimDictionary& d, const std::string& name) {
