@@ -64,12 +64,12 @@ TEST(SettingsHazards, AnUnusableLayoutFileDrawsWithTheDefaults) {
         const char* name;
         std::function<void(const fs::path&)> make;
         bool link = false;  // made of symbolic links
+        bool fifo = false;  // a FIFO
     };
-    bool fifo = true;  // whether the system made the FIFO
     const Case cases[] = {
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
         // Neither may hold up the frame: a FIFO without a writer, a device without an end.
-        {"a FIFO", [&fifo](const fs::path& p) { fifo = tarntest::makeFifo(p.string()); }},
+        {"a FIFO", [](const fs::path& p) { tarntest::makeFifo(p); }, false, true},
         {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
         {"a loop of links",
          [](const fs::path& p) {
@@ -85,12 +85,8 @@ TEST(SettingsHazards, AnUnusableLayoutFileDrawsWithTheDefaults) {
         {"a megabyte of value", [](const fs::path& p) { writeBytes(p, "WANTED_POS_TOP = " + std::string(1 << 20, '9')); }},
     };
     for (const Case& c : cases) {
-        if (c.link && !tarntest::makesSymbolicLinks()) continue;
-        const std::vector<std::string> drawn = withLayout(c.make);
-        if (fifo) {
-            EXPECT_EQ(drawn, defaults) << c.name;
-        }
-        fifo = true;
+        if ((c.link && !tarntest::makesSymbolicLinks()) || (c.fifo && !tarntest::hasFifos())) continue;
+        EXPECT_EQ(withLayout(c.make), defaults) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace tarntest {
@@ -28,8 +29,11 @@ bool readsFilesWithoutPermission();
 // Whether the tests can make symbolic links: on Windows that takes a privilege.
 bool makesSymbolicLinks();
 
-// Makes a FIFO (a named pipe) at `path`; false where the system has none in
-// its folders (Windows).
-bool makeFifo(const std::string& path);
+// Whether FIFOs can be made among files (not on Windows), and makes one.
+bool hasFifos();
+bool makeFifo(const std::filesystem::path& path);
+
+// Whether a file opens by its name in any letter case (Windows' file systems).
+bool namesIgnoreLetterCase();
 
 }  // namespace tarntest

@@ -41,6 +41,10 @@ bool readsFilesWithoutPermission() { return geteuid() == 0; }
 
 bool makesSymbolicLinks() { return true; }
 
-bool makeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+bool hasFifos() { return true; }
+
+bool makeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+bool namesIgnoreLetterCase() { return false; }
 
 }  // namespace tarntest
