@@ -62,13 +62,11 @@ int numbersTaken(Kind kind) {
     return 0;
 }
 
-IniFile readIni(const fs::path& path) {
+IniFile iniFromBytes(std::string bytes) {
     IniFile file;
-    std::error_code ec;
-    file.exists = fs::exists(path, ec);
-    if (!file.exists) return file;
-    file.readable = tarnhost::readRegularBytes(path, tarnhost::kMaxSettingsBytes, file.bytes, file.problem);
-    if (!file.readable) return file;
+    file.exists = true;
+    file.readable = true;
+    file.bytes = std::move(bytes);
     file.lines = splitLines(file.bytes);
     tarn::SettingsScanner scanner(file.bytes);
     for (tarn::SettingsLine entry{}; scanner.next(entry);) {
@@ -79,6 +77,16 @@ IniFile readIni(const fs::path& path) {
         line.value = entry.value;
     }
     return file;
+}
+
+IniFile readIni(const fs::path& path) {
+    IniFile file;
+    std::error_code ec;
+    file.exists = fs::exists(path, ec);
+    if (!file.exists) return file;
+    std::string bytes;
+    if (!tarnhost::readRegularBytes(path, tarnhost::kMaxSettingsBytes, bytes, file.problem)) return file;
+    return iniFromBytes(std::move(bytes));
 }
 
 ValueUse valueUse(const std::string& value, Kind kind) {
