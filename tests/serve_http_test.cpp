@@ -431,17 +431,30 @@ std::string getRequest(const std::string& path, const std::string& host, const s
 }
 
 // Connections held open in every way a client can hold one, a hundred in
-// all: headers sent a byte every half second, idle keep-alive connections,
-// event streams. A request on a new connection is still answered at once;
-// the idle ones are closed to make room, the slow ones at their deadline,
-// and each client gets its share of streams only.
+// all: headers or a body sent a byte every half second, idle keep-alive
+// connections, event streams. A request on a new connection is still
+// answered at once; the idle ones are closed to make room, the slow ones at
+// their deadline, and each client gets its share of streams only.
 TEST_F(ServeHttp, HeldConnectionsLeaveRoomForAnswers) {
     constexpr int kSlow = 40, kIdle = 30, kStreams = 30;
-    const std::string slowRequest = getRequest("/api/keys", host_);
-    std::vector<std::unique_ptr<Raw>> slow, idle, streams;
+    // Half send their headers slowly, half their body.
+    const std::string slowHeaders = getRequest("/api/keys", host_);
+    const std::string body = kEdit;
+    const std::string slowBody = "POST /api/set HTTP/1.1\r\nHost: " + host_ + "\r\nX-Tarnhud-Token: " + token_ +
+                                 "\r\nContent-Type: application/json\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\n\r\n" + body;
+    struct Slow {
+        std::unique_ptr<Raw> connection;
+        const std::string* request;
+        std::size_t sent;
+    };
+    std::vector<Slow> slow;
+    std::vector<std::unique_ptr<Raw>> idle, streams;
     for (int i = 0; i < kSlow; ++i) {
-        slow.push_back(std::make_unique<Raw>(port_));
-        ASSERT_TRUE(slow.back()->send(slowRequest.substr(0, 1)));
+        const std::string& request = i % 2 ? slowBody : slowHeaders;
+        const std::size_t first = i % 2 ? request.size() - body.size() : 1;
+        slow.push_back(Slow{std::make_unique<Raw>(port_), &request, first});
+        ASSERT_TRUE(slow.back().connection->send(request.substr(0, first)));
     }
     for (int i = 0; i < kIdle; ++i) {
         idle.push_back(std::make_unique<Raw>(port_));
@@ -479,15 +492,18 @@ TEST_F(ServeHttp, HeldConnectionsLeaveRoomForAnswers) {
     }
     EXPECT_GE(idleClosed, kSlow + kIdle + kStreams - tarnserve::kBusyConnections);
 
-    // The slow ones, still sending, are closed once their deadline passes.
-    const auto deadline = Clock::now() + tarnserve::kRequestDeadline + milliseconds(1000);
-    for (std::size_t sent = 1; Clock::now() < deadline && sent < slowRequest.size(); ++sent) {
+    // The slow ones, still sending, are closed once their deadline passes;
+    // the edit whose body came too slowly is not made.
+    const std::string before = layout();
+    for (const auto deadline = Clock::now() + tarnserve::kRequestDeadline + milliseconds(1000);
+         Clock::now() < deadline;) {
         std::this_thread::sleep_for(milliseconds(500));
-        for (auto& c : slow) c->send(slowRequest.substr(sent, 1));
+        for (Slow& s : slow) s.connection->send(s.request->substr(s.sent++, 1));
     }
     int slowClosed = 0;
-    for (auto& c : slow) slowClosed += c->closedWithin(milliseconds(10));
+    for (Slow& s : slow) slowClosed += s.connection->closedWithin(milliseconds(10));
     EXPECT_EQ(slowClosed, kSlow);
+    EXPECT_EQ(layout(), before);
 }
 
 // A stream's slot is the client's again once it closes the stream.
