@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,11 +45,14 @@ class ServeHttp : public ::testing::Test {
 protected:
     // Options after the folder and --port 0.
     virtual std::vector<std::string> moreOptions() const { return {}; }
+    // Changes the copy of the game folder before the server starts on it.
+    virtual void prepareFolder() {}
 
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("tarnhud-serve-http-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         fs::copy(TARNHUD_GAMEFILES_DIR, folder_, fs::copy_options::recursive);
+        prepareFolder();
         int out[2];
         ASSERT_EQ(::pipe(out), 0);
         pid_ = ::fork();
@@ -591,6 +595,28 @@ TEST_F(ServeHttp, RefusesABusyPortAndAFolderThatIsNoGameFolder) {
         EXPECT_EQ(code, 2) << args;
         EXPECT_NE(out.find(message), std::string::npos) << args << ": " << out;
     }
+}
+
+// A FIFO where the layout file is: every route answers (none waits for a
+// writer that never comes), and the server still stops on SIGTERM.
+class ServeHttpFifoLayout : public ServeHttp {
+protected:
+    void prepareFolder() override {
+        fs::remove(folder_ / kLayout);
+        ASSERT_EQ(::mkfifo((folder_ / kLayout).c_str(), 0644), 0);
+    }
+};
+
+TEST_F(ServeHttpFifoLayout, EveryRouteAnswers) {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(std::chrono::seconds(3));
+    for (const char* path : {"/api/keys", "/api/findings", "/source/layout", "/api/view?w=640&h=480"}) {
+        const auto r = client.Get(path);
+        EXPECT_TRUE(r) << path << " was not answered";
+    }
+    const auto r = client.Post("/api/set", withToken(), kEdit, "application/json");
+    ASSERT_TRUE(r) << "the edit was not answered";
+    EXPECT_NE(r->status, 200) << r->body;
 }
 
 }  // namespace
