@@ -46,6 +46,18 @@ int fail(const std::string& command, const std::string& message) {
     return kBadInput;
 }
 
+CLI::Validator existingFile() {
+    return CLI::Validator(
+        [](std::string& file) -> std::string {
+            std::error_code ec;
+            const auto status = std::filesystem::status(tarnhost::pathFromUtf8(file), ec);
+            if (!std::filesystem::exists(status)) return "File does not exist: " + file;
+            if (std::filesystem::is_directory(status)) return "File is actually a directory: " + file;
+            return {};
+        },
+        "FILE");
+}
+
 void addRunOptions(CLI::App& app, tarnhost::RunOptions& where) {
     // The arguments are UTF-8; a path made straight from narrow text would
     // take them for the system's code page on Windows.

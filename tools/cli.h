@@ -23,6 +23,10 @@ std::optional<int> parseArgs(CLI::App& app, const Args& args);
 // "tarnhud NAME: message" on standard error; exit code 2.
 int fail(const std::string& command, const std::string& message);
 
+// CLI11's ExistingFile for UTF-8 arguments: its own makes the path from
+// narrow text, which Windows takes for its code page.
+CLI::Validator existingFile();
+
 // --plugin FILE and --game-dir DIR, for the commands that run the plugin.
 void addRunOptions(CLI::App& app, tarnhost::RunOptions& where);
 

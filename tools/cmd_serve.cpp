@@ -47,7 +47,7 @@ void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::strin
         ->type_name("N");
     app.add_option("--host", options.host, "The address to listen on (default: 127.0.0.1)")->type_name("H");
     app.add_option("--scenario", scenario, "A scenario to offer and open with, beside the examples")
-        ->check(CLI::ExistingFile)
+        ->check(existingFile())
         ->type_name("FILE");
 }
 
