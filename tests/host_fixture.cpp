@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/temp_folder.h"
 #include "simhost/utf8_path.h"
 

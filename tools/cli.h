@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "tools/commands.h"
 
 namespace tarncli {

@@ -14,7 +14,7 @@
 #include "simhost/render/demo.h"
 #include "simhost/render/png_io.h"
 #include "simhost/render/renderer.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "tools/cli.h"
 
 namespace tarncli {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/system.h"
 #include "simhost/trace_json.h"
 #include "simhost/utf8_path.h"

@@ -10,7 +10,7 @@
 
 #include "boundary/host_game.h"
 #include "simhost/png_file.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/txd_format.h"
 #include "tools/check/check.h"
 #include "tools/cli.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simhost/render/renderer.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "tools/serve/draw_calls.h"
 
 namespace tarnserve {

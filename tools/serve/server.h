@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 
 namespace tarnserve {
 
