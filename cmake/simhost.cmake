@@ -25,7 +25,11 @@ else()
   find_package(nlohmann_json 3.10 REQUIRED)
   find_package(PNG REQUIRED)
   find_package(Freetype REQUIRED)
+  # PNG encoding's deflate (Debian's libdeflate has no CMake package).
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
   target_link_libraries(tarnhost PUBLIC nlohmann_json::nlohmann_json PNG::PNG Freetype::Freetype ${CMAKE_DL_LIBS})
+  target_link_libraries(tarnhost PRIVATE PkgConfig::LIBDEFLATE)
   target_compile_definitions(tarnhost PUBLIC
     TARNHUD_FONT_DIR="/usr/share/fonts/truetype/dejavu"
     "TARNHOST_EXPORT=__attribute__((visibility(\"default\")))")
