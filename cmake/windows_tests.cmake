@@ -27,3 +27,25 @@ foreach(example ${TARNHUD_EXAMPLES})
     COMMAND bash ${TARNHUD_WINDOWS_TESTS}/compare_traces.sh ${TARNHUD_NATIVE_BUILD}/out/tarnhud ${TARNHUD_WINE}
       $<TARGET_FILE:tarnhud> ${example})
 endforeach()
+
+# Every test here runs in the build's own wine prefix, made once before any
+# of them: several wine processes making a prefix at the same time fail
+# ("could not load kernel32.dll"). wineboot's output goes nowhere, or ctest
+# would wait for the services it leaves running, which hold that output
+# open. No Mono or Gecko: nothing here needs them and wine would ask for
+# them. Deferred to the end of the folder, so that tests added anywhere
+# after this file require the prefix too.
+get_filename_component(wine_dir ${TARNHUD_WINE} DIRECTORY)
+find_program(TARNHUD_WINEBOOT wineboot HINTS ${wine_dir} REQUIRED)
+set(TARNHUD_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+add_test(NAME windows_wine_prefix
+  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${TARNHUD_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    sh -c "exec \"$0\" -i >/dev/null 2>&1" ${TARNHUD_WINEBOOT})
+set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+function(tarnhud_wine_tests_require_prefix)
+  get_property(tests DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY TESTS)
+  list(REMOVE_ITEM tests windows_wine_prefix)
+  set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
+  set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT WINEPREFIX=${TARNHUD_WINE_PREFIX})
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarnhud_wine_tests_require_prefix)

@@ -15,6 +15,7 @@
 #include "simhost/render/png_io.h"
 #include "simhost/render/renderer.h"
 #include "simhost/scenario_run.h"
+#include "simhost/screens.h"
 #include "tools/cli.h"
 
 namespace tarncli {
@@ -26,18 +27,9 @@ using tarnhost::render::Image;
 
 constexpr int kMaxSide = 16384;
 
-// The screens of a sheet, side by side.
-struct SheetScreen {
-    int width, height;
-    const char* label;
-};
-constexpr SheetScreen kSheet[] = {
-    {640, 480, "640 x 480"}, {1920, 1080, "1920 x 1080"}, {2560, 1080, "2560 x 1080"}, {1080, 1920, "1080 x 1920"}};
 constexpr int kSheetGap = 24;
 constexpr int kSheetLabel = 56;
 constexpr tarnhost::render::Colour kSheetColour{24, 24, 28, 255};
-// The demo's screen when neither --screen nor a scenario gives one.
-constexpr int kDemoWidth = 1920, kDemoHeight = 1080;
 
 int refuse(const std::string& message) { return fail("preview", message); }
 
@@ -191,18 +183,18 @@ int writePicture(const fs::path& out, const Image& picture) {
     return kDone;
 }
 
-// The sheet's picture: the screens of kSheet side by side below their
+// The sheet's picture: the shown screens side by side below their
 // labels, on the sheet's colour.
 Image emptySheet() {
     int width = kSheetGap, height = 0;
-    for (const SheetScreen& screen : kSheet) {
+    for (const tarn::ScreenSize& screen : tarnhost::kShownScreens) {
         width += screen.width + kSheetGap;
         height = std::max(height, screen.height);
     }
     return Image(width, height + kSheetLabel + kSheetGap, kSheetColour);
 }
 
-// The sheet: the frame on each screen of kSheet, labelled, side by side.
+// The sheet: the frame on each shown screen, labelled, side by side.
 // One trace and the renderer's picture serve every screen in turn, their
 // storage kept.
 int drawSheet(const Options& o, const Job& job) {
@@ -215,7 +207,7 @@ int drawSheet(const Options& o, const Job& job) {
     Run run;
     std::string error;
     int x = kSheetGap;
-    for (const SheetScreen& screen : kSheet) {
+    for (const tarn::ScreenSize& screen : tarnhost::kShownScreens) {
         long long k = 0;
         if (!runOnce(job.where, job.script, screen.width, screen.height, run, error) || !frameOf(o, run, k, error)) {
             return refuse(error);
@@ -223,7 +215,8 @@ int drawSheet(const Options& o, const Job& job) {
         job.renderer->forgetTrace();  // the same storage holds another trace
         const Image& picture =
             job.renderer->drawFrame(run.trace, static_cast<std::int32_t>(k), screen.width, screen.height);
-        job.renderer->text().print(&sheet, label, static_cast<float>(x), 8.0f, screen.label);
+        job.renderer->text().print(&sheet, label, static_cast<float>(x), 8.0f,
+                                   std::to_string(screen.width) + " x " + std::to_string(screen.height));
         tarnhost::render::blitImage(sheet, picture, x, kSheetLabel);
         x += screen.width + kSheetGap;
     }
@@ -315,8 +308,8 @@ int runPreview(const Args& args) {
         job.script = &*scenario;
     }
     // The screen: --screen, else the scenario's, else the demo's.
-    job.width = o.width ? *o.width : scenario ? 0 : kDemoWidth;
-    job.height = o.height ? *o.height : scenario ? 0 : kDemoHeight;
+    job.width = o.width ? *o.width : scenario ? 0 : tarnhost::kDemoScreen.width;
+    job.height = o.height ? *o.height : scenario ? 0 : tarnhost::kDemoScreen.height;
     job.pictureWidth = job.width > 0 ? job.width : scenario->screen_width;
     job.pictureHeight = job.height > 0 ? job.height : scenario->screen_height;
 

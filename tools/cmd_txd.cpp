@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boundary/host_game.h"
+#include "plugin/assets/asset_manifest.h"
 #include "simhost/png_file.h"
 #include "simhost/scenario_run.h"
 #include "simhost/txd_format.h"
@@ -22,7 +23,17 @@ namespace {
 namespace fs = std::filesystem;
 namespace txd = tarnhost::txd;
 
-constexpr std::int32_t kDefaultRadarType = 4;
+// The RADAR_TYPE that stands for any other value.
+constexpr std::int32_t kDefaultRadarType = tarn::assets::kLastRadarType;
+
+// "a, b, c, d": the HUD's dictionary files.
+std::string dictionaryList() {
+    std::string list;
+    for (const tarn::assets::DictionaryFile& d : tarn::assets::kDictionaryFiles) {
+        list += (list.empty() ? "" : ", ") + std::string(d.name);
+    }
+    return list;
+}
 
 int refuse(const fs::path& file, const std::string& problem) { return fail("txd", file.string() + ": " + problem); }
 
@@ -136,8 +147,8 @@ int unpack(const fs::path& file, const fs::path& dir) {
 int check(const fs::path& file, std::string asName, std::int32_t radarType) {
     if (asName.empty()) asName = file.filename().string();
     if (!tarncheck::isHudDictionary(asName)) {
-        return refuse(file, "not one of the HUD's dictionaries (tarnhud.txd, weaps.txd, radio.txd, phone.txd); "
-                            "name the one it stands for with --as");
+        return refuse(file, "not one of the HUD's dictionaries (" + dictionaryList() +
+                                "); name the one it stands for with --as");
     }
     std::string problem;
     if (!readDictionaryFile(file, problem)) return refuse(file, problem);
@@ -175,7 +186,8 @@ int runTxd(const Args& args) {
     checkCmd->add_option("FILE", file, "The dictionary")->required()->type_name("FILE.txd");
     checkCmd->add_option("--as", asName, "The HUD dictionary it stands for (default: its file name)")
         ->type_name("NAME.txd");
-    checkCmd->add_option("--radar-type", radarType, "The RADAR_TYPE whose radar frame names count (default: 4)")
+    checkCmd->add_option("--radar-type", radarType, "The RADAR_TYPE whose radar frame names count (default: " +
+                                                        std::to_string(kDefaultRadarType) + ")")
         ->type_name("N");
 
     // CLI11 would only say that a subcommand is required.

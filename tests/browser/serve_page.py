@@ -164,8 +164,8 @@ def point_at_money(browser):
     """Moves the pointer over the money's draw call; returns the tip's text."""
     x, y = browser.js("""(() => {
       const img = document.getElementById("picture"), r = img.getBoundingClientRect();
-      const money = state.calls.find(c => c.label.startsWith("$"));
-      const s = r.width / state.width;
+      const v = window.tarnhud.view, money = v.calls.find(c => c.label.startsWith("$"));
+      const s = r.width / v.width;
       return [r.left + (money.box[0] + money.box[2]) / 2 * s, r.top + (money.box[1] + money.box[3]) / 2 * s];
     })()""")
     browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})

@@ -177,6 +177,7 @@ struct PreviewServer::State {
 
     void routes();
     void page(httplib::Response& res);
+    void pageFile(const httplib::Request& req, httplib::Response& res);
     void view(const httplib::Request& req, httplib::Response& res);
     void picture(const httplib::Request& req, httplib::Response& res);
     void keys(httplib::Response& res);
@@ -202,6 +203,9 @@ void PreviewServer::State::routes() {
         refuse(res, 500, "internal error");
     });
     http.Get("/", [this](const httplib::Request&, httplib::Response& res) { page(res); });
+    http.Get(R"(/page/([a-z_]+\.(js|css)))", [this](const httplib::Request& req, httplib::Response& res) {
+        pageFile(req, res);
+    });
     http.Get("/api/view", [this](const httplib::Request& req, httplib::Response& res) { view(req, res); });
     http.Get(R"(/picture/(\d{1,18})\.png)", [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
     http.Get("/api/keys", [this](const httplib::Request&, httplib::Response& res) { keys(res); });
@@ -229,8 +233,15 @@ void PreviewServer::State::page(httplib::Response& res) {
     config["screens"] = screens;
     res.set_header("Cache-Control", "no-store");
     res.set_header("Content-Security-Policy",
-                   "default-src 'self'; img-src 'self' data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'");
+                   "default-src 'self'; img-src 'self' data:; style-src 'self'; script-src 'self'");
     res.set_content(pageHtml(config.dump()), "text/html; charset=utf-8");
+}
+
+void PreviewServer::State::pageFile(const httplib::Request& req, httplib::Response& res) {
+    const auto file = pageAsset(std::string(req.matches[1]));
+    if (!file) return refuse(res, 404, "no such file of the page");
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(file->bytes.data(), file->bytes.size(), file->type);
 }
 
 void PreviewServer::State::view(const httplib::Request& req, httplib::Response& res) {

@@ -1,0 +1,32 @@
+// The page's start: its controls wired to the picture, the panel and the
+// findings, and the files' changes followed.
+import {$, config} from "./api.js";
+import {watchChanges} from "./events.js";
+import {refreshFindings} from "./findings.js";
+import {refreshKeys, watchUndo} from "./panel.js";
+import {drawOutlines, fillScreens, requestView, view, watchPointer} from "./view.js";
+
+for (const name of config.scenarios) $("scenario").add(new Option(name, name));
+$("scenario").value = config.scenario;
+fillScreens();
+
+$("scenario").addEventListener("change", () => { fillScreens(); view.lastFrame = true; requestView(); });
+$("screen").addEventListener("change", () => {
+  $("customSize").hidden = $("screen").value !== "custom";
+  requestView();
+});
+$("cw").addEventListener("change", requestView);
+$("ch").addEventListener("change", requestView);
+$("frame").addEventListener("input", () => {
+  view.lastFrame = Number($("frame").value) === view.frames;
+  $("frameText").textContent = $("frame").value + " / " + view.frames;
+  requestView();
+});
+$("outlines").addEventListener("change", drawOutlines);
+watchPointer();
+watchUndo();
+
+// The picture first; the panel and the findings once it shows.
+watchChanges(config.generation, () => requestView().then(() => { refreshKeys(); refreshFindings(); }));
+
+requestView(); refreshKeys(); refreshFindings();
