@@ -179,7 +179,7 @@ bool frameOf(const Options& o, const Run& run, long long& k, std::string& error)
 int writePicture(const fs::path& out, const Image& picture) {
     std::string error;
     if (!tarnhost::render::writePng(out, picture, error)) return refuse(error);
-    std::printf("%s\n", out.c_str());
+    std::printf("%s\n", out.string().c_str());
     return kDone;
 }
 
@@ -259,7 +259,7 @@ int drawSequence(const Options& o, const Job& job, const Run& run) {
         if (!tarnhost::render::writePng(dir / name, picture, error)) return refuse(error);
         progress.step(++written);
     }
-    std::printf("%lld frames in %s\n", written, dir.c_str());
+    std::printf("%lld frames in %s\n", written, dir.string().c_str());
     return kDone;
 }
 

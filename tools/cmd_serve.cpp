@@ -1,14 +1,10 @@
 // tarnhud serve: the live preview page for a game folder, until Ctrl-C.
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
-
-#include <malloc.h>
-#include <pthread.h>
 
 #include "tools/cli.h"
 #include "tools/serve/server.h"
+#include "tools/system.h"
 
 namespace tarncli {
 
@@ -44,24 +40,13 @@ void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::strin
         ->type_name("FILE");
 }
 
-// Ctrl-C and SIGTERM blocked in this thread and every thread it starts, so
-// that one thread alone takes them.
-sigset_t blockStopSignals() {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    return stopSignals;
-}
-
-// Serves until Ctrl-C or SIGTERM, which a thread of its own waits for.
+// Serves until the user asks the process to stop.
 int serveUntilStopped(tarnserve::ServeOptions options) {
     // Every update allocates a few frames' worth of pixels in whichever
-    // server thread asks; with an arena per thread, freed pictures would stay
+    // server thread asks; with a heap per thread, freed pictures would stay
     // with each thread and the process would grow to a copy per thread.
-    mallopt(M_ARENA_MAX, 1);
-    sigset_t stopSignals = blockStopSignals();
+    sys::shareOneHeap();
+    sys::StopSignal stopSignal;
 
     tarnserve::PreviewServer server(std::move(options));
     std::string error;
@@ -69,15 +54,10 @@ int serveUntilStopped(tarnserve::ServeOptions options) {
     std::printf("tarnhud serve: %s (port %d; Ctrl-C stops)\n", server.address().c_str(), server.port());
     std::fflush(stdout);
 
-    std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.stop();
-    });
+    stopSignal.onStop([&server] { server.stop(); });
     server.run();
+    stopSignal.close();
     server.stop();
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
     return kDone;
 }
 

@@ -119,7 +119,7 @@ int pack(const fs::path& dir, const fs::path& out) {
     std::vector<std::uint8_t> bytes;
     if (!txd::writeDictionaryBytes(textures, bytes, problem)) return refuse(dir, problem);
     if (!tarnhost::writeFileWhole(out, bytes, problem)) return refuse(out, problem);
-    std::printf("%s: %zu textures\n", out.c_str(), textures.size());
+    std::printf("%s: %zu textures\n", out.string().c_str(), textures.size());
     return kDone;
 }
 
@@ -138,7 +138,7 @@ int unpack(const fs::path& file, const fs::path& dir) {
             return refuse(target, problem);
         }
     }
-    std::printf("%s: %zu textures\n", dir.c_str(), dictionary->textures.size());
+    std::printf("%s: %zu textures\n", dir.string().c_str(), dictionary->textures.size());
     return kDone;
 }
 
