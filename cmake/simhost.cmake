@@ -27,6 +27,21 @@ else()
   target_link_libraries(tarnhost PRIVATE PkgConfig::LIBDEFLATE)
 endif()
 
+# The built-in demo: the scenario file docs/demo.json as the text of
+# demoScenarioText(), read again whenever the file changes.
+set(TARNHUD_DEMO_SCENARIO ${CMAKE_SOURCE_DIR}/docs/demo.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TARNHUD_DEMO_SCENARIO})
+file(READ ${TARNHUD_DEMO_SCENARIO} TARNHUD_DEMO_TEXT)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/demo_scenario.cpp CONTENT
+"// Made by cmake/simhost.cmake from docs/demo.json: do not edit.
+#include \"simhost/demo.h\"
+
+std::string_view tarnhost::demoScenarioText() {
+    return R\"demo(@TARNHUD_DEMO_TEXT@)demo\";
+}
+" @ONLY)
+target_sources(tarnhost PRIVATE ${CMAKE_BINARY_DIR}/generated/demo_scenario.cpp)
+
 # The renderer's fonts ship beside the executables, in out/fonts: Debian's
 # DejaVu files, the same bytes on every system.
 set(TARNHUD_FONT_SOURCE_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu fonts copied beside the executables")

@@ -43,6 +43,7 @@ struct Scenario {
     std::int32_t screen_width = 1920;
     std::int32_t screen_height = 1080;
     std::int32_t frames = 0;
+    std::int32_t show_frame = 0;  // the frame pictures open on; 0: the last
     float frame_step = 50.0f / 60.0f;
     std::uint32_t clock_ms = 100000;
     std::vector<FileEdit> files;
@@ -58,6 +59,11 @@ constexpr std::int32_t kMaxScenarioFrames = 1000000;
 // "FILE: at PLACE: problem" (PLACE a JSON path, or a line and column).
 bool parseScenario(const std::string& text, const std::string& fileName, Scenario& out, std::string& error);
 bool loadScenario(const std::filesystem::path& file, Scenario& out, std::string& error);
+
+// The frame pictures of the scenario open on: its show_frame, else its last.
+inline std::int32_t shownFrame(const Scenario& scenario) {
+    return scenario.show_frame > 0 ? scenario.show_frame : scenario.frames;
+}
 
 // The host state a scenario starts from (before the plugin loads).
 void applyScenarioStart(const Scenario& scenario, SimState& state);

@@ -126,6 +126,9 @@ void parseInto(const Json& root, Scenario& s) {
             SimState scratch;
             host_vars::apply(Json{{"frame_step", value}}, scratch, "$", host_vars::Stage::initial);
             s.frame_step = scratch.frame_step;
+        } else if (key == "show_frame") {
+            if (s.frames < 1) fail(at, "the scenario runs no frames");
+            s.show_frame = static_cast<std::int32_t>(readInteger(value, at, 1, s.frames));
         } else if (key == "clock_ms") {
             s.clock_ms = static_cast<std::uint32_t>(readInteger(value, at, 0, 4294967295LL));
         } else if (key == "files") {
@@ -139,7 +142,7 @@ void parseInto(const Json& root, Scenario& s) {
                 s.timeline.push_back(readEntry(value[i], pathIndex(at, i), s.frames));
             }
         } else {
-            unknownKey(at, "screen, frames, frame_step, clock_ms, files, host, timeline");
+            unknownKey(at, "screen, frames, show_frame, frame_step, clock_ms, files, host, timeline");
         }
     }
     std::stable_sort(s.timeline.begin(), s.timeline.end(),

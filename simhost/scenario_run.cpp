@@ -2,6 +2,7 @@
 // the timeline applied frame by frame.
 #include "simhost/scenario_run.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -179,6 +180,32 @@ void ScenarioRunner::finish() {
     removeFolder();
 }
 
+bool ScenarioRunner::runToTheLastFrame() {
+    while (runNextFrame()) {
+    }
+    return error_.empty();
+}
+
+namespace {
+
+// Trace entries made room for, per frame, before a run to its end: the
+// demo's frames make fewer than 200 calls. Room never used is never
+// touched, so it costs address space only, and the trace does not move as
+// it grows; past kRoomFrames frames it grows as it must.
+constexpr std::size_t kRoomPerFrame = 256;
+constexpr std::size_t kRoomFrames = 1024;
+
+// Moves what `trace` holds into the storage of `kept`, made room for `frames`.
+void recordInto(Trace& trace, Trace& kept, std::int32_t frames) {
+    kept.clear();
+    kept.reserve(std::min(static_cast<std::size_t>(frames) + 1, kRoomFrames) * kRoomPerFrame);
+    sys::adviseLargePages(kept.data(), kept.capacity() * sizeof(TraceEntry));
+    kept.insert(kept.end(), trace.begin(), trace.end());
+    trace.swap(kept);
+}
+
+}  // namespace
+
 bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height,
                  ScenarioRun& run, std::string& error) {
     if (width > 0) {
@@ -188,15 +215,15 @@ bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width,
     }
     ScenarioRunner runner;
     if (!runner.prepare(scenario, where, error)) return false;
-    while (runner.runNextFrame()) {
-    }
-    if (!runner.error().empty()) {
+    recordInto(runner.host().trace, run.trace, scenario.frames);
+    if (!runner.runToTheLastFrame()) {
         error = runner.error();
         return false;
     }
     runner.finish();
     run.trace = std::move(runner.host().trace);
     run.frames = runner.frames();
+    run.show_frame = shownFrame(scenario);
     run.screen_width = scenario.screen_width;
     run.screen_height = scenario.screen_height;
     return true;

@@ -46,6 +46,9 @@ public:
     // False when every frame has run, or when a timeline file could not be
     // written (then error() says why).
     bool runNextFrame();
+    // Runs every frame left; false when one could not (error() says why).
+    // The host stays as the last frame left it, the plugin loaded.
+    bool runToTheLastFrame();
     // The last frame run: 0 after prepare().
     std::int32_t frame() const { return frame_; }
     std::int32_t frames() const { return scenario_.frames; }
@@ -72,13 +75,16 @@ private:
 struct ScenarioRun {
     Trace trace;
     std::int32_t frames = 0;
+    std::int32_t show_frame = 0;  // the frame its pictures open on
     std::int32_t screen_width = 0;
     std::int32_t screen_height = 0;
 };
 
 // Runs `scenario` to its end on a `width` x `height` screen when `width` is
 // above 0 (a screen its host variables give yields to that one), else on
-// its own. False, with `error`, when it cannot start or a frame fails.
+// its own. The trace is recorded into the storage `run.trace` held, so a
+// caller running again keeps its capacity. False, with `error`, when it
+// cannot start or a frame fails.
 bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height,
                  ScenarioRun& run, std::string& error);
 

@@ -26,10 +26,10 @@ void addExamples(std::map<std::string, fs::path>& scenarios) {
 // The command's options, into `options` and `scenario`.
 void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::string& scenario) {
     auto* dir = app.add_option("GAME_DIR", options.where.game_dir,
-                               "The game folder, which holds tarn_hud_zarvel (default: the gamefiles folder "
-                               "beside tarnhud)")
+                               std::string("The game folder, which holds tarn_hud_zarvel (default: ") +
+                                   kCurrentOrDefaultGameFolder + ")")
                     ->type_name("DIR");
-    addRunOptions(app, options.where);
+    addRunOptions(app, options.where, kCurrentOrDefaultGameFolder);
     dir->excludes("--game-dir");
     app.add_option("--port", options.port, "The port to listen on; 0 takes a free one (default: 8440)")
         ->check(CLI::Range(0, kMaxPort))
@@ -66,6 +66,7 @@ int serveUntilStopped(tarnserve::ServeOptions options) {
 int runServe(const Args& args) {
     tarnserve::ServeOptions options;
     options.where = tarnhost::defaultRunOptions();
+    options.where.game_dir = currentOrDefaultGameFolder();
     options.port = kDefaultPort;
     std::string scenario;
     CLI::App app{"Serves a page that shows the HUD drawn from the game folder's files and draws it again "
