@@ -3,10 +3,9 @@
 #include "simhost/scenario.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
+#include "simhost/file_read.h"
 #include "simhost/json_read.h"
 
 namespace tarnhost {
@@ -179,16 +178,8 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
 }
 
 bool loadScenario(const fs::path& file, Scenario& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot read the scenario file";
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = file.string() + ": cannot read the scenario file";
-        return false;
-    }
+    std::string text;
+    if (!readRegularFile(file, kMaxScenarioBytes, text, error, "scenario file")) return false;
     return parseScenario(text, file.string(), out, error);
 }
 

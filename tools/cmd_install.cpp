@@ -2,16 +2,16 @@
 // stands beside the tarnhud executable, and the plugin module for the game
 // once one is built, into a game folder. Settings files and dictionaries
 // the player changed are kept unless --force is given.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "boundary/host_game.h"
-#include "simhost/png_file.h"
+#include "simhost/file_read.h"
+#include "simhost/safe_write.h"
 #include "simhost/system.h"
 #include "simhost/utf8_path.h"
 #include "tools/cli.h"
@@ -30,11 +30,8 @@ constexpr const char* kModulePlaces[] = {".", "../../build-windows/out"};
 
 int refuse(const fs::path& file, const std::string& problem) { return fail("install", file.string() + ": " + problem); }
 
-bool readBytes(const fs::path& file, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+bool readBytes(const fs::path& file, std::string& bytes, std::string& problem) {
+    return tarnhost::readRegularFile(file, tarnhost::kMaxDictionaryBytes, bytes, problem);
 }
 
 // Files the player edits: kept when they differ from what would be installed.
@@ -46,13 +43,15 @@ struct Tally {
 
 // Copies one file, keeping a changed file of the player's unless `force`.
 bool installFile(const fs::path& from, const fs::path& to, bool force, Tally& tally, std::string& problem) {
-    std::vector<std::uint8_t> bytes, present;
-    if (!readBytes(from, bytes)) {
-        problem = from.string() + ": cannot be read";
-        return false;
-    }
+    std::string bytes, present;
+    if (!readBytes(from, bytes, problem)) return false;
     std::error_code ec;
-    if (fs::exists(to, ec) && readBytes(to, present)) {
+    // Replaced only as read: a change made meanwhile is not written over.
+    tarnhost::WriteExpectation expect{tarnhost::WriteExpectation::Kind::absent, {}};
+    if (fs::exists(to, ec)) {
+        // What stands there must be a file the player could have changed.
+        if (!readBytes(to, present, problem)) return false;
+        expect = {tarnhost::WriteExpectation::Kind::bytes, present};
         if (present == bytes) {
             ++tally.same;
             return true;
@@ -63,8 +62,9 @@ bool installFile(const fs::path& from, const fs::path& to, bool force, Tally& ta
             return true;
         }
     }
-    if (!tarnhost::writeFileWhole(to, bytes, problem)) {
-        problem = to.string() + ": " + problem;
+    if (const tarnhost::WriteOutcome w = tarnhost::writeFileSafely(to, bytes, expect);
+        w.status != tarnhost::WriteStatus::written) {
+        problem = w.reason;
         return false;
     }
     std::printf("copied    %s\n", to.string().c_str());
@@ -72,13 +72,30 @@ bool installFile(const fs::path& from, const fs::path& to, bool force, Tally& ta
     return true;
 }
 
-bool installFolder(const fs::path& source, const fs::path& target, bool force, Tally& tally, std::string& problem) {
+// The files and folders under `source`, in the order of their names: the
+// same on every system and file system.
+bool sortedEntries(const fs::path& source, std::vector<fs::directory_entry>& entries, std::string& problem) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        const fs::path to = target / fs::relative(it->path(), source, ec);
-        if (ec) break;
-        if (it->is_directory(ec)) {
+        entries.push_back(*it);
+    }
+    if (ec) problem = source.string() + ": cannot read the folder: " + ec.message();
+    std::sort(entries.begin(), entries.end());
+    return !ec;
+}
+
+bool installFolder(const fs::path& source, const fs::path& target, bool force, Tally& tally, std::string& problem) {
+    std::vector<fs::directory_entry> entries;
+    if (!sortedEntries(source, entries, problem)) return false;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : entries) {
+        const fs::path to = target / fs::relative(entry.path(), source, ec);
+        if (ec) {
+            problem = entry.path().string() + ": " + ec.message();
+            return false;
+        }
+        if (entry.is_directory(ec)) {
             fs::create_directories(to, ec);
             if (ec) {
                 problem = to.string() + ": cannot make the folder: " + ec.message();
@@ -86,12 +103,11 @@ bool installFolder(const fs::path& source, const fs::path& target, bool force, T
             }
             continue;
         }
-        if (!it->is_regular_file(ec)) continue;
+        if (!entry.is_regular_file(ec)) continue;
         fs::create_directories(to.parent_path(), ec);
-        if (!installFile(it->path(), to, force, tally, problem)) return false;
+        if (!installFile(entry.path(), to, force, tally, problem)) return false;
     }
-    if (ec) problem = source.string() + ": cannot read the folder: " + ec.message();
-    return !ec;
+    return true;
 }
 
 std::optional<fs::path> builtModule(const fs::path& toolDir, const std::string& given) {

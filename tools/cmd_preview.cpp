@@ -126,7 +126,7 @@ bool readFrames(const std::string& v, Options& o, std::string& error) {
 bool readOptions(const Given& g, Options& o, std::string& error) {
     if (!g.scenario.empty()) o.scenario = g.scenario;
     if (!g.output.empty()) o.output = g.output;
-    if (!g.background.empty()) o.background = g.background;
+    if (!g.background.empty()) o.background = tarnhost::pathFromUtf8(g.background);
     o.sheet = g.sheet;
     return (g.frameGiven->count() == 0 || readFrame(g.frame, o, error)) &&
            (g.screenGiven->count() == 0 || readScreen(g.screen, o, error)) &&
@@ -201,7 +201,7 @@ int drawSheet(const Options& o, const Job& job) {
         tarnhost::render::blitImage(sheet, picture, x, kSheetLabel);
         x += screen.width + kSheetGap;
     }
-    return writePicture(o.output ? *o.output : "tarnhud-sheet.png", sheet);
+    return writePicture(o.output ? tarnhost::pathFromUtf8(*o.output) : "tarnhud-sheet.png", sheet);
 }
 
 // Progress of a long sequence on a terminal: one line rewritten in place.
@@ -225,7 +225,7 @@ int drawSequence(const Options& o, const Job& job, const Run& run) {
     if (o.last > run.frames) {
         return refuse("--frames: frame " + std::to_string(o.last) + " is past the last frame, " + std::to_string(run.frames));
     }
-    const fs::path dir = o.output ? *o.output : "tarnhud-frames";
+    const fs::path dir = o.output ? tarnhost::pathFromUtf8(*o.output) : "tarnhud-frames";
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) return refuse(dir.string() + ": cannot make the folder");
@@ -252,7 +252,7 @@ int drawRun(const Options& o, const Job& job) {
     if (o.sequence) return drawSequence(o, job, run);
     long long k = 0;
     if (!frameOf(o, run, k, error)) return refuse(error);
-    return writePicture(o.output ? *o.output : "tarnhud-preview.png",
+    return writePicture(o.output ? tarnhost::pathFromUtf8(*o.output) : "tarnhud-preview.png",
                         job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth,
                                                   job.pictureHeight));
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "simhost/utf8_path.h"
 #include "tools/cli.h"
 #include "tools/serve/server.h"
 #include "tools/system.h"
@@ -25,7 +26,9 @@ void addExamples(std::map<std::string, fs::path>& scenarios) {
 
 // The command's options, into `options` and `scenario`.
 void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::string& scenario) {
-    auto* dir = app.add_option("GAME_DIR", options.where.game_dir,
+    // The arguments are UTF-8, which a path made from narrow text is not on Windows.
+    auto* dir = app.add_option_function<std::string>(
+                               "GAME_DIR", [&options](const std::string& d) { options.where.game_dir = tarnhost::pathFromUtf8(d); },
                                std::string("The game folder, which holds tarn_hud_zarvel (default: ") +
                                    kCurrentOrDefaultGameFolder + ")")
                     ->type_name("DIR");
@@ -84,8 +87,9 @@ int runServe(const Args& args) {
     options.where.game_dir = fs::absolute(options.where.game_dir);
     addExamples(options.scenarios);
     if (!scenario.empty()) {
-        options.firstScenario = fs::path(scenario).stem().string();
-        options.scenarios[options.firstScenario] = fs::absolute(scenario);
+        const fs::path file = tarnhost::pathFromUtf8(scenario);
+        options.firstScenario = file.stem().string();
+        options.scenarios[options.firstScenario] = fs::absolute(file);
     }
     return serveUntilStopped(std::move(options));
 }
