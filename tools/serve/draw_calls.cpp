@@ -110,6 +110,7 @@ std::vector<DrawCall> drawCallsOf(tarnhost::render::HudRenderer& renderer, const
     for (const TraceEntry& e : trace) {
         if (e.frame > frame) break;
         DrawCall call;
+        call.entry = static_cast<std::size_t>(&e - trace.data());
         if (e.frame == frame && describe(renderer, e, call)) calls.push_back(std::move(call));
         renderer.apply(e, nullptr);
     }

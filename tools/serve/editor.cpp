@@ -1,8 +1,11 @@
 // The page's edits and their undo.
 #include "tools/serve/editor.h"
 
+#include <algorithm>
+
 #include "simhost/scenario.h"
 #include "tools/serve/edit_write.h"
+#include "tools/serve/elements.h"
 
 namespace tarnserve {
 
@@ -47,10 +50,15 @@ fs::path Editor::pathOf(FileId file) const {
 }
 
 json Editor::keys() {
+    // Grouped by the element each key places, in the frame driver's order.
+    std::vector<KeyInfo> all = listKeys(files_);
+    const auto order = [](const KeyInfo& k) { return groupOrder(k.key, k.file == FileId::preset); };
+    std::stable_sort(all.begin(), all.end(), [&](const KeyInfo& a, const KeyInfo& b) { return order(a) < order(b); });
     json list = json::array();
-    for (const KeyInfo& k : listKeys(files_)) {
+    for (const KeyInfo& k : all) {
         list.push_back({{"key", k.key}, {"file", fileIdName(k.file)}, {"kind", valueKindName(k.kind)},
-                        {"value", k.inForce}, {"default", k.fallback}, {"line", k.line}});
+                        {"value", k.inForce}, {"default", k.fallback}, {"line", k.line},
+                        {"element", groupOf(k.key, k.file == FileId::preset)}});
     }
     json files = json::object();
     for (const FileId id : {FileId::layout, FileId::preset}) {
@@ -123,6 +131,38 @@ Reply Editor::set(const json& body) {
     steps_.push_back(std::move(step));
     if (steps_.size() > kUndoDepth) steps_.pop_front();
     return {200, json{{"ok", true}, {"version", versionOf(FileText{true, text})}}};
+}
+
+namespace {
+
+bool isPairOf(const json& body, const char* name) {
+    return body.contains(name) && body[name].is_array() && body[name].size() == 2 && body[name][0].is_number() &&
+           body[name][1].is_number();
+}
+
+}  // namespace
+
+Reply Editor::move(const json& body) {
+    if (!body.is_object() || !isText(body, "element") || !isText(body, "version")) {
+        return refusal(400, "give {\"element\", \"version\", and \"pixels\" with \"screen\", \"steps\" or \"scale\"}");
+    }
+    const MovableElement* element = movableElement(body["element"].get<std::string>());
+    if (element == nullptr) return refusal(400, "no movable element named " + body["element"].get<std::string>());
+    const tarn::HudLayout now = files_.inForce();
+    std::map<std::string, std::string> values;
+    if (isPairOf(body, "pixels") && isPairOf(body, "screen")) {
+        const int w = body["screen"][0], h = body["screen"][1];
+        if (w < 1 || h < 1 || w > kMaxServeSide || h > kMaxServeSide) return refusal(400, "screen: 1 to 4096 a side");
+        values = movedBy(*element, now, {w, h}, body["pixels"][0], body["pixels"][1]);
+    } else if (isPairOf(body, "steps")) {
+        values = nudgedBy(*element, now, body["steps"][0], body["steps"][1]);
+    } else if (body.contains("scale") && body["scale"].is_number() && body["scale"] > 0) {
+        values = scaledBy(*element, now, body["scale"]);
+    } else {
+        return refusal(400, "give \"pixels\" with \"screen\", \"steps\" or \"scale\"");
+    }
+    if (values.empty()) return refusal(400, "that does not move " + std::string(element->name));
+    return set(json{{"file", "layout"}, {"version", body["version"]}, {"values", values}});
 }
 
 Reply Editor::undo() {

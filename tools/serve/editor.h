@@ -37,6 +37,10 @@ public:
     // {"file", "version", "key", "value"} or {"file", "version", "values":
     // {KEY: value, ...}} (several keys in one step, as a drag writes them).
     Reply set(const nlohmann::json& body);
+    // Moves an element, one step of undo: {"element", "version", and
+    // "pixels": [dx, dy] with "screen": [w, h], or "steps": [dx, dy] in its
+    // keys' units, or "scale": a factor}.
+    Reply move(const nlohmann::json& body);
     // Takes back the last edit still to undo.
     Reply undo();
 

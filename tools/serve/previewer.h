@@ -41,6 +41,27 @@ inline constexpr const auto& kScreens = tarnhost::kShownScreens;
 // The largest screen side the page may ask for.
 constexpr int kMaxServeSide = 4096;
 
+// An element of the frame shown that can be moved: the draw calls it makes
+// (indices into View::calls) and the box around them, in pixels.
+struct PlacedElement {
+    std::string name;
+    std::vector<int> calls;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+struct ElementsView {
+    std::string error;
+    std::vector<PlacedElement> elements;
+};
+
+// The part of the picture an element moved by some pixels changes, drawn
+// without writing any file.
+struct MovedPatch {
+    std::string error;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string png;
+    double ms = 0;  // drawing and encoding
+};
+
 class Previewer {
 public:
     // `scenarios`: name -> file.
@@ -54,8 +75,23 @@ public:
     // the run is kept until the generation, scenario or screen changes.
     View view(const ViewRequest& request, std::uint64_t generation);
 
+    // The elements of the frame `request` shows, found by running the plugin
+    // again with each one's position keys changed: what moves is that
+    // element's. Kept with the run.
+    ElementsView elements(const ViewRequest& request, std::uint64_t generation);
+    // The picture with `element` moved `dx`, `dy` pixels: its entries' numbers
+    // as its position keys move them, as the runs of elements() measured;
+    // the box around where it was and where it goes, as a PNG.
+    MovedPatch moved(const ViewRequest& request, std::uint64_t generation, std::string_view element, double dx,
+                     double dy);
+
 private:
     bool run(const ViewRequest& request, std::string& error);
+    // The run of `request` on the game folder `gameDir` into `trace`.
+    bool runOn(const ViewRequest& request, const std::filesystem::path& gameDir, tarnhost::Trace& trace,
+               std::int32_t& frames, int& width, int& height, std::string& error);
+    bool keep(const ViewRequest& request, std::uint64_t generation, View& v);
+    bool probe(std::int32_t frame, std::string& error);
 
     tarnhost::RunOptions where_;
     std::map<std::string, std::filesystem::path> scenarios_;
@@ -73,6 +109,26 @@ private:
         int screenWidth = 0, screenHeight = 0;
     } kept_;
     tarnhost::Trace retired_;  // the run kept before
+
+    // How the kept run's entries of one frame follow an element's position
+    // keys: each number that moved in that element's run, with how far per
+    // pixel the element moved across and down.
+    struct Follow {
+        std::size_t entry;
+        std::uint8_t arg;
+        std::int8_t item;  // -1: the argument itself
+        double perAcross, perDown;  // its change per pixel the element moves
+    };
+    struct Probed {
+        std::string name;
+        std::vector<Follow> follows;
+        std::vector<std::size_t> entries;  // the entries that change, in order
+    };
+    struct Probe {
+        bool valid = false;
+        std::int32_t frame = 0;
+        std::vector<Probed> elements;
+    } probe_;
 };
 
 }  // namespace tarnserve

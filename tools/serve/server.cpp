@@ -16,6 +16,7 @@
 
 #include "boundary/host_game.h"
 #include "tools/serve/editor.h"
+#include "tools/serve/elements.h"
 #include "tools/serve/file_watch.h"
 #include "tools/serve/findings.h"
 #include "tools/serve/page.h"
@@ -152,7 +153,10 @@ struct PreviewServer::State {
     void routes();
     void page(httplib::Response& res);
     void pageFile(const httplib::Request& req, httplib::Response& res);
+    std::optional<ViewRequest> viewRequest(const httplib::Request& req, httplib::Response& res);
     void view(const httplib::Request& req, httplib::Response& res);
+    void elements(const httplib::Request& req, httplib::Response& res);
+    void moved(const httplib::Request& req, httplib::Response& res);
     void picture(const httplib::Request& req, httplib::Response& res);
     void source(const httplib::Request& req, httplib::Response& res);
     void events(httplib::Response& res);
@@ -179,6 +183,11 @@ void PreviewServer::State::routes() {
         pageFile(req, res);
     });
     http.Get("/api/view", [this](const httplib::Request& req, httplib::Response& res) { view(req, res); });
+    http.Get("/api/elements", [this](const httplib::Request& req, httplib::Response& res) { elements(req, res); });
+    http.Get("/api/moved", [this](const httplib::Request& req, httplib::Response& res) { moved(req, res); });
+    http.Post("/api/move", [this](const httplib::Request& req, httplib::Response& res) {
+        if (writeAllowed(req, res)) answer(res, editor.move(json::parse(req.body, nullptr, false)));
+    });
     http.Get(R"(/picture/(\d{1,18})\.png)", [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
     http.Get("/api/keys", [this](const httplib::Request&, httplib::Response& res) { reply(res, 200, editor.keys()); });
     http.Get("/api/findings", [this](const httplib::Request&, httplib::Response& res) {
@@ -216,19 +225,27 @@ void PreviewServer::State::pageFile(const httplib::Request& req, httplib::Respon
     res.set_content(file->bytes.data(), file->bytes.size(), file->type);
 }
 
-void PreviewServer::State::view(const httplib::Request& req, httplib::Response& res) {
+std::optional<ViewRequest> PreviewServer::State::viewRequest(const httplib::Request& req, httplib::Response& res) {
     const auto width = intParam(req, "w", 0, kMaxServeSide, 0);
     const auto height = intParam(req, "h", 0, kMaxServeSide, 0);
     const auto frame = intParam(req, "frame", 0, tarnhost::kMaxScenarioFrames, 0);
     if (!width || !height || !frame || (*width == 0) != (*height == 0)) {
-        return refuse(res, 400, "w and h: both 1 to 4096, or both 0; frame: 0 to the last");
+        refuse(res, 400, "w and h: both 1 to 4096, or both 0; frame: 0 to the last");
+        return std::nullopt;
     }
     ViewRequest request{req.get_param_value("scenario"), *width, *height, *frame};
     if (!request.scenario.empty() && options.scenarios.count(request.scenario) == 0) {
-        return refuse(res, 404, "no scenario named " + request.scenario);
+        refuse(res, 404, "no scenario named " + request.scenario);
+        return std::nullopt;
     }
+    return request;
+}
+
+void PreviewServer::State::view(const httplib::Request& req, httplib::Response& res) {
+    const auto request = viewRequest(req, res);
+    if (!request) return;
     const std::uint64_t generation = watch.generation();
-    View v = previewer.view(request, generation);
+    View v = previewer.view(*request, generation);
     json body{{"generation", generation}, {"frames", v.frames}, {"frame", v.frame},  {"width", v.width},
               {"height", v.height},       {"error", v.error},   {"runMs", v.runMs}, {"renderMs", v.renderMs},
               {"pngMs", v.pngMs}};
@@ -245,6 +262,28 @@ void PreviewServer::State::view(const httplib::Request& req, httplib::Response& 
         body["picture"] = "/picture/" + std::to_string(id) + ".png";
     }
     reply(res, 200, body);
+}
+
+void PreviewServer::State::elements(const httplib::Request& req, httplib::Response& res) {
+    const auto request = viewRequest(req, res);
+    if (!request) return;
+    const ElementsView found = previewer.elements(*request, watch.generation());
+    if (!found.error.empty()) return refuse(res, 500, found.error);
+    reply(res, 200, elementsJson(found));
+}
+
+void PreviewServer::State::moved(const httplib::Request& req, httplib::Response& res) {
+    const auto request = viewRequest(req, res);
+    const auto dx = intParam(req, "dx", -kMaxServeSide, kMaxServeSide, 0);
+    const auto dy = intParam(req, "dy", -kMaxServeSide, kMaxServeSide, 0);
+    if (!request) return;
+    if (!dx || !dy) return refuse(res, 400, "dx and dy: whole pixels");
+    const MovedPatch patch = previewer.moved(*request, watch.generation(), req.get_param_value("element"), *dx, *dy);
+    if (!patch.error.empty()) return refuse(res, 404, patch.error);
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("X-Patch", std::to_string(patch.left) + " " + std::to_string(patch.top) + " " +
+                                  std::to_string(patch.width) + " " + std::to_string(patch.height));
+    res.set_content(patch.png, "image/png");
 }
 
 void PreviewServer::State::picture(const httplib::Request& req, httplib::Response& res) {

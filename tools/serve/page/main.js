@@ -4,6 +4,7 @@ import {$, config} from "./api.js";
 import {watchChanges} from "./events.js";
 import {refreshFindings} from "./findings.js";
 import {refreshKeys, watchUndo} from "./panel.js";
+import {watchSelection} from "./select.js";
 import {drawOutlines, fillScreens, requestView, view, watchPointer} from "./view.js";
 
 for (const name of config.scenarios) $("scenario").add(new Option(name, name));
@@ -25,6 +26,7 @@ $("frame").addEventListener("input", () => {
 $("outlines").addEventListener("change", drawOutlines);
 watchPointer();
 watchUndo();
+watchSelection();
 
 // The picture first; the panel and the findings once it shows.
 watchChanges(config.generation, () => requestView().then(() => { refreshKeys(); refreshFindings(); }));
