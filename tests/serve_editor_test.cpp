@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/system_support.h"
 #include "tools/serve/editor.h"
 
 namespace {
@@ -111,9 +112,10 @@ TEST_F(ServeEditor, FilesThatAreNotEditableStayAsTheyAre) {
         EXPECT_EQ(set(editor_, "MONEY_POS_TOP", "41", version()).status, 409) << c.name;
         EXPECT_EQ(layout(), c.bytes) << c.name;
     }
-    // A FIFO is refused at once, never waited on.
+    // A FIFO is refused at once, never waited on (where the system has them).
+    if (!tarntest::hasFifos()) return;
     fs::remove(root_ / kLayout);
-    ASSERT_EQ(::mkfifo((root_ / kLayout).c_str(), 0600), 0);
+    ASSERT_TRUE(tarntest::makeFifo(root_ / kLayout));
     const auto r = set(editor_, "MONEY_POS_TOP", "41", "absent");
     EXPECT_EQ(r.status, 409);
     EXPECT_NE(r.body["error"].get<std::string>().find("not a regular file"), std::string::npos) << r.body;

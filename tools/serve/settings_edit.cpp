@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "plugin/settings/settings_scan.h"
+#include "simhost/file_read.h"
 #include "tools/serve/edit_write.h"
 
 namespace tarnserve {
@@ -253,10 +254,9 @@ std::string versionOf(const FileText& text) {
 }
 
 std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, why;
+    if (!tarnhost::readRegularFile(path, kMaxSettingsBytes, text, why)) text.clear();
+    return text;
 }
 
 }  // namespace tarnserve
