@@ -64,6 +64,33 @@ double shiftOf(const std::optional<PositionKey>& key, const tarn::HudLayout& now
 Previewer::Previewer(tarnhost::RunOptions where, std::map<std::string, std::filesystem::path> scenarios)
     : where_(std::move(where)), scenarios_(std::move(scenarios)) {}
 
+namespace {
+// Moments kept for the tabs that show them.
+constexpr std::size_t kKeptMoments = 16;
+constexpr std::string_view kMomentPrefix = "moment ";
+}  // namespace
+
+std::string Previewer::addMoment(const std::string& text, std::string& error) {
+    tarnhost::Scenario checked;
+    if (!tarnhost::parseScenario(text, "the moment", checked, error)) return {};
+    std::lock_guard lock(momentsMutex_);
+    const std::string name = std::string(kMomentPrefix) + std::to_string(nextMoment_++);
+    moments_[name] = text;
+    // The oldest goes: names count up, so it is the one with the smallest number.
+    while (moments_.size() > kKeptMoments) {
+        auto oldest = std::min_element(moments_.begin(), moments_.end(), [](const auto& a, const auto& b) {
+            return std::stoull(a.first.substr(kMomentPrefix.size())) < std::stoull(b.first.substr(kMomentPrefix.size()));
+        });
+        moments_.erase(oldest);
+    }
+    return name;
+}
+
+bool Previewer::knows(const std::string& name) {
+    std::lock_guard lock(momentsMutex_);
+    return scenarios_.count(name) != 0 || moments_.count(name) != 0;
+}
+
 bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, tarnhost::Trace& trace,
                       std::int32_t& frames, int& width, int& height, std::string& error) {
     if (request.scenario.empty()) {
@@ -73,13 +100,23 @@ bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, tarnh
         frames = tarnhost::render::kDemoFrames;
         return true;
     }
-    const auto file = scenarios_.find(request.scenario);
-    if (file == scenarios_.end()) {
-        error = "no scenario named " + request.scenario;
-        return false;
-    }
     tarnhost::Scenario s;
-    if (!tarnhost::loadScenario(file->second, s, error)) return false;
+    const auto file = scenarios_.find(request.scenario);
+    if (file != scenarios_.end()) {
+        if (!tarnhost::loadScenario(file->second, s, error)) return false;
+    } else {
+        std::string text;
+        {
+            std::lock_guard lock(momentsMutex_);
+            const auto moment = moments_.find(request.scenario);
+            if (moment == moments_.end()) {
+                error = "no scenario named " + request.scenario;
+                return false;
+            }
+            text = moment->second;
+        }
+        if (!tarnhost::parseScenario(text, request.scenario, s, error)) return false;
+    }
     tarnhost::ScenarioRun done;
     if (!tarnhost::runToTheEnd(std::move(s), tarnhost::RunOptions{where_.plugin, gameDir}, request.width,
                                request.height, done, error)) {

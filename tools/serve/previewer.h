@@ -68,6 +68,12 @@ public:
     Previewer(tarnhost::RunOptions where, std::map<std::string, std::filesystem::path> scenarios);
 
     const std::map<std::string, std::filesystem::path>& scenarios() const { return scenarios_; }
+
+    // A moment from the page: a scenario's text, checked, kept under the name
+    // returned (the last few are kept); empty with `error` when it is none.
+    std::string addMoment(const std::string& text, std::string& error);
+    // Whether `name` names a scenario file or a moment kept.
+    bool knows(const std::string& name);
     // Empty when the renderer's fonts loaded.
     const std::string& error() const { return renderer_.error(); }
 
@@ -95,6 +101,9 @@ private:
 
     tarnhost::RunOptions where_;
     std::map<std::string, std::filesystem::path> scenarios_;
+    std::mutex momentsMutex_;
+    std::uint64_t nextMoment_ = 1;
+    std::map<std::string, std::string> moments_;  // name -> scenario text
     std::mutex mutex_;  // one run and one renderer for all requests
     tarnhost::render::HudRenderer renderer_;
     tarnhost::render::Image picture_;

@@ -18,6 +18,7 @@
 #include "tools/serve/editor.h"
 #include "tools/serve/elements.h"
 #include "tools/serve/file_watch.h"
+#include "tools/serve/moment.h"
 #include "tools/serve/findings.h"
 #include "tools/serve/page.h"
 #include "tools/serve/previewer.h"
@@ -157,6 +158,7 @@ struct PreviewServer::State {
     void view(const httplib::Request& req, httplib::Response& res);
     void elements(const httplib::Request& req, httplib::Response& res);
     void moved(const httplib::Request& req, httplib::Response& res);
+    void moment(const httplib::Request& req, httplib::Response& res);
     void picture(const httplib::Request& req, httplib::Response& res);
     void source(const httplib::Request& req, httplib::Response& res);
     void events(httplib::Response& res);
@@ -185,6 +187,12 @@ void PreviewServer::State::routes() {
     http.Get("/api/view", [this](const httplib::Request& req, httplib::Response& res) { view(req, res); });
     http.Get("/api/elements", [this](const httplib::Request& req, httplib::Response& res) { elements(req, res); });
     http.Get("/api/moved", [this](const httplib::Request& req, httplib::Response& res) { moved(req, res); });
+    http.Get("/api/moment", [this](const httplib::Request&, httplib::Response& res) {
+        reply(res, 200, json{{"controls", momentControls()}});
+    });
+    http.Post("/api/moment", [this](const httplib::Request& req, httplib::Response& res) {
+        if (writeAllowed(req, res)) moment(req, res);
+    });
     http.Post("/api/move", [this](const httplib::Request& req, httplib::Response& res) {
         if (writeAllowed(req, res)) answer(res, editor.move(json::parse(req.body, nullptr, false)));
     });
@@ -234,7 +242,7 @@ std::optional<ViewRequest> PreviewServer::State::viewRequest(const httplib::Requ
         return std::nullopt;
     }
     ViewRequest request{req.get_param_value("scenario"), *width, *height, *frame};
-    if (!request.scenario.empty() && options.scenarios.count(request.scenario) == 0) {
+    if (!request.scenario.empty() && !previewer.knows(request.scenario)) {
         refuse(res, 404, "no scenario named " + request.scenario);
         return std::nullopt;
     }
@@ -284,6 +292,17 @@ void PreviewServer::State::moved(const httplib::Request& req, httplib::Response&
     res.set_header("X-Patch", std::to_string(patch.left) + " " + std::to_string(patch.top) + " " +
                                   std::to_string(patch.width) + " " + std::to_string(patch.height));
     res.set_content(patch.png, "image/png");
+}
+
+void PreviewServer::State::moment(const httplib::Request& req, httplib::Response& res) {
+    const json body = json::parse(req.body, nullptr, false);
+    if (!body.is_object() || !body.contains("scenario") || !body["scenario"].is_object()) {
+        return refuse(res, 400, "give {\"scenario\": a scenario's JSON}");
+    }
+    std::string error;
+    const std::string name = previewer.addMoment(body["scenario"].dump(), error);
+    if (name.empty()) return refuse(res, 400, error);
+    reply(res, 200, json{{"name", name}});
 }
 
 void PreviewServer::State::picture(const httplib::Request& req, httplib::Response& res) {

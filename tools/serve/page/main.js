@@ -3,6 +3,7 @@
 import {$, config} from "./api.js";
 import {watchChanges} from "./events.js";
 import {refreshFindings} from "./findings.js";
+import {buildMoment} from "./moment.js";
 import {refreshKeys, watchUndo} from "./panel.js";
 import {watchSelection} from "./select.js";
 import {drawOutlines, fillScreens, requestView, view, watchPointer} from "./view.js";
@@ -31,4 +32,4 @@ watchSelection();
 // The picture first; the panel and the findings once it shows.
 watchChanges(config.generation, () => requestView().then(() => { refreshKeys(); refreshFindings(); }));
 
-requestView(); refreshKeys(); refreshFindings();
+requestView(); refreshKeys(); refreshFindings(); buildMoment();
