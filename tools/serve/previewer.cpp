@@ -346,3 +346,28 @@ MovedPatch Previewer::moved(const ViewRequest& request, std::uint64_t generation
 }
 
 }  // namespace tarnserve
+
+namespace tarnserve {
+
+std::shared_ptr<const tarnhost::SimTexture> Previewer::textureOf(const ViewRequest& request, std::uint64_t generation,
+                                                                 std::size_t call, std::string& error) {
+    std::lock_guard lock(mutex_);
+    View v;
+    if (!keep(request, generation, v)) {
+        error = v.error;
+        return nullptr;
+    }
+    const std::vector<DrawCall> calls = drawCallsOf(renderer_, kept_.trace, v.frame);
+    if (call >= calls.size()) {
+        error = "no draw call " + std::to_string(call) + " in this frame";
+        return nullptr;
+    }
+    const tarnhost::TraceArgs& args = kept_.trace[calls[call].entry].args;
+    if (args.size() == 0 || args[0].kind != TraceValue::Kind::texture || !args[0].texture) {
+        error = "draw call " + std::to_string(call) + " draws no texture";
+        return nullptr;
+    }
+    return args[0].texture;
+}
+
+}  // namespace tarnserve

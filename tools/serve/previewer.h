@@ -91,6 +91,11 @@ public:
     MovedPatch moved(const ViewRequest& request, std::uint64_t generation, std::string_view element, double dx,
                      double dy);
 
+    // The texture draw call `call` (an index into View::calls) draws; null
+    // for a call that draws none.
+    std::shared_ptr<const tarnhost::SimTexture> textureOf(const ViewRequest& request, std::uint64_t generation,
+                                                          std::size_t call, std::string& error);
+
 private:
     bool run(const ViewRequest& request, std::string& error);
     // The run of `request` on the game folder `gameDir` into `trace`.

@@ -36,6 +36,9 @@ using nlohmann::json;
 
 // Request bodies are one key and one value: a few hundred bytes.
 constexpr std::size_t kMaxBody = 4096;
+// But a texture's PNG, which may be a few MiB.
+constexpr std::size_t kMaxTextureBody = std::size_t{8} << 20;
+constexpr const char* kTexturePath = "/api/texture";
 // Pictures kept for the page to fetch after it has asked for a view.
 constexpr std::size_t kKeptPictures = 8;
 // An event stream looks for a change, and for its client gone, this often;
@@ -163,6 +166,7 @@ struct PreviewServer::State {
     void elements(const httplib::Request& req, httplib::Response& res);
     void moved(const httplib::Request& req, httplib::Response& res);
     void moment(const httplib::Request& req, httplib::Response& res);
+    void textureOf(const httplib::Request& req, httplib::Response& res);
     void picture(const httplib::Request& req, httplib::Response& res);
     std::uint64_t keepPicture(std::string png);
     void source(const httplib::Request& req, httplib::Response& res);
@@ -175,7 +179,7 @@ struct PreviewServer::State {
 };
 
 void PreviewServer::State::routes() {
-    http.set_payload_max_length(kMaxBody);
+    http.set_payload_max_length(kMaxTextureBody);
     http.setRequestCheck([this](const httplib::Request& req, httplib::Response& res) { return admit(req, res); });
     http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         refuse(res, 500, "internal error");
@@ -192,6 +196,13 @@ void PreviewServer::State::routes() {
     });
     http.Post("/api/moment", [this](const httplib::Request& req, httplib::Response& res) {
         if (writeAllowed(req, res)) moment(req, res);
+    });
+    http.Get(kTexturePath, [this](const httplib::Request& req, httplib::Response& res) { textureOf(req, res); });
+    http.Post(kTexturePath, [this](const httplib::Request& req, httplib::Response& res) {
+        if (writeAllowed(req, res)) {
+            answer(res, editor.replaceTexture(req.get_param_value("dictionary"), req.get_param_value("texture"),
+                                              req.get_param_value("version"), req.body));
+        }
     });
     http.Post("/api/move", [this](const httplib::Request& req, httplib::Response& res) {
         if (writeAllowed(req, res)) answer(res, editor.move(json::parse(req.body, nullptr, false)));
@@ -226,9 +237,10 @@ httplib::Server::HandlerResponse PreviewServer::State::admit(const httplib::Requ
         return refused(403, "this server answers to its own address only");
     }
     if (!allowedOrigin(req)) return refused(403, "a request from another site's page");
+    const std::size_t limit = req.path == kTexturePath ? kMaxTextureBody : kMaxBody;
     if (req.get_header_value_count("Content-Length") > 1 ||
-        req.get_header_value<std::uint64_t>("Content-Length") > kMaxBody) {
-        return refused(413, "a request body is at most " + std::to_string(kMaxBody) + " bytes");
+        req.get_header_value<std::uint64_t>("Content-Length") > limit) {
+        return refused(413, "a request body is at most " + std::to_string(limit) + " bytes");
     }
     return httplib::Server::HandlerResponse::Unhandled;
 }
@@ -308,6 +320,17 @@ void PreviewServer::State::moved(const httplib::Request& req, httplib::Response&
     res.set_header("X-Patch", std::to_string(patch.left) + " " + std::to_string(patch.top) + " " +
                                   std::to_string(patch.width) + " " + std::to_string(patch.height));
     res.set_content(patch.png, "image/png");
+}
+
+void PreviewServer::State::textureOf(const httplib::Request& req, httplib::Response& res) {
+    const auto request = viewRequest(req, res);
+    if (!request) return;
+    const auto call = intParam(req, "call", 0, 1 << 20, -1);
+    if (!call || *call < 0) return refuse(res, 400, "call: the draw call's number");
+    std::string error;
+    const auto texture = previewer.textureOf(*request, watch.generation(), static_cast<std::size_t>(*call), error);
+    if (!texture) return refuse(res, 404, error);
+    answer(res, editor.textureOf(*texture));
 }
 
 void PreviewServer::State::moment(const httplib::Request& req, httplib::Response& res) {

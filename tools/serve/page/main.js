@@ -6,6 +6,7 @@ import {refreshFindings} from "./findings.js";
 import {buildMoment} from "./moment.js";
 import {refreshKeys, watchUndo} from "./panel.js";
 import {watchSelection} from "./select.js";
+import {watchTextures} from "./texture.js";
 import {drawOutlines, fillScreens, requestView, view, watchPointer} from "./view.js";
 
 for (const name of config.scenarios) $("scenario").add(new Option(name, name));
@@ -28,6 +29,7 @@ $("outlines").addEventListener("change", drawOutlines);
 watchPointer();
 watchUndo();
 watchSelection();
+watchTextures();
 
 // The picture first; the panel and the findings once it shows.
 watchChanges(config.generation, () => requestView().then(() => { refreshKeys(); refreshFindings(); }));

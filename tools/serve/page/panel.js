@@ -49,6 +49,15 @@ function control(k) {
     span.append(a, " ", b);
     fields = [a, b];
     show = value => { const [x, y] = value.split(" "); put(a, x); put(b, y); };
+  } else if (k.choices) {
+    // A number that picks one of a few: shown by what it picks.
+    const s = document.createElement("select");
+    for (const c of k.choices) s.add(new Option(c.label, c.value));
+    s.id = "k-" + k.key;
+    s.addEventListener("change", () => send(s.value));
+    span.append(s);
+    fields = [s];
+    show = value => { if (![...s.options].some(o => o.value === value)) s.add(new Option(value, value)); put(s, value); };
   } else if (k.kind === "bool") {
     const s = document.createElement("select");
     s.add(new Option("off", "false")); s.add(new Option("on", "true"));

@@ -35,9 +35,13 @@ function elementAt(list, point) {
   return hits.sort((a, b) => area(a) - area(b))[0];
 }
 
+// Set by the texture module: the chooser of an element's texture.
+export const selectionExtras = [];
+
 function select(element) {
   selection.name = element ? element.name : "";
   showElement(element);
+  if (element) for (const extra of selectionExtras) { const x = extra(element); if (x) $("selection").append(x); }
   drawOutlines();
 }
 
