@@ -68,7 +68,7 @@ def undo_takes_back_its_lines_and_refuses_after_an_outside_edit(s):
     s.write(LAYOUT, hand)
     wait_for("the hand edit in the panel", lambda: field(s, "k-MISSION_RIGHT") == "77", WAIT)
     s.js("document.getElementById('undo').click()")
-    wait_for("the refusal", lambda: "cannot undo" in s.js("document.getElementById('error').textContent"), WAIT)
+    wait_for("the refusal", lambda: "cannot undo" in s.js("document.getElementById('notice').textContent"), WAIT)
     if s.read(LAYOUT) != hand:
         raise AssertionError("a refused undo changed the file")
     # The edit before it is still taken back, and only its line.

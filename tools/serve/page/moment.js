@@ -2,7 +2,7 @@
 // kinds from the server's registry) that the preview runs as a scenario of
 // its own, presets to start from, and the moment saved as a scenario file.
 // Nothing here touches the game files.
-import {$, api, probe, showError} from "./api.js";
+import {$, api, probe, showNotice} from "./api.js";
 import {fillScreens, requestView, view} from "./view.js";
 
 export const moment = {controls: [], fields: new Map(), name: "", timer: 0};
@@ -91,7 +91,7 @@ async function run() {
     await requestView();
     probe.moments = (probe.moments || 0) + 1;
   } catch (e) {
-    showError("the moment: " + e.message);
+    showNotice("the moment: " + e.message);
   }
 }
 

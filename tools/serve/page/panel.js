@@ -3,7 +3,7 @@
 // names the version of the file it was made from; a file changed since is
 // shown as a conflict. Outside changes show at once, also in a row being
 // typed in, whose field keeps what is typed.
-import {$, api, probe, showError} from "./api.js";
+import {$, api, probe, showNotice} from "./api.js";
 
 // `writes` counts the writes answered: a key list asked for before the last
 // of them may be older than the version that write made, and is dropped.
@@ -102,12 +102,12 @@ async function sendValues(file, values, version) {
     const r = await api("/api/set", {file, version, values});
     wrote(file, r.version);
     probe.edits++;
-    showError("");
+    showNotice("");
     clearConflict();
     return true;
   } catch (e) {
     if (e.data && e.data.conflict) showConflict(file, values, e.data);
-    else showError(Object.keys(values).join(", ") + ": " + e.message);
+    else showNotice(Object.keys(values).join(", ") + ": " + e.message);
     return false;
   } finally {
     refreshKeys();
@@ -243,10 +243,10 @@ export function watchUndo() {
       const r = await api("/api/undo", {});
       panel.writes++;
       probe.undos = (probe.undos || 0) + 1;
-      showError("");
+      showNotice("");
       $("status").textContent = "undid " + r.undone;
     } catch (e) {
-      showError(e.message);
+      showNotice(e.message);
     }
     refreshKeys();
   });

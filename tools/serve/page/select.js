@@ -2,7 +2,7 @@
 // shown), a drag moves it (the picture follows, drawn by the server without
 // writing; the file is written once, on release), the wheel scales it and
 // the arrow keys nudge it.
-import {$, api, probe, showError} from "./api.js";
+import {$, api, probe, showNotice} from "./api.js";
 import {inTurn, panel, showElement, wrote} from "./panel.js";
 import {drawOutlines, overlayHooks, picturePoint, shownHooks, view} from "./view.js";
 
@@ -110,10 +110,10 @@ async function sendMove(body) {
     const r = await api("/api/move", {element: selection.name, version, ...body});
     wrote("layout", r.version);
     probe.moves = (probe.moves || 0) + 1;
-    showError("");
+    showNotice("");
   } catch (e) {
-    if (e.data && e.data.conflict) showError("the layout file changed since the page read it: " + e.message);
-    else showError(selection.name + ": " + e.message);
+    if (e.data && e.data.conflict) showNotice("the layout file changed since the page read it: " + e.message);
+    else showNotice(selection.name + ": " + e.message);
     $("live").hidden = true;
   }
 }
@@ -124,7 +124,7 @@ function watchDrag() {
     if (e.button !== 0) return;
     const point = picturePoint(e);
     let list;
-    try { list = await elements(); } catch (err) { showError(err.message); return; }
+    try { list = await elements(); } catch (err) { showNotice(err.message); return; }
     const hit = elementAt(list, point);
     select(hit);
     if (!hit || panel.readOnly) return;

@@ -2,7 +2,7 @@
 // chosen for the selected element) replaces the texture it draws in its
 // dictionary, made from the dictionary's version, one step of undo; a size
 // other than the default pack's is said, not refused.
-import {$, api, config, probe, showError} from "./api.js";
+import {$, api, config, probe, showNotice} from "./api.js";
 import {inTurn, refreshKeys} from "./panel.js";
 import {selection, selectionExtras} from "./select.js";
 import {picturePoint, view} from "./view.js";
@@ -26,14 +26,14 @@ async function send(call, file) {
   if (!r.ok) throw new Error(data.error || r.statusText);
   probe.textures = (probe.textures || 0) + 1;
   $("status").textContent = "replaced " + info.texture + " in " + info.dictionary;
-  showError(data.warning || "");
+  showNotice(data.warning || "");
   probe.textureWarning = data.warning || "";
 }
 
 // Replaces the texture of draw call `call` with the PNG `file`.
 export function replaceTexture(call, file) {
   return inTurn(async () => {
-    try { await send(call, file); } catch (e) { showError("the texture: " + e.message); }
+    try { await send(call, file); } catch (e) { showNotice("the texture: " + e.message); }
     refreshKeys();
   });
 }
@@ -47,7 +47,7 @@ export function watchTextures() {
     const file = e.dataTransfer.files[0];
     if (!file) return;
     const call = textureCallAt(picturePoint(e));
-    if (call === undefined) { showError("no texture drawn there"); return; }
+    if (call === undefined) { showNotice("no texture drawn there"); return; }
     replaceTexture(call, file);
   });
 }
