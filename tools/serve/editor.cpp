@@ -2,12 +2,11 @@
 #include "tools/serve/editor.h"
 
 #include <algorithm>
-
 #include <fstream>
 
 #include "plugin/assets/asset_manifest.h"
 #include "simhost/png_file.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 #include "tools/serve/edit_write.h"

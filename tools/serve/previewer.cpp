@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "boundary/host_game.h"
+#include "simhost/demo.h"
 #include "simhost/folder_copy.h"
-#include "simhost/render/demo.h"
 #include "simhost/render/png_io.h"
 #include "simhost/temp_folder.h"
 #include "tools/serve/elements.h"
@@ -91,42 +91,12 @@ bool Previewer::knows(const std::string& name) {
     return scenarios_.count(name) != 0 || moments_.count(name) != 0;
 }
 
-bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, tarnhost::Trace& trace,
-                      std::int32_t& frames, int& width, int& height, std::string& error) {
-    if (request.scenario.empty()) {
-        width = request.width > 0 ? request.width : tarnhost::kDemoScreen.width;
-        height = request.height > 0 ? request.height : tarnhost::kDemoScreen.height;
-        if (!tarnhost::render::runDemo(where_.plugin, gameDir, width, height, trace, error)) return false;
-        frames = tarnhost::render::kDemoFrames;
-        return true;
-    }
+bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, tarnhost::ScenarioRun& done,
+                      std::string& error) {
     tarnhost::Scenario s;
-    const auto file = scenarios_.find(request.scenario);
-    if (file != scenarios_.end()) {
-        if (!tarnhost::loadScenario(file->second, s, error)) return false;
-    } else {
-        std::string text;
-        {
-            std::lock_guard lock(momentsMutex_);
-            const auto moment = moments_.find(request.scenario);
-            if (moment == moments_.end()) {
-                error = "no scenario named " + request.scenario;
-                return false;
-            }
-            text = moment->second;
-        }
-        if (!tarnhost::parseScenario(text, request.scenario, s, error)) return false;
-    }
-    tarnhost::ScenarioRun done;
-    if (!tarnhost::runToTheEnd(std::move(s), tarnhost::RunOptions{where_.plugin, gameDir}, request.width,
-                               request.height, done, error)) {
-        return false;
-    }
-    trace = std::move(done.trace);
-    frames = done.frames;
-    width = done.screen_width;
-    height = done.screen_height;
-    return true;
+    if (!scenarioOf(request.scenario, s, error)) return false;
+    return tarnhost::runToTheEnd(std::move(s), tarnhost::RunOptions{where_.plugin, gameDir}, request.width,
+                                 request.height, done, error);
 }
 
 bool Previewer::run(const ViewRequest& request, std::string& error) {
@@ -137,7 +107,31 @@ bool Previewer::run(const ViewRequest& request, std::string& error) {
     // own, so the new one can never take its place.
     if (!kept_.trace.empty()) retired_ = std::move(kept_.trace);
     kept_.trace.clear();
-    return runOn(request, where_.game_dir, kept_.trace, kept_.frames, kept_.screenWidth, kept_.screenHeight, error);
+    tarnhost::ScenarioRun done;
+    if (!runOn(request, where_.game_dir, done, error)) return false;
+    kept_.trace = std::move(done.trace);
+    kept_.frames = done.frames;
+    kept_.showFrame = done.show_frame;
+    kept_.screenWidth = done.screen_width;
+    kept_.screenHeight = done.screen_height;
+    return true;
+}
+
+bool Previewer::scenarioOf(const std::string& name, tarnhost::Scenario& out, std::string& error) {
+    if (name.empty()) return tarnhost::demoScenario(out, error);
+    const auto file = scenarios_.find(name);
+    if (file != scenarios_.end()) return tarnhost::loadScenario(file->second, out, error);
+    std::string text;
+    {
+        std::lock_guard lock(momentsMutex_);
+        const auto moment = moments_.find(name);
+        if (moment == moments_.end()) {
+            error = "no scenario named " + name;
+            return false;
+        }
+        text = moment->second;
+    }
+    return tarnhost::parseScenario(text, name, out, error);
 }
 
 bool Previewer::keep(const ViewRequest& request, std::uint64_t generation, View& v) {
@@ -158,7 +152,7 @@ bool Previewer::keep(const ViewRequest& request, std::uint64_t generation, View&
         v.runMs = msSince(start);
     }
     v.frames = kept_.frames;
-    v.frame = request.frame >= 1 && request.frame <= kept_.frames ? request.frame : kept_.frames;
+    v.frame = request.frame >= 1 && request.frame <= kept_.frames ? request.frame : kept_.showFrame;
     v.width = kept_.screenWidth;
     v.height = kept_.screenHeight;
     return true;
@@ -212,10 +206,9 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
         shift(element.across, kProbeAcross);
         shift(element.down, kProbeDown);
         std::ofstream(scratchLayout, std::ios::binary) << text;
-        std::int32_t frames = 0;
-        int w = 0, h = 0;
-        moved.clear();
-        if (!runOn(request, scratch.path(), moved, frames, w, h, error)) return false;
+        tarnhost::ScenarioRun run;
+        if (!runOn(request, scratch.path(), run, error)) return false;
+        moved = std::move(run.trace);
         const auto [mFirst, mLast] = frameRange(moved, frame);
         // A frame that draws otherwise when moved is left out: nothing of it
         // can be said to follow the keys.

@@ -87,7 +87,7 @@ async function run() {
     moment.name = r.name;
     list.value = r.name;
     fillScreens();
-    view.lastFrame = true;
+    view.ownFrame = true;
     await requestView();
     probe.moments = (probe.moments || 0) + 1;
   } catch (e) {
