@@ -150,8 +150,7 @@ def drag_writes_once_on_release_where_dropped(s):
             set_screen(s, w, h)
         before = drag(s, "money", ("MONEY_POS_RIGHT", right_virtual), ("MONEY_POS_TOP", down_virtual), (-60, 40))
         drag(s, "wanted stars", ("WANTED_POS_RIGHT", right_lines), ("WANTED_POS_TOP", down_lines), (-50, 30))
-        drag(s, "mission timers", ("MISSIONTIMERS_POS_RIGHT", right_virtual), ("MISSIONTIMERS_POS_BOTTOM", up_virtual),
-             (-80, -50))
+        drag(s, "zone name", ("ZONE_RIGHT", right_virtual), ("ZONE_BOTTOM", up_virtual), (-80, -50))
         # Each drop is one step of undo.
         for _ in range(3):
             undos = s.js("window.tarnhud.undos || 0")
