@@ -5,12 +5,25 @@ file(GLOB_RECURSE TARNHUD_PLUGIN_SOURCES CONFIGURE_DEPENDS
 list(REMOVE_ITEM TARNHUD_PLUGIN_SOURCES ${CMAKE_SOURCE_DIR}/plugin/core/module.cpp)
 
 # The platform layer: the shared files and this build's system's folder
-# (platform/posix or platform/windows). The DLL's entry point goes into the
-# module alone.
+# (platform/posix or platform/windows). The DLL's own pieces (its entry, the
+# runtime's thread calls and unwind tables, platform/windows/dll_*.cpp) go
+# into the modules alone.
 file(GLOB TARNHUD_PLATFORM_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/${TARNHUD_SYSTEM}/*.cpp)
-set(TARNHUD_DLL_ENTRY ${CMAKE_SOURCE_DIR}/platform/windows/dll_entry.cpp)
-list(REMOVE_ITEM TARNHUD_PLATFORM_SOURCES ${TARNHUD_DLL_ENTRY})
+file(GLOB TARNHUD_DLL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/windows/dll_*.cpp)
+list(REMOVE_ITEM TARNHUD_PLATFORM_SOURCES ${TARNHUD_DLL_SOURCES})
+
+# A module for the game's process on Windows: the runtime linked in (each
+# module has its own; it imports system DLLs only), nothing exported, the
+# entry point checking for a host before the runtime starts the plugin; the
+# runtime's thread calls on the system's primitives and its unwind tables
+# registered with its own unwinder (platform/windows/dll_frames.cpp); no
+# time stamp, so that the same sources give the same bytes.
+function(tarnhud_windows_module target)
+  target_sources(${target} PRIVATE ${TARNHUD_DLL_SOURCES})
+  target_link_options(${target} PRIVATE -static -Wl,--exclude-all-symbols -Wl,--entry,_tarnDllEntry@12
+    -Wl,--wrap=__gcc_register_frame "-Wl,--defsym,_tarn_eh_frame_start=ADDR(.eh_frame)" -Wl,--no-insert-timestamp)
+endfunction()
 
 add_library(tarnhud_plugin_code STATIC ${TARNHUD_PLUGIN_SOURCES} ${TARNHUD_PLATFORM_SOURCES})
 target_include_directories(tarnhud_plugin_code PUBLIC ${CMAKE_SOURCE_DIR})
@@ -28,12 +41,9 @@ set_target_properties(tarnhud_plugin PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_compile_options(tarnhud_plugin PRIVATE ${TARNHUD_NO_GNU_UNIQUE})
 if(WIN32)
-  # PE ignores visibility: nothing is exported, the runtime is linked in
-  # (each module has its own; the DLL imports system DLLs only), and the
-  # entry point checks for a host before the runtime starts the plugin. The
-  # DLL ships stripped.
-  target_sources(tarnhud_plugin PRIVATE ${TARNHUD_DLL_ENTRY})
-  target_link_options(tarnhud_plugin PRIVATE -static -s -Wl,--exclude-all-symbols -Wl,--entry,_tarnDllEntry@12)
+  # PE ignores visibility (see tarnhud_windows_module). The DLL ships stripped.
+  tarnhud_windows_module(tarnhud_plugin)
+  target_link_options(tarnhud_plugin PRIVATE -s)
 else()
   # No symbol of the plugin's own is exported; tarnhost_link comes from the host.
   set_target_properties(tarnhud_plugin PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/plugin.exports)
