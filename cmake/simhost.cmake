@@ -1,35 +1,35 @@
-# The simulated host game and the workbench around it. The Windows build
-# has the host and its trace, not the renderer (its libraries are Linux's).
+# The simulated host game and the workbench around it: the host, its trace,
+# the renderer and PNG files, on every system.
 file(GLOB_RECURSE TARNHOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhost/*.cpp)
 # The host's pieces that talk to the operating system: this build's system only.
 list(FILTER TARNHOST_SOURCES EXCLUDE REGEX "/simhost/(posix|windows)/")
 file(GLOB TARNHOST_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/simhost/${TARNHUD_SYSTEM}/*.cpp)
 list(APPEND TARNHOST_SOURCES ${TARNHOST_SYSTEM_SOURCES})
-if(WIN32)
-  list(FILTER TARNHOST_SOURCES EXCLUDE REGEX "/simhost/(render/|png_file)")
-endif()
 add_library(tarnhost STATIC ${TARNHOST_SOURCES})
 target_include_directories(tarnhost PUBLIC ${CMAKE_SOURCE_DIR})
 
 if(WIN32)
-  # nlohmann's JSON and CLI11 are headers alone: the build machine's, seen
-  # through a folder of their own so that no other header of it is.
-  set(TARNHUD_HEADER_LIBRARIES ${CMAKE_BINARY_DIR}/header-libraries)
-  file(MAKE_DIRECTORY ${TARNHUD_HEADER_LIBRARIES})
-  foreach(library nlohmann CLI)
-    file(CREATE_LINK /usr/include/${library} ${TARNHUD_HEADER_LIBRARIES}/${library} SYMBOLIC)
-  endforeach()
-  target_include_directories(tarnhost SYSTEM PUBLIC ${TARNHUD_HEADER_LIBRARIES})
+  include(cmake/windows_libraries.cmake)
   target_compile_definitions(tarnhost PUBLIC "TARNHOST_EXPORT=__declspec(dllexport)")
 else()
   find_package(nlohmann_json 3.10 REQUIRED)
   find_package(PNG REQUIRED)
   find_package(Freetype REQUIRED)
-  target_link_libraries(tarnhost PUBLIC nlohmann_json::nlohmann_json PNG::PNG Freetype::Freetype ${CMAKE_DL_LIBS})
-  target_compile_definitions(tarnhost PUBLIC
-    TARNHUD_FONT_DIR="/usr/share/fonts/truetype/dejavu"
-    "TARNHOST_EXPORT=__attribute__((visibility(\"default\")))")
+  target_compile_definitions(tarnhost PUBLIC "TARNHOST_EXPORT=__attribute__((visibility(\"default\")))")
 endif()
+target_link_libraries(tarnhost PUBLIC nlohmann_json::nlohmann_json PNG::PNG Freetype::Freetype ${CMAKE_DL_LIBS})
+
+# The renderer's fonts ship beside the executables, in out/fonts: Debian's
+# DejaVu files, the same bytes on every system.
+set(TARNHUD_FONT_SOURCE_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "The DejaVu fonts copied beside the executables")
+set(TARNHUD_FONT_OUTPUTS)
+foreach(font DejaVuSerif-Bold.ttf DejaVuSans-Bold.ttf DejaVuSansMono-Bold.ttf)
+  add_custom_command(OUTPUT ${TARNHUD_OUT}/fonts/${font}
+    COMMAND ${CMAKE_COMMAND} -E copy ${TARNHUD_FONT_SOURCE_DIR}/${font} ${TARNHUD_OUT}/fonts/${font}
+    DEPENDS ${TARNHUD_FONT_SOURCE_DIR}/${font})
+  list(APPEND TARNHUD_FONT_OUTPUTS ${TARNHUD_OUT}/fonts/${font})
+endforeach()
+add_custom_target(tarnhud_fonts ALL DEPENDS ${TARNHUD_FONT_OUTPUTS})
 
 # An executable that hosts the plugin exports the host link, and only that.
 # On Windows it links its runtime in, as the DLL does.
@@ -40,7 +40,7 @@ function(tarnhud_host_executable target)
   else()
     target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=tarnhost_link)
   endif()
-  add_dependencies(${target} tarnhud_plugin tarnhud_gamefiles)
+  add_dependencies(${target} tarnhud_plugin tarnhud_gamefiles tarnhud_fonts)
 endfunction()
 
 # The default game folder: the text files from the source tree, with the

@@ -49,3 +49,13 @@ function(tarnhud_wine_tests_require_prefix)
   set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT WINEPREFIX=${TARNHUD_WINE_PREFIX})
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarnhud_wine_tests_require_prefix)
+
+# Every other command's output the same as the Linux build's, byte for byte:
+# the pictures of preview, txd's files, check's findings, install's tree,
+# and the same through paths outside ASCII. One test a group, so that ctest
+# spreads them over the cores.
+foreach(group preview-examples preview-options txd check install unicode-paths)
+  add_test(NAME windows_same_output_${group}
+    COMMAND bash ${TARNHUD_WINDOWS_TESTS}/compare_outputs.sh ${TARNHUD_NATIVE_BUILD}/out/tarnhud ${TARNHUD_WINE}
+      $<TARGET_FILE:tarnhud> ${CMAKE_SOURCE_DIR} ${group})
+endforeach()

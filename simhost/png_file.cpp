@@ -3,7 +3,6 @@
 #include "simhost/png_file.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include "simhost/system.h"
 
 namespace tarnhost::png {
 
@@ -45,7 +46,7 @@ std::string sizeProblem(const std::filesystem::path& path, std::uint32_t width, 
     const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
     if (ec) return "cannot read as PNG: " + ec.message();
     std::uint8_t header[kHeaderBytes] = {};
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = sys::openForReading(path);
     const bool read = f != nullptr && std::fread(header, 1, sizeof header, f) == sizeof header;
     if (f != nullptr) std::fclose(f);
     if (!read) return "cannot read as PNG: the file is shorter than its header";
@@ -63,7 +64,13 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    // libpng opens files by narrow names only: the file is opened here.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(sys::openForReading(path), &std::fclose);
+    if (file == nullptr) {
+        problem = std::string("cannot read as PNG: ") + std::strerror(errno);
+        return false;
+    }
+    if (png_image_begin_read_from_stdio(&image, file.get()) == 0) {
         problem = std::string("cannot read as PNG: ") + image.message;
         png_image_free(&image);
         return false;
@@ -99,10 +106,11 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
 namespace tarnhost {
 
 bool writeFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& problem) {
-    const std::filesystem::path aside = path.string() + ".tmp-" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(aside.c_str(), "wb");
+    std::filesystem::path aside = path;
+    aside += ".tmp-";
+    std::FILE* f = sys::createFileAside(aside);
     if (f == nullptr) {
-        problem = "cannot create " + aside.string() + ": " + std::strerror(errno);
+        problem = "cannot create a file beside " + path.string() + ": " + std::strerror(errno);
         return false;
     }
     const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

@@ -51,6 +51,10 @@ std::filesystem::path executableFolder();
 // `prefix` becomes the file's path. Null when no file can be made.
 std::FILE* createFileAside(std::filesystem::path& prefix);
 
+// Opens an existing file for reading in binary, by its path in the
+// system's own form (UTF-16 on Windows). Null when it cannot.
+std::FILE* openForReading(const std::filesystem::path& file);
+
 // Standard output for bytes: written as given, no line ends translated.
 std::FILE* binaryStandardOutput();
 

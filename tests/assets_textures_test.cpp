@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "plugin/assets/asset_manifest.h"
 #include "simhost/txd_format.h"
 #include "tests/host_fixture.h"
 
@@ -123,6 +127,36 @@ TEST(AssetsTextures, DefaultAssetsFillEverySlotLoadedAtReady) {
     EXPECT_EQ(h.host().sprites()[kFirstWeaponSlot + 36]->texture, h.host().sprites()[kFirstWeaponSlot + 16]->texture);
     // The radar's three slots are filled by the radar element, not here.
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(h.host().sprites()[i]->texture, nullptr);
+}
+
+// The default pack the build makes holds, for every RADAR_TYPE, each texture
+// the manifest says the HUD draws, at the manifest's size, and nothing the
+// HUD never looks up.
+TEST(AssetsTextures, DefaultPackHoldsTheManifestsTexturesAtTheirSizes) {
+    namespace assets = tarn::assets;
+    tarntest::PluginHost h;
+    for (const assets::DictionaryFile& file : assets::kDictionaryFiles) {
+        SCOPED_TRACE(file.name);
+        std::ifstream in(h.gameFolder() / tarn::asset_path::kFolder / file.name, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string problem;
+        const auto pack = tarnhost::txd::readDictionaryBytes(bytes, problem);
+        ASSERT_NE(pack, nullptr) << problem;
+        std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> sizes;
+        for (const auto& t : pack->textures) sizes[t->name] = {t->width, t->height};
+
+        std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> drawn;
+        for (const assets::RadarStyle& style : assets::kRadarStyles) {
+            assets::forEachDrawnTexture(file.id, style.radar_type, [&](std::string_view name, assets::TextureSize size) {
+                drawn[std::string(name)] = {size.width, size.height};
+            });
+        }
+        // The empty ring is looked up too; the default pack has one.
+        if (file.id == assets::kRingSteps.dictionary) {
+            drawn[std::to_string(assets::kRingSteps.first)] = {assets::kRingSteps.size.width, assets::kRingSteps.size.height};
+        }
+        EXPECT_EQ(sizes, drawn);
+    }
 }
 
 TEST(AssetsTextures, MissingNamesLeaveExactlyTheirSlotsEmpty) {

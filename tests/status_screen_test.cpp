@@ -46,6 +46,13 @@ TEST(ScreenConversions, FollowTheScreenSizeOfEachCall) {
         EXPECT_EQ(tarn::sy(448.0f), c.sy448);
         EXPECT_EQ(tarn::sMin(62.0f), c.sMin62);
         EXPECT_EQ(tarn::sMin(95.33f), c.sMin95_33);
+        // The tools' conversions on the same screen, without a host.
+        const tarn::ScreenSize screen{c.w, c.h};
+        EXPECT_EQ(tarn::sx(screen, 32.0f), c.sx32);
+        EXPECT_EQ(tarn::sx(screen, 640.0f), c.sx640);
+        EXPECT_EQ(tarn::sy(screen, 448.0f), c.sy448);
+        EXPECT_EQ(tarn::sMin(screen, 62.0f), c.sMin62);
+        EXPECT_EQ(tarn::sMin(screen, 95.33f), c.sMin95_33);
     }
 }
 

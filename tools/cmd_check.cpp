@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "simhost/scenario.h"
+#include "simhost/utf8_path.h"
 #include "tools/check/check.h"
 #include "tools/cli.h"
 
@@ -22,7 +23,7 @@ int runCheck(const Args& args) {
     if (const auto code = parseArgs(app, args)) return *code;
 
     // The default game folder beside tarnhud, for the presets not picked.
-    const tarncheck::Report report = tarncheck::checkGameFolder(gameDir, tarnhost::defaultRunOptions().game_dir);
+    const tarncheck::Report report = tarncheck::checkGameFolder(tarnhost::pathFromUtf8(gameDir), tarnhost::defaultRunOptions().game_dir);
     if (json) {
         std::fputs(tarncheck::reportJson(report).c_str(), stdout);
     } else if (!report.game_folder) {

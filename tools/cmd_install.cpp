@@ -2,6 +2,7 @@
 // stands beside the tarnhud executable, and the plugin module for the game
 // once one is built, into a game folder. Settings files and dictionaries
 // the player changed are kept unless --force is given.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 
 #include "boundary/host_game.h"
 #include "simhost/png_file.h"
+#include "simhost/system.h"
+#include "simhost/utf8_path.h"
 #include "tools/cli.h"
 
 namespace tarncli {
@@ -56,7 +59,7 @@ bool installFile(const fs::path& from, const fs::path& to, bool force, Tally& ta
             return true;
         }
         if (!force && isPlayersFile(to)) {
-            std::printf("kept      %s (changed since it was installed; --force replaces it)\n", to.c_str());
+            std::printf("kept      %s (changed since it was installed; --force replaces it)\n", to.string().c_str());
             ++tally.kept;
             return true;
         }
@@ -65,18 +68,35 @@ bool installFile(const fs::path& from, const fs::path& to, bool force, Tally& ta
         problem = to.string() + ": " + problem;
         return false;
     }
-    std::printf("copied    %s\n", to.c_str());
+    std::printf("copied    %s\n", to.string().c_str());
     ++tally.copied;
     return true;
 }
 
-bool installFolder(const fs::path& source, const fs::path& target, bool force, Tally& tally, std::string& problem) {
+// The files and folders under `source`, in the order of their names: the
+// same on every system and file system.
+bool sortedEntries(const fs::path& source, std::vector<fs::directory_entry>& entries, std::string& problem) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        const fs::path to = target / fs::relative(it->path(), source, ec);
-        if (ec) break;
-        if (it->is_directory(ec)) {
+        entries.push_back(*it);
+    }
+    if (ec) problem = source.string() + ": cannot read the folder: " + ec.message();
+    std::sort(entries.begin(), entries.end());
+    return !ec;
+}
+
+bool installFolder(const fs::path& source, const fs::path& target, bool force, Tally& tally, std::string& problem) {
+    std::vector<fs::directory_entry> entries;
+    if (!sortedEntries(source, entries, problem)) return false;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : entries) {
+        const fs::path to = target / fs::relative(entry.path(), source, ec);
+        if (ec) {
+            problem = entry.path().string() + ": " + ec.message();
+            return false;
+        }
+        if (entry.is_directory(ec)) {
             fs::create_directories(to, ec);
             if (ec) {
                 problem = to.string() + ": cannot make the folder: " + ec.message();
@@ -84,17 +104,16 @@ bool installFolder(const fs::path& source, const fs::path& target, bool force, T
             }
             continue;
         }
-        if (!it->is_regular_file(ec)) continue;
+        if (!entry.is_regular_file(ec)) continue;
         fs::create_directories(to.parent_path(), ec);
-        if (!installFile(it->path(), to, force, tally, problem)) return false;
+        if (!installFile(entry.path(), to, force, tally, problem)) return false;
     }
-    if (ec) problem = source.string() + ": cannot read the folder: " + ec.message();
-    return !ec;
+    return true;
 }
 
 std::optional<fs::path> builtModule(const fs::path& toolDir, const std::string& given) {
     std::error_code ec;
-    if (!given.empty()) return fs::path(given);
+    if (!given.empty()) return tarnhost::pathFromUtf8(given);
     for (const char* place : kModulePlaces) {
         const fs::path candidate = toolDir / place / kModuleName;
         if (fs::is_regular_file(candidate, ec)) return fs::weakly_canonical(candidate, ec);
@@ -132,7 +151,7 @@ int runInstall(const Args& args) {
         ->type_name("FILE");
     if (const auto code = parseArgs(app, args)) return *code;
 
-    const fs::path gameDir = gameDirText;
+    const fs::path gameDir = tarnhost::pathFromUtf8(gameDirText);
     std::error_code ec;
     if (!fs::is_directory(gameDir, ec)) return refuse(gameDir, "not a folder");
     if (isAssetFolder(gameDir)) {
@@ -141,15 +160,15 @@ int runInstall(const Args& args) {
                                            "above it, which holds the game's executable: tarnhud install ") +
                                    above.parent_path().string());
     }
-    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return refuse("/proc/self/exe", "cannot find the tarnhud executable: " + ec.message());
-    const fs::path source = executable.parent_path() / "gamefiles" / kAssetFolder;
+    const fs::path toolDir = tarnhost::sys::executableFolder();
+    if (toolDir.empty()) return fail("install", "cannot find the folder of the tarnhud executable");
+    const fs::path source = toolDir / "gamefiles" / kAssetFolder;
     if (!fs::is_directory(source, ec)) return refuse(source, "the default asset folder is missing");
 
     Tally tally;
     std::string problem;
     if (!installFolder(source, gameDir / kAssetFolder, force, tally, problem)) return fail("install", problem);
-    const std::optional<fs::path> module = builtModule(executable.parent_path(), moduleText);
+    const std::optional<fs::path> module = builtModule(toolDir, moduleText);
     if (!module) {
         std::printf("skipped   the plugin module: no %s built for the game yet\n", kModuleName);
     } else if (!fs::is_regular_file(*module, ec)) {

@@ -15,6 +15,8 @@
 #include "simhost/render/png_io.h"
 #include "simhost/render/renderer.h"
 #include "simhost/scenario.h"
+#include "simhost/screens.h"
+#include "simhost/utf8_path.h"
 #include "tools/cli.h"
 
 namespace tarncli {
@@ -26,18 +28,9 @@ using tarnhost::render::Image;
 
 constexpr int kMaxSide = 16384;
 
-// The screens of a sheet, side by side.
-struct SheetScreen {
-    int width, height;
-    const char* label;
-};
-constexpr SheetScreen kSheet[] = {
-    {640, 480, "640 x 480"}, {1920, 1080, "1920 x 1080"}, {2560, 1080, "2560 x 1080"}, {1080, 1920, "1080 x 1920"}};
 constexpr int kSheetGap = 24;
 constexpr int kSheetLabel = 56;
 constexpr tarnhost::render::Colour kSheetColour{24, 24, 28, 255};
-// The demo's screen when neither --screen nor a scenario gives one.
-constexpr int kDemoWidth = 1920, kDemoHeight = 1080;
 
 int refuse(const std::string& message) { return fail("preview", message); }
 
@@ -133,7 +126,7 @@ bool readFrames(const std::string& v, Options& o, std::string& error) {
 bool readOptions(const Given& g, Options& o, std::string& error) {
     if (!g.scenario.empty()) o.scenario = g.scenario;
     if (!g.output.empty()) o.output = g.output;
-    if (!g.background.empty()) o.background = g.background;
+    if (!g.background.empty()) o.background = tarnhost::pathFromUtf8(g.background);
     o.sheet = g.sheet;
     return (g.frameGiven->count() == 0 || readFrame(g.frame, o, error)) &&
            (g.screenGiven->count() == 0 || readScreen(g.screen, o, error)) &&
@@ -187,22 +180,22 @@ bool frameOf(const Options& o, const Run& run, long long& k, std::string& error)
 int writePicture(const fs::path& out, const Image& picture) {
     std::string error;
     if (!tarnhost::render::writePng(out, picture, error)) return refuse(error);
-    std::printf("%s\n", out.c_str());
+    std::printf("%s\n", out.string().c_str());
     return kDone;
 }
 
-// The sheet's picture: the screens of kSheet side by side below their
+// The sheet's picture: the shown screens side by side below their
 // labels, on the sheet's colour.
 Image emptySheet() {
     int width = kSheetGap, height = 0;
-    for (const SheetScreen& screen : kSheet) {
+    for (const tarn::ScreenSize& screen : tarnhost::kShownScreens) {
         width += screen.width + kSheetGap;
         height = std::max(height, screen.height);
     }
     return Image(width, height + kSheetLabel + kSheetGap, kSheetColour);
 }
 
-// The sheet: the frame on each screen of kSheet, labelled, side by side.
+// The sheet: the frame on each shown screen, labelled, side by side.
 // One trace and the renderer's picture serve every screen in turn, their
 // storage kept.
 int drawSheet(const Options& o, const Job& job) {
@@ -215,7 +208,7 @@ int drawSheet(const Options& o, const Job& job) {
     Run run;
     std::string error;
     int x = kSheetGap;
-    for (const SheetScreen& screen : kSheet) {
+    for (const tarn::ScreenSize& screen : tarnhost::kShownScreens) {
         long long k = 0;
         if (!runOnce(job.where, job.script, screen.width, screen.height, run, error) || !frameOf(o, run, k, error)) {
             return refuse(error);
@@ -223,11 +216,12 @@ int drawSheet(const Options& o, const Job& job) {
         job.renderer->forgetTrace();  // the same storage holds another trace
         const Image& picture =
             job.renderer->drawFrame(run.trace, static_cast<std::int32_t>(k), screen.width, screen.height);
-        job.renderer->text().print(&sheet, label, static_cast<float>(x), 8.0f, screen.label);
+        job.renderer->text().print(&sheet, label, static_cast<float>(x), 8.0f,
+                                   std::to_string(screen.width) + " x " + std::to_string(screen.height));
         tarnhost::render::blitImage(sheet, picture, x, kSheetLabel);
         x += screen.width + kSheetGap;
     }
-    return writePicture(o.output ? *o.output : "tarnhud-sheet.png", sheet);
+    return writePicture(o.output ? tarnhost::pathFromUtf8(*o.output) : "tarnhud-sheet.png", sheet);
 }
 
 // Progress of a long sequence on a terminal: one line rewritten in place.
@@ -251,7 +245,7 @@ int drawSequence(const Options& o, const Job& job, const Run& run) {
     if (o.last > run.frames) {
         return refuse("--frames: frame " + std::to_string(o.last) + " is past the last frame, " + std::to_string(run.frames));
     }
-    const fs::path dir = o.output ? *o.output : "tarnhud-frames";
+    const fs::path dir = o.output ? tarnhost::pathFromUtf8(*o.output) : "tarnhud-frames";
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) return refuse(dir.string() + ": cannot make the folder");
@@ -266,7 +260,7 @@ int drawSequence(const Options& o, const Job& job, const Run& run) {
         if (!tarnhost::render::writePng(dir / name, picture, error)) return refuse(error);
         progress.step(++written);
     }
-    std::printf("%lld frames in %s\n", written, dir.c_str());
+    std::printf("%lld frames in %s\n", written, dir.string().c_str());
     return kDone;
 }
 
@@ -278,7 +272,7 @@ int drawRun(const Options& o, const Job& job) {
     if (o.sequence) return drawSequence(o, job, run);
     long long k = 0;
     if (!frameOf(o, run, k, error)) return refuse(error);
-    return writePicture(o.output ? *o.output : "tarnhud-preview.png",
+    return writePicture(o.output ? tarnhost::pathFromUtf8(*o.output) : "tarnhud-preview.png",
                         job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth,
                                                   job.pictureHeight));
 }
@@ -311,12 +305,12 @@ int runPreview(const Args& args) {
     std::optional<tarnhost::Scenario> scenario;
     if (o.scenario) {
         scenario.emplace();
-        if (!tarnhost::loadScenario(*o.scenario, *scenario, error)) return refuse(error);
+        if (!tarnhost::loadScenario(tarnhost::pathFromUtf8(*o.scenario), *scenario, error)) return refuse(error);
         job.script = &*scenario;
     }
     // The screen: --screen, else the scenario's, else the demo's.
-    job.width = o.width ? *o.width : scenario ? 0 : kDemoWidth;
-    job.height = o.height ? *o.height : scenario ? 0 : kDemoHeight;
+    job.width = o.width ? *o.width : scenario ? 0 : tarnhost::kDemoScreen.width;
+    job.height = o.height ? *o.height : scenario ? 0 : tarnhost::kDemoScreen.height;
     job.pictureWidth = job.width > 0 ? job.width : scenario->screen_width;
     job.pictureHeight = job.height > 0 ? job.height : scenario->screen_height;
 

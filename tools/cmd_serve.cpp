@@ -1,14 +1,11 @@
 // tarnhud serve: the live preview page for a game folder, until Ctrl-C.
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
-#include <malloc.h>
-#include <pthread.h>
-
+#include "simhost/utf8_path.h"
 #include "tools/cli.h"
 #include "tools/serve/server.h"
+#include "tools/system.h"
 
 namespace tarncli {
 
@@ -29,7 +26,9 @@ void addExamples(std::map<std::string, fs::path>& scenarios) {
 
 // The command's options, into `options` and `scenario`.
 void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::string& scenario) {
-    auto* dir = app.add_option("GAME_DIR", options.where.game_dir,
+    // The arguments are UTF-8, which a path made from narrow text is not on Windows.
+    auto* dir = app.add_option_function<std::string>(
+                               "GAME_DIR", [&options](const std::string& d) { options.where.game_dir = tarnhost::pathFromUtf8(d); },
                                "The game folder, which holds tarn_hud_zarvel (default: the gamefiles folder "
                                "beside tarnhud)")
                     ->type_name("DIR");
@@ -44,24 +43,13 @@ void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::strin
         ->type_name("FILE");
 }
 
-// Ctrl-C and SIGTERM blocked in this thread and every thread it starts, so
-// that one thread alone takes them.
-sigset_t blockStopSignals() {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    return stopSignals;
-}
-
-// Serves until Ctrl-C or SIGTERM, which a thread of its own waits for.
+// Serves until the user asks the process to stop.
 int serveUntilStopped(tarnserve::ServeOptions options) {
     // Every update allocates a few frames' worth of pixels in whichever
-    // server thread asks; with an arena per thread, freed pictures would stay
+    // server thread asks; with a heap per thread, freed pictures would stay
     // with each thread and the process would grow to a copy per thread.
-    mallopt(M_ARENA_MAX, 1);
-    sigset_t stopSignals = blockStopSignals();
+    sys::shareOneHeap();
+    sys::StopSignal stopSignal;
 
     tarnserve::PreviewServer server(std::move(options));
     std::string error;
@@ -69,15 +57,10 @@ int serveUntilStopped(tarnserve::ServeOptions options) {
     std::printf("tarnhud serve: %s (port %d; Ctrl-C stops)\n", server.address().c_str(), server.port());
     std::fflush(stdout);
 
-    std::thread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.stop();
-    });
+    stopSignal.onStop([&server] { server.stop(); });
     server.run();
+    stopSignal.close();
     server.stop();
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
     return kDone;
 }
 
@@ -103,8 +86,9 @@ int runServe(const Args& args) {
     options.where.game_dir = fs::absolute(options.where.game_dir);
     addExamples(options.scenarios);
     if (!scenario.empty()) {
-        options.firstScenario = fs::path(scenario).stem().string();
-        options.scenarios[options.firstScenario] = fs::absolute(scenario);
+        const fs::path file = tarnhost::pathFromUtf8(scenario);
+        options.firstScenario = file.stem().string();
+        options.scenarios[options.firstScenario] = fs::absolute(file);
     }
     return serveUntilStopped(std::move(options));
 }

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "boundary/host_game.h"
+#include "plugin/assets/asset_manifest.h"
 #include "simhost/png_file.h"
 #include "simhost/scenario.h"
 #include "simhost/txd_format.h"
 #include "tools/check/check.h"
+#include "simhost/utf8_path.h"
 #include "tools/cli.h"
 
 namespace tarncli {
@@ -22,7 +24,17 @@ namespace {
 namespace fs = std::filesystem;
 namespace txd = tarnhost::txd;
 
-constexpr std::int32_t kDefaultRadarType = 4;
+// The RADAR_TYPE that stands for any other value.
+constexpr std::int32_t kDefaultRadarType = tarn::assets::kLastRadarType;
+
+// "a, b, c, d": the HUD's dictionary files.
+std::string dictionaryList() {
+    std::string list;
+    for (const tarn::assets::DictionaryFile& d : tarn::assets::kDictionaryFiles) {
+        list += (list.empty() ? "" : ", ") + std::string(d.name);
+    }
+    return list;
+}
 
 int refuse(const fs::path& file, const std::string& problem) { return fail("txd", file.string() + ": " + problem); }
 
@@ -108,7 +120,7 @@ int pack(const fs::path& dir, const fs::path& out) {
     std::vector<std::uint8_t> bytes;
     if (!txd::writeDictionaryBytes(textures, bytes, problem)) return refuse(dir, problem);
     if (!tarnhost::writeFileWhole(out, bytes, problem)) return refuse(out, problem);
-    std::printf("%s: %zu textures\n", out.c_str(), textures.size());
+    std::printf("%s: %zu textures\n", out.string().c_str(), textures.size());
     return kDone;
 }
 
@@ -127,7 +139,7 @@ int unpack(const fs::path& file, const fs::path& dir) {
             return refuse(target, problem);
         }
     }
-    std::printf("%s: %zu textures\n", dir.c_str(), dictionary->textures.size());
+    std::printf("%s: %zu textures\n", dir.string().c_str(), dictionary->textures.size());
     return kDone;
 }
 
@@ -136,8 +148,8 @@ int unpack(const fs::path& file, const fs::path& dir) {
 int check(const fs::path& file, std::string asName, std::int32_t radarType) {
     if (asName.empty()) asName = file.filename().string();
     if (!tarncheck::isHudDictionary(asName)) {
-        return refuse(file, "not one of the HUD's dictionaries (tarnhud.txd, weaps.txd, radio.txd, phone.txd); "
-                            "name the one it stands for with --as");
+        return refuse(file, "not one of the HUD's dictionaries (" + dictionaryList() +
+                                "); name the one it stands for with --as");
     }
     std::string problem;
     if (!readDictionaryFile(file, problem)) return refuse(file, problem);
@@ -175,7 +187,8 @@ int runTxd(const Args& args) {
     checkCmd->add_option("FILE", file, "The dictionary")->required()->type_name("FILE.txd");
     checkCmd->add_option("--as", asName, "The HUD dictionary it stands for (default: its file name)")
         ->type_name("NAME.txd");
-    checkCmd->add_option("--radar-type", radarType, "The RADAR_TYPE whose radar frame names count (default: 4)")
+    checkCmd->add_option("--radar-type", radarType, "The RADAR_TYPE whose radar frame names count (default: " +
+                                                        std::to_string(kDefaultRadarType) + ")")
         ->type_name("N");
 
     // CLI11 would only say that a subcommand is required.
@@ -187,10 +200,12 @@ int runTxd(const Args& args) {
         return fail("txd", "unknown subcommand '" + args[0] + "'; the subcommands are list, pack, unpack and check");
     }
     if (const auto code = parseArgs(app, args)) return *code;
-    if (listCmd->parsed()) return list(file);
-    if (packCmd->parsed()) return pack(dir, out);
-    if (unpackCmd->parsed()) return unpack(file, out);
-    return check(file, asName, radarType);
+    // The arguments are UTF-8, which a path made from narrow text is not on Windows.
+    using tarnhost::pathFromUtf8;
+    if (listCmd->parsed()) return list(pathFromUtf8(file));
+    if (packCmd->parsed()) return pack(pathFromUtf8(dir), pathFromUtf8(out));
+    if (unpackCmd->parsed()) return unpack(pathFromUtf8(file), pathFromUtf8(out));
+    return check(pathFromUtf8(file), asName, radarType);
 }
 
 }  // namespace tarncli

@@ -52,6 +52,7 @@ int unknown(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarncli::writeStandardStreamsAsGiven();
     const tarncli::Args args = tarncli::commandLineArguments(argc, argv);
     if (args.empty()) {
         overview(stderr);

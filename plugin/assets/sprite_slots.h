@@ -5,20 +5,9 @@
 #include <cstddef>
 
 #include "boundary/host_game.h"
+#include "plugin/assets/asset_manifest.h"
 
 namespace tarn {
-
-constexpr std::size_t kWeaponSpriteCount = 42;
-constexpr std::size_t kRadioIconCount = 11;
-
-// Weapon sprite slots past the weapon types: the sight images.
-constexpr std::size_t kSiteM16Slot = 35;
-constexpr std::size_t kWeaponType16CopySlot = 36;
-constexpr std::size_t kSiteSniperSlot = 37;
-constexpr std::size_t kSiteLaserSlot = 38;
-constexpr std::size_t kSiteRocketSlot = 39;
-constexpr std::size_t kLaserDotSlot = 40;
-constexpr std::size_t kViewfinderSlot = 41;
 
 // A global sprite slot: constructed with the host's sprite constructor at
 // module load, destroyed with its destructor at process exit.
@@ -37,8 +26,8 @@ struct SpriteSlots {
     SpriteSlot radar_ring_sprite;
     SpriteSlot radar_front_sprite;
     SpriteSlot star_sprite;
-    SpriteSlot weapon_sprites[kWeaponSpriteCount];
-    SpriteSlot radio_icon_sprites[kRadioIconCount];
+    SpriteSlot weapon_sprites[assets::kWeaponSpriteCount];
+    SpriteSlot radio_icon_sprites[assets::kRadioIconCount];
     SpriteSlot phone_sprite;
 };
 extern SpriteSlots g_sprites;
@@ -58,6 +47,9 @@ struct TextureDictionaries {
     LoadedDictionary phone;
 };
 extern TextureDictionaries g_dictionaries;
+
+// The handle of one of them.
+HostTexDictionary* dictionaryHandle(assets::DictionaryId id);
 
 // Reads the dictionary file at a path relative to the game folder, or falls
 // back to the host's current dictionary.

@@ -21,15 +21,17 @@ constexpr std::int32_t kStreamFileName = 2;             // open_stream: the path
 constexpr std::int32_t kStreamRead = 1;                 // open_stream: for reading
 constexpr std::uint32_t kTextureDictionaryChunk = 0x16; // the stream chunk of a dictionary
 
+HostTexture* find(HostGame& host, const assets::Texture& texture) {
+    return host.find_texture(dictionaryHandle(texture.dictionary), texture.name);
+}
 
-// Texture names of the weapon sprite slots past the weapon types, in slot order.
-constexpr const char* kSightTextureNames[] = {"siteM16", "16", "sitesniper", "sitelaser",
-                                              "siterocket", "laserdot", "viewfinder_128"};
-
-HostTexture* findNumbered(HostGame& host, HostTexDictionary* dictionary, int number) {
-    DecimalText<kInt32Chars + 1> name;
-    name << number;
-    return host.find_texture(dictionary, name.c_str());
+// Slot n of `slots` gets the texture numbered n.
+template <std::size_t N>
+void fillNumbered(HostGame& host, const assets::NumberedTextures& run, SpriteSlot (&slots)[N]) {
+    HostTexDictionary* dictionary = dictionaryHandle(run.dictionary);
+    for (std::int32_t n = run.first; n <= run.last && static_cast<std::size_t>(n) < N; n += run.step) {
+        slots[static_cast<std::size_t>(n)].texture = host.find_texture(dictionary, assets::numberName(n).c_str());
+    }
 }
 
 // The handle is forgotten first: a destroy that fails is not tried again.
@@ -39,17 +41,12 @@ void destroyOwned(HostGame& host, LoadedDictionary& dictionary) {
 }
 
 void fillSlots(HostGame& host) {
-    g_sprites.star_sprite.texture = host.find_texture(g_dictionaries.main.handle, "star");
-    for (int i = 0; i <= 34; ++i) {
-        g_sprites.weapon_sprites[i].texture = findNumbered(host, g_dictionaries.weapon.handle, i);
+    g_sprites.star_sprite.texture = find(host, assets::kStar);
+    fillNumbered(host, assets::kWeaponIcons, g_sprites.weapon_sprites);
+    for (const assets::SlotTexture& sight : assets::kSightTextures) {
+        g_sprites.weapon_sprites[sight.slot].texture = find(host, sight.texture);
     }
-    for (std::size_t i = 0; i < std::size(kSightTextureNames); ++i) {
-        g_sprites.weapon_sprites[kSiteM16Slot + i].texture =
-            host.find_texture(g_dictionaries.weapon.handle, kSightTextureNames[i]);
-    }
-    for (int i = 0; i < static_cast<int>(kRadioIconCount); ++i) {
-        g_sprites.radio_icon_sprites[i].texture = findNumbered(host, g_dictionaries.radio.handle, i);
-    }
+    fillNumbered(host, assets::kRadioIcons, g_sprites.radio_icon_sprites);
 }
 
 void emptySlots() {
@@ -62,6 +59,16 @@ void emptySlots() {
 }
 
 }  // namespace
+
+HostTexDictionary* dictionaryHandle(assets::DictionaryId id) {
+    switch (id) {
+    case assets::DictionaryId::main: return g_dictionaries.main.handle;
+    case assets::DictionaryId::weapon: return g_dictionaries.weapon.handle;
+    case assets::DictionaryId::radio: return g_dictionaries.radio.handle;
+    case assets::DictionaryId::phone: return g_dictionaries.phone.handle;
+    }
+    return nullptr;
+}
 
 SpriteSlot::SpriteSlot() { platform::host().sprite_init(*this); }
 SpriteSlot::~SpriteSlot() { platform::host().sprite_release(*this); }
@@ -97,7 +104,7 @@ void loadTextures() {
     shielded([&host] { fillSlots(host); });
 
     shielded([] { g_dictionaries.phone = loadDictionary(asset_path::kPhoneDictionary.text); });
-    shielded([&host] { g_sprites.phone_sprite.texture = host.find_texture(g_dictionaries.phone.handle, "phone"); });
+    shielded([&host] { g_sprites.phone_sprite.texture = find(host, assets::kPhone); });
 
     shielded([] {
         if (g_layout.RELOAD_SETTINGS != 0) platform::frameProcess.after(checkReloadKey);

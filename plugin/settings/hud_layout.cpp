@@ -130,13 +130,6 @@ bool switchedOn(std::string_view value) {
     return b.set && b.value;
 }
 
-// Paths of the preset files, by RADAR_TYPE 1, 2, 3 and then any other.
-constexpr std::array<const char*, kPresetFileCount> kPresetFiles = {
-    asset_path::kTarnPreset.text,
-    asset_path::kSorvPreset.text,
-    asset_path::kPraloPreset.text,
-    asset_path::kDovraPreset.text,
-};
 
 }  // namespace
 
@@ -144,12 +137,12 @@ std::span<const LayoutRow> layoutRows() { return kLayoutRows; }
 std::span<const PaletteRow> paletteRows() { return kPaletteRows; }
 
 std::size_t presetIndexFor(std::int32_t radarType) {
-    return radarType >= 1 && radarType <= 3 ? static_cast<std::size_t>(radarType - 1) : kPresetFileCount - 1;
+    return assets::radarStyleIndex(radarType);
 }
 
-const char* presetFileFor(std::int32_t radarType) { return kPresetFiles[presetIndexFor(radarType)]; }
+const char* presetFileFor(std::int32_t radarType) { return presetFile(presetIndexFor(radarType)); }
 
-const char* presetFile(std::size_t index) { return kPresetFiles[index]; }
+const char* presetFile(std::size_t index) { return assets::kRadarStyles[index].preset; }
 
 HudLayout layoutFromText(std::string_view layoutText) {
     const std::array<std::string_view, kLayoutKeyCount> values = firstValues(layoutText, kLayoutKeys);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "boundary/host_game.h"
+#include "plugin/assets/asset_manifest.h"
 #include "plugin/settings/settings_file.h"
 
 namespace tarn {
@@ -104,7 +105,7 @@ constexpr const char* kLayoutFile = asset_path::kLayout.text;
 
 // The colour preset files, one for each of RADAR_TYPE 1, 2 and 3 and one
 // for any other value.
-constexpr std::size_t kPresetFileCount = 4;
+constexpr std::size_t kPresetFileCount = std::size(assets::kRadarStyles);
 // Which of them a RADAR_TYPE selects, and its path relative to the host
 // game's folder.
 std::size_t presetIndexFor(std::int32_t radarType);

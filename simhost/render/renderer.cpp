@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "simhost/render/backdrop.h"
+#include "simhost/system.h"
 #include "simhost/textures.h"
 
 namespace tarnhost::render {
@@ -204,7 +205,9 @@ void drawRasterQuad(const Args& a, Image& frame, const RenderStates& states) {
 
 }  // namespace
 
-HudRenderer::HudRenderer(const std::string& fontDir) : text_(fontDir) {}
+std::filesystem::path defaultFontFolder() { return sys::executableFolder() / "fonts"; }
+
+HudRenderer::HudRenderer(const std::filesystem::path& fontDir) : text_(fontDir) {}
 
 void HudRenderer::setBackground(std::shared_ptr<const Image> picture) {
     background_ = std::move(picture);

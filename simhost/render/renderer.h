@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,13 @@
 
 namespace tarnhost::render {
 
+// The host fonts' folder: fonts/ beside the running executable, where the
+// build puts them.
+std::filesystem::path defaultFontFolder();
+
 class HudRenderer {
 public:
-    explicit HudRenderer(const std::string& fontDir = TARNHUD_FONT_DIR);
+    explicit HudRenderer(const std::filesystem::path& fontDir = defaultFontFolder());
 
     // Empty when the fonts loaded, else what failed.
     const std::string& error() const { return text_.error(); }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "simhost/render/raster.h"
 
@@ -108,7 +110,7 @@ std::size_t TextEngine::KeyHash::operator()(const Key& k) const {
     return static_cast<std::size_t>(h);
 }
 
-TextEngine::TextEngine(const std::string& fontDir) {
+TextEngine::TextEngine(const std::filesystem::path& fontDir) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         error_ = "cannot start FreeType";
@@ -116,10 +118,16 @@ TextEngine::TextEngine(const std::string& fontDir) {
     }
     library_ = lib;
     for (int i = 0; i < 3; ++i) {
-        const std::string path = fontDir + "/" + kFontFiles[i];
+        // Read by the stream, which opens paths in the system's own form;
+        // FreeType's file reading takes narrow names only.
+        const std::filesystem::path path = fontDir / kFontFiles[i];
+        std::ifstream in(path, std::ios::binary);
+        fontBytes_[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         FT_Face face = nullptr;
-        if (FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
-            if (error_.empty()) error_ = path + ": cannot load the font";
+        if (!in.good() && !in.eof()) fontBytes_[i].clear();
+        if (fontBytes_[i].empty() ||
+            FT_New_Memory_Face(lib, fontBytes_[i].data(), static_cast<FT_Long>(fontBytes_[i].size()), 0, &face) != 0) {
+            if (error_.empty()) error_ = path.string() + ": cannot load the font";
             continue;
         }
         faces_[i] = face;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,7 +62,7 @@ struct TextExtent {
 class TextEngine {
 public:
     // The three host fonts, 0, 1 and 2, from `fontDir`.
-    explicit TextEngine(const std::string& fontDir);
+    explicit TextEngine(const std::filesystem::path& fontDir);
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
@@ -98,6 +99,7 @@ private:
                     const std::vector<Line>& lines, const std::vector<double>& starts);
 
     void* library_ = nullptr;  // FT_Library
+    std::vector<unsigned char> fontBytes_[3];  // each face reads its file from here for its life
     void* faces_[3] = {nullptr, nullptr, nullptr};
     std::string error_;
     std::unordered_map<Key, std::unique_ptr<Glyph>, KeyHash> glyphs_;

@@ -2,7 +2,7 @@
 # The Windows host refuses a missing DLL, a file that is no DLL and a DLL
 # that is no plugin with one message and exit code 2; a process without
 # the host link gets no plugin loaded (the DLL refuses), without a crash;
-# the commands of the Linux build alone say so.
+# a scenario with an unknown key is refused by preview as by trace.
 #   bad_input.sh WINE TARNHUD_EXE NOT_A_PLUGIN_DLL NO_LINK_HOST_EXE PLUGIN_DLL SCENARIO
 set -uo pipefail
 wine=$1 tarnhud=$2 not_a_plugin=$3 no_link_host=$4 plugin=$5 scenario=$6
@@ -35,8 +35,9 @@ expect "DLL that is no plugin" "not a plugin" \
   "$wine" "$tarnhud" trace "$scenario" --plugin "$not_a_plugin" -o "$out/t3.jsonl"
 expect "host without the link" "the plugin refused to load" \
   "$wine" "$no_link_host" "$plugin"
-expect "preview, which the Windows build lacks" "not in the Windows build" \
-  "$wine" "$tarnhud" preview -o "$out/t4.png"
+printf '{"frames": 3, "bad": 1}' > "$out/bad.json"
+expect "preview of a scenario with an unknown key" "at \$.bad: unknown key" \
+  "$wine" "$tarnhud" preview "$out/bad.json" -o "$out/t4.png"
 for t in t1 t2 t3 t4; do
   [[ ! -e "$out/$t.jsonl" && ! -e "$out/$t.png" ]] || { echo "FAIL: $t output written"; bad=1; }
 done

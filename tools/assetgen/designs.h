@@ -3,15 +3,37 @@
 
 #include <vector>
 
+#include "plugin/assets/asset_manifest.h"
 #include "simhost/txd_format.h"
 
 namespace assetgen {
 
+namespace assets = tarn::assets;
+
 using Textures = std::vector<tarnhost::txd::TextureImage>;
 
+// The sight image of a weapon sprite slot.
+constexpr const assets::Texture& sight(std::size_t slot) {
+    for (const assets::SlotTexture& s : assets::kSightTextures) {
+        if (s.slot == slot) return s.texture;
+    }
+    throw "no sight in that slot";
+}
+
 Textures mainTextures();    // the star, the ring fill steps, the radar frames
-Textures weaponTextures();  // weapon pictograms "0".."34" and the sight images
-Textures radioTextures();   // station logos "0".."10"
+Textures weaponTextures();  // a pictogram per weapon type and the sight images
+Textures radioTextures();   // a logo per station
 Textures phoneTextures();   // the handset
+
+// The textures of one dictionary.
+inline Textures texturesOf(assets::DictionaryId dictionary) {
+    switch (dictionary) {
+    case assets::DictionaryId::main: return mainTextures();
+    case assets::DictionaryId::weapon: return weaponTextures();
+    case assets::DictionaryId::radio: return radioTextures();
+    case assets::DictionaryId::phone: return phoneTextures();
+    }
+    return {};
+}
 
 }  // namespace assetgen

@@ -22,18 +22,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarnhud_assetgen: %s: %s\n", dir.c_str(), ec.message().c_str());
         return 2;
     }
-    const struct {
-        const char* file;
-        assetgen::Textures (*draw)();
-    } dictionaries[] = {{tarn::asset_path::kMainDictionaryName, assetgen::mainTextures},
-                        {tarn::asset_path::kWeaponDictionaryName, assetgen::weaponTextures},
-                        {tarn::asset_path::kRadioDictionaryName, assetgen::radioTextures},
-                        {tarn::asset_path::kPhoneDictionaryName, assetgen::phoneTextures}};
-    for (const auto& d : dictionaries) {
-        const std::filesystem::path path = dir / d.file;
+    for (const tarn::assets::DictionaryFile& d : tarn::assets::kDictionaryFiles) {
+        const std::filesystem::path path = dir / d.name;
         std::vector<std::uint8_t> bytes;
         std::string problem;
-        if (!tarnhost::txd::writeDictionaryBytes(d.draw(), bytes, problem) ||
+        if (!tarnhost::txd::writeDictionaryBytes(assetgen::texturesOf(d.id), bytes, problem) ||
             !tarnhost::writeFileWhole(path, bytes, problem)) {
             std::fprintf(stderr, "tarnhud_assetgen: %s: %s\n", path.c_str(), problem.c_str());
             return 2;

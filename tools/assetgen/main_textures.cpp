@@ -10,8 +10,10 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kStarSize = 64;
-constexpr int kFrameSize = 256;  // the ring steps and the radar frames share it
+constexpr int kStarSize = assets::kStar.size.width;
+constexpr int kFrameSize = assets::kRingSteps.size.width;  // the ring steps and the radar frames share it
+static_assert(assets::kBlring.size.width == kFrameSize && assets::kPraloback.size.width == kFrameSize &&
+              assets::kBlfront.size.width == kFrameSize && assets::kSorvfront.size.width == kFrameSize);
 constexpr double kCentre = kFrameSize / 2.0;
 // Radii of the radar frame layers, in texture pixels from the centre. The
 // host's radar picture reaches about 108 to 114 pixels out (more on wider
@@ -23,7 +25,6 @@ constexpr double kGaugeOuter = 121.5;
 constexpr double kBezelInner = 122.5;     // the front bezel's outer rim
 constexpr double kBezelOuter = 127;
 constexpr double kGaugeGapDegrees = 3.5;  // between the two half-rings, top and bottom
-constexpr int kRingStepCount = 21;        // "0", "10", ... "200"
 
 tarnhost::txd::TextureImage star() {
     Canvas c(kStarSize, kStarSize);
@@ -37,7 +38,7 @@ tarnhost::txd::TextureImage star() {
     const Field shape = polygon(points);
     c.fill(shape, grey(0.62));
     c.fill(grow(shape, -1.6), radialGradient(cx, cy - 4, 0, grey(1.0), 26, grey(0.84)));
-    return c.texture("star");
+    return c.texture(assets::kStar.name);
 }
 
 // Angle from the bottom of the circle towards the top, 0 to pi, on either half.
@@ -47,7 +48,7 @@ tarnhost::txd::TextureImage ringStep(int step) {
     Canvas c(kFrameSize, kFrameSize);
     const double gap = kGaugeGapDegrees * kPi / 180;
     const double mid = (kGaugeInner + kGaugeOuter) / 2, half = (kGaugeOuter - kGaugeInner) / 2;
-    const double fillEnd = gap + (kPi - 2 * gap) * step / 200.0;
+    const double fillEnd = gap + (kPi - 2 * gap) * step / static_cast<double>(assets::kRingSteps.last);
     auto band = [=](double endAngle) -> Field {
         return [=](double x, double y) {
             const double r = std::hypot(x - kCentre, y - kCentre);
@@ -74,7 +75,7 @@ tarnhost::txd::TextureImage blring() {
     // A darker groove under the gauges.
     c.fill(ring(kCentre, kCentre, (kGaugeInner + kGaugeOuter) / 2, (kGaugeOuter - kGaugeInner) / 2 + 1),
            Colour{0.0, 0.0, 0.0, 0.55});
-    return c.texture("blring");
+    return c.texture(assets::kBlring.name);
 }
 
 tarnhost::txd::TextureImage praloback() {
@@ -91,7 +92,7 @@ tarnhost::txd::TextureImage praloback() {
             c.fill(circle(sx, sy, 4.5), verticalGradient(sy - 4.5, grey(0.85), sy + 4.5, grey(0.35)));
         }
     }
-    return c.texture("praloback");
+    return c.texture(assets::kPraloback.name);
 }
 
 Paint metal(double top, double bottom) {
@@ -112,7 +113,7 @@ tarnhost::txd::TextureImage blfront() {
     c.fill(grow(frame, 1.0), grey(0.05, 0.8));
     c.fill(frame, metal(0.95, 0.5));
     c.fill(ring(kCentre, kCentre, kBezelOuter - 1.5, 0.5), grey(1.0, 0.6));
-    return c.texture("blfront");
+    return c.texture(assets::kBlfront.name);
 }
 
 tarnhost::txd::TextureImage sorvfront() {
@@ -141,7 +142,7 @@ tarnhost::txd::TextureImage sorvfront() {
         c.fill(circle(sx, sy, 3.8), verticalGradient(sy - 4, grey(0.9), sy + 4, grey(0.4)));
         c.fill(rotated(box(sx - 3.2, sy - 0.7, sx + 3.2, sy + 0.7), sx, sy, angle + kPi / 4), grey(0.15));
     }
-    return c.texture("sorvfront");
+    return c.texture(assets::kSorvfront.name);
 }
 
 }  // namespace
@@ -149,7 +150,8 @@ tarnhost::txd::TextureImage sorvfront() {
 Textures mainTextures() {
     Textures out;
     out.push_back(star());
-    for (int i = 0; i < kRingStepCount; ++i) out.push_back(ringStep(i * 10));
+    const assets::NumberedTextures& steps = assets::kRingSteps;
+    for (std::int32_t step = steps.first; step <= steps.last; step += steps.step) out.push_back(ringStep(step));
     out.push_back(blring());
     out.push_back(blfront());
     out.push_back(sorvfront());

@@ -14,8 +14,8 @@ namespace {
 // counter row lies 313 and the timer row 277 above the bottom, the bars just
 // under the counter row, the labels reach about 290 units from the right
 // edge. In texture pixels that is x 30 to 100, y 26 to 85.
-constexpr int kWidth = 128;
-constexpr int kHeight = 256;
+constexpr int kWidth = assets::kPhone.size.width;
+constexpr int kHeight = assets::kPhone.size.height;
 constexpr double kScreenLeft = 16, kScreenTop = 14, kScreenRight = 112, kScreenBottom = 94;
 
 }  // namespace
@@ -52,7 +52,7 @@ Textures phoneTextures() {
     }
     c.fill(capsule(54, 240, 74, 240, 1.6), grey(0.02));
     Textures out;
-    out.push_back(c.texture("phone"));
+    out.push_back(c.texture(assets::kPhone.name));
     return out;
 }
 

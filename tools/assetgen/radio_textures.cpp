@@ -1,4 +1,4 @@
-// The radio dictionary: eleven station logos "0".."10", each a round badge
+// The radio dictionary: a logo for each station, each a round badge
 // in the station's colours with its own emblem.
 #include <string>
 
@@ -9,7 +9,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kLogoSize = 128;
+constexpr int kLogoSize = assets::kRadioIcons.size.width;
 constexpr double kM = kLogoSize / 2.0;
 constexpr double kBadgeRadius = 58;
 
@@ -109,7 +109,8 @@ Textures radioTextures() {
         {{0.85, 0.65, 0.45, 1}, {0.35, 0.20, 0.08, 1}, speech(), white},
     };
     Textures out;
-    for (int i = 0; i < 11; ++i) out.push_back(logo(i, stations[i]));
+    static_assert(std::size(stations) == assets::kRadioIconCount);
+    for (int i = 0; i < static_cast<int>(assets::kRadioIconCount); ++i) out.push_back(logo(i, stations[i]));
     return out;
 }
 

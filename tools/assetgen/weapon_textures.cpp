@@ -1,5 +1,5 @@
-// The weapon dictionary: one pictogram per weapon type "0".."34" and the
-// images of the weapon sights.
+// The weapon dictionary: one pictogram per weapon type and the images of
+// the weapon sights.
 #include <string>
 
 #include "tools/assetgen/canvas.h"
@@ -9,12 +9,20 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kIconSize = 128;
+constexpr const assets::Texture& kCrosshair = sight(assets::kSiteM16Slot);
+constexpr const assets::Texture& kSniperScope = sight(assets::kSiteSniperSlot);
+constexpr const assets::Texture& kLaserScope = sight(assets::kSiteLaserSlot);
+constexpr const assets::Texture& kViewfinder = sight(assets::kViewfinderSlot);
+constexpr const assets::Texture& kRocketSight = sight(assets::kSiteRocketSlot);
+constexpr const assets::Texture& kLaserDot = sight(assets::kLaserDotSlot);
+
+constexpr int kIconSize = assets::kWeaponIcons.size.width;
 constexpr double kIconCentre = kIconSize / 2.0;
-constexpr int kCrosshairSize = 128;
-constexpr int kScopeQuarterSize = 256;  // the scope's centre is the quarter's bottom-right corner
-constexpr int kRocketSightSize = 128;
-constexpr int kLaserDotSize = 64;
+constexpr int kCrosshairSize = kCrosshair.size.width;
+constexpr int kScopeQuarterSize = kSniperScope.size.width;  // the scope's centre is the quarter's bottom-right corner
+constexpr int kRocketSightSize = kRocketSight.size.width;
+constexpr int kLaserDotSize = kLaserDot.size.width;
+static_assert(kLaserScope.size.width == kScopeQuarterSize && kViewfinder.size.width == kScopeQuarterSize);
 
 constexpr double kOutlineWidth = 3.0;
 constexpr double kIconFill = 0.93;  // the drawings' scale: a margin for the outline
@@ -364,7 +372,7 @@ tarnhost::txd::TextureImage crosshair() {
                                box(6, m - 1.8, 40, m + 1.8), box(88, m - 1.8, 122, m + 1.8), circle(m, m, 3)});
     c.fill(grow(marks, 1.6), grey(0.0, 0.7));
     c.fill(marks, grey(1.0));
-    return c.texture("siteM16");
+    return c.texture(kCrosshair.name);
 }
 
 // The scope quarters: the centre of the whole scope is (256, 256), so the
@@ -388,7 +396,7 @@ tarnhost::txd::TextureImage sniperScope() {
     Field dots = none();
     for (double d : {22.0, 44.0, 66.0, 88.0}) dots = unite({dots, circle(kQ - d, kQ, 2.6), circle(kQ, kQ - d, 2.6)});
     c.fill(unite({posts, hair, dots}), grey(0.0, 0.95));
-    return c.texture("sitesniper");
+    return c.texture(kSniperScope.name);
 }
 
 tarnhost::txd::TextureImage laserScope() {
@@ -406,7 +414,7 @@ tarnhost::txd::TextureImage laserScope() {
         const double p = kQ - d / std::sqrt(2.0);
         c.fill(outline(polygon({{p - 22, p}, {p, p}, {p, p - 22}}), 1.2), Colour{0.95, 0.3, 0.2, 0.9});
     }
-    return c.texture("sitelaser");
+    return c.texture(kLaserScope.name);
 }
 
 tarnhost::txd::TextureImage viewfinder() {
@@ -427,7 +435,7 @@ tarnhost::txd::TextureImage viewfinder() {
     const Field marks = unite({bracket, centre, focus, grid});
     c.fill(grow(marks, 1.2), grey(0.0, 0.6));
     c.fill(marks, grey(1.0, 0.95));
-    return c.texture("viewfinder_128");
+    return c.texture(kViewfinder.name);
 }
 
 tarnhost::txd::TextureImage rocketSight() {
@@ -442,7 +450,7 @@ tarnhost::txd::TextureImage rocketSight() {
                                         return std::fmod(a + 7.5, 30.0) < 15.0 ? -1.0 : 1.0;
                                     }});
     c.fill(unite({ring(m, m, 50, 2.4), arrows, dashes, circle(m, m, 2.5)}), grey(1.0));
-    return c.emissiveTexture("siterocket");
+    return c.emissiveTexture(kRocketSight.name);
 }
 
 tarnhost::txd::TextureImage laserDot() {
@@ -452,7 +460,7 @@ tarnhost::txd::TextureImage laserDot() {
         const double r = std::hypot(x - m, y - m) / m;
         return grey(1.0, std::clamp(std::exp(-r * r * 9.0) + (r < 0.12 ? 1.0 : 0.0), 0.0, 1.0));
     });
-    return c.emissiveTexture("laserdot");
+    return c.emissiveTexture(kLaserDot.name);
 }
 
 }  // namespace

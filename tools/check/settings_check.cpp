@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 
+#include "simhost/screens.h"
+
 namespace tarncheck {
 
 namespace {
@@ -15,17 +17,8 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kNearKeyDistance = 2;  // edits a "did you mean" allows
 
-// Screens a picture sheet shows; a position must be on each of them.
-struct Screen {
-    int width, height;
-};
-constexpr std::array<Screen, 4> kScreens{{{640, 480}, {1920, 1080}, {2560, 1080}, {1080, 1920}}};
-constexpr float kVirtualWidth = 640.0f, kVirtualHeight = 448.0f;
-constexpr float kFourThirds = 1.3333334f;
-constexpr float kLines = 1080.0f;
 constexpr double kChannelMax = 255;           // a colour channel is 0..255
 constexpr std::int64_t kChannelBits = 0xFF;   // the bits of a number a channel keeps
-constexpr std::int32_t kLastRadarType = 4;    // RADAR_TYPE 1 to 4 have a radar and preset each
 // UTF-16 without a byte-order mark: ASCII text with a NUL in every other
 // byte; a quarter of the bytes NUL is taken as that.
 constexpr std::size_t kNulShareOfUtf16 = 4;
@@ -336,22 +329,14 @@ void valueOf(const Context& c, const IniLine& line, const KeyInfo& info) {
 
 // --- the value in force ------------------------------------------------------------
 
-float sx(const Screen& s, float v) {
-    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-    return ((w * v) / kVirtualWidth * kFourThirds) / (w / h);
-}
-float sy(const Screen& s, float v) { return (static_cast<float>(s.height) * v) / kVirtualHeight; }
-float sMin(const Screen& s, float v) {
-    const float m = static_cast<float>(s.width > s.height ? s.height : s.width);
-    return std::trunc(m * v / kLines);
-}
-
-// The screens on which the key's position lies outside the screen.
+// The screens on which the key's position lies outside the screen; a
+// position must be on each screen the tools show.
 std::string offScreens(const KeyInfo& info, float v) {
     std::string where;
-    for (const Screen& s : kScreens) {
+    for (const tarn::ScreenSize& s : tarnhost::kShownScreens) {
         const bool across = info.anchor == Anchor::right;
-        const float pixels = info.units == Units::lines1080 ? sMin(s, v) : across ? sx(s, v) : sy(s, v);
+        const float pixels =
+            info.units == Units::lines1080 ? tarn::sMin(s, v) : across ? tarn::sx(s, v) : tarn::sy(s, v);
         const float side = static_cast<float>(across ? s.width : s.height);
         if (pixels >= 0.0f && pixels <= side) continue;
         where += std::string(where.empty() ? "" : ", ") + std::to_string(s.width) + "x" + std::to_string(s.height);
@@ -388,10 +373,15 @@ void valueInForce(const Context& c, const IniLine& line, const KeyInfo& info) {
                   key + " " + valueText(info, c.inForce) + ": a size of 0 or below draws the element with no size");
         }
     }
-    if (info.key == "RADAR_TYPE" && (c.inForce.RADAR_TYPE < 1 || c.inForce.RADAR_TYPE > kLastRadarType)) {
+    namespace assets = tarn::assets;
+    if (info.key == "RADAR_TYPE" &&
+        (c.inForce.RADAR_TYPE < assets::kFirstRadarType || c.inForce.RADAR_TYPE > assets::kLastRadarType)) {
+        const std::string preset = tarn::presetFileFor(c.inForce.RADAR_TYPE);
+        const std::string last = std::to_string(assets::kLastRadarType);
         c.add(&line, Level::note, "radar-type", key,
-              "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) +
-                  " is not 1 to 4: the radar and the colours are those of 4 (DovraColors.ini)");
+              "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) + " is not " +
+                  std::to_string(assets::kFirstRadarType) + " to " + last + ": the radar and the colours are those of " +
+                  last + " (" + preset.substr(preset.find_last_of('\\') + 1) + ")");
     }
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include <sys/stat.h>
+#include "tools/system.h"
 
 namespace tarnserve {
 
@@ -26,10 +26,8 @@ FileWatch::~FileWatch() {
 std::vector<FileWatch::Stamp> FileWatch::scan() const {
     std::vector<Stamp> stamps;
     auto add = [&](const fs::path& path) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return;
-        stamps.push_back({path, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_nsec, st.st_ino,
-                          static_cast<std::uintmax_t>(st.st_size)});
+        tarncli::sys::FileStamp stamp;
+        if (tarncli::sys::fileStamp(path, stamp)) stamps.push_back({path, stamp});
     };
     for (const fs::path& root : roots_) {
         std::error_code ec;

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/system.h"
+
 namespace tarnserve {
 
 class FileWatch {
@@ -32,10 +34,9 @@ public:
 private:
     struct Stamp {
         std::filesystem::path path;
-        // A file replaced by a rename has a new inode; one written twice
+        // A file replaced by a rename has a new identity; one written twice
         // within the clock's tick, a new change time at least.
-        std::int64_t seconds, nanoseconds, changeNanoseconds;
-        std::uintmax_t inode, size;
+        tarncli::sys::FileStamp stamp;
         bool operator==(const Stamp&) const = default;
     };
     std::vector<Stamp> scan() const;

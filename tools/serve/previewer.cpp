@@ -5,13 +5,11 @@
 
 #include "simhost/render/demo.h"
 #include "simhost/render/png_io.h"
+#include "simhost/screens.h"
 
 namespace tarnserve {
 
 namespace {
-
-constexpr int kDemoWidth = 1920;
-constexpr int kDemoHeight = 1080;
 
 double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -30,8 +28,8 @@ bool Previewer::run(const ViewRequest& request, std::string& error) {
     if (!kept_.trace.empty()) retired_ = std::move(kept_.trace);
     kept_.trace.clear();
     if (request.scenario.empty()) {
-        kept_.screenWidth = request.width > 0 ? request.width : kDemoWidth;
-        kept_.screenHeight = request.height > 0 ? request.height : kDemoHeight;
+        kept_.screenWidth = request.width > 0 ? request.width : tarnhost::kDemoScreen.width;
+        kept_.screenHeight = request.height > 0 ? request.height : tarnhost::kDemoScreen.height;
         if (!tarnhost::render::runDemo(where_.plugin, where_.game_dir, kept_.screenWidth, kept_.screenHeight,
                                        kept_.trace, error)) {
             return false;

@@ -12,6 +12,7 @@
 
 #include "simhost/render/renderer.h"
 #include "simhost/scenario.h"
+#include "simhost/screens.h"
 #include "tools/serve/draw_calls.h"
 
 namespace tarnserve {
@@ -35,10 +36,8 @@ struct View {
 };
 
 // The screens the page offers beside a custom one.
-struct Screen {
-    int width, height;
-};
-constexpr Screen kScreens[] = {{640, 480}, {1920, 1080}, {2560, 1080}, {1080, 1920}};
+using Screen = tarn::ScreenSize;
+inline constexpr const auto& kScreens = tarnhost::kShownScreens;
 // The largest screen side the page may ask for.
 constexpr int kMaxServeSide = 4096;
 

@@ -12,11 +12,6 @@
 #include <random>
 #include <set>
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "boundary/host_game.h"
@@ -25,6 +20,7 @@
 #include "tools/serve/page.h"
 #include "tools/serve/previewer.h"
 #include "tools/serve/settings_edit.h"
+#include "tools/system.h"
 
 namespace tarnserve {
 
@@ -91,30 +87,6 @@ std::string urlHost(const std::string& host) {
 
 // Listening on every address: the page may be reached under any of them.
 bool isWildcard(const std::string& host) { return host == "0.0.0.0" || host == "::" || host.empty(); }
-
-// The names this machine may be reached under: its interfaces' addresses
-// (IPv6 ones bracketed, as a Host header writes them) and its host name.
-std::vector<std::string> ownNames() {
-    std::vector<std::string> names;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) == 0) {
-        for (const ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
-            if (a->ifa_addr == nullptr) continue;
-            char text[INET6_ADDRSTRLEN] = {};
-            if (a->ifa_addr->sa_family == AF_INET) {
-                const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
-                if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) names.emplace_back(text);
-            } else if (a->ifa_addr->sa_family == AF_INET6) {
-                const auto* in = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr);
-                if (::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text)) names.push_back("[" + std::string(text) + "]");
-            }
-        }
-        ::freeifaddrs(list);
-    }
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) == 0 && host[0] != '\0') names.emplace_back(host);
-    return names;
-}
 
 std::string htmlEscaped(std::string_view text) {
     std::string out;
@@ -416,7 +388,7 @@ bool PreviewServer::bind(std::string& error) {
     const std::string port = ":" + std::to_string(s.port);
     s.hosts = {urlHost(s.options.host) + port, "localhost" + port, "127.0.0.1" + port, "[::1]" + port};
     if (isWildcard(s.options.host)) {
-        for (const std::string& name : ownNames()) s.hosts.insert(name + port);
+        for (const std::string& name : tarncli::sys::machineNames()) s.hosts.insert(name + port);
     }
     return true;
 }

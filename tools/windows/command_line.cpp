@@ -1,7 +1,12 @@
 // The arguments on Windows: the system's UTF-16 command line, split as the
 // runtime splits it and turned into UTF-8. The narrow argv went through the
-// ANSI code page, which loses every character outside it.
+// ANSI code page, which loses every character outside it. The standard
+// streams in binary mode, so that they write what the commands write.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include <shellapi.h>
 
@@ -30,6 +35,11 @@ Args commandLineArguments(int argc, char** argv) {
     for (int i = 1; i < count; ++i) args.push_back(utf8(wide[i]));
     LocalFree(wide);
     return args;
+}
+
+void writeStandardStreamsAsGiven() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 }  // namespace tarncli

@@ -3,7 +3,6 @@
 #include <span>
 
 #include "plugin/assets/sprite_slots.h"
-#include "plugin/core/decimal_text.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/overlays/overlays.h"
 #include "plugin/hud/screen.h"
@@ -16,9 +15,6 @@ namespace {
 
 constexpr std::int32_t kBlinkRadarMode = 8;      // in this radar mode the frame blinks
 constexpr std::uint8_t kBlinkFrameBit = 0x08;    // frame_counter bit: frame shown while set
-
-constexpr std::int32_t kSorvRadarType = 2;       // RADAR_TYPE with the "sorvfront" front
-constexpr std::int32_t kPraloRadarType = 3;      // RADAR_TYPE with the "praloback" back
 
 constexpr float kFrameLeft = 62.0f;              // pixels from the left edge
 constexpr float kFrameInnerLeft = 66.0f;         // pixels: where the rings' width starts
@@ -37,9 +33,10 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr std::array<float, 18> kStepBounds{0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f,
                                             0.5f,  0.55f, 0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f};
 constexpr float kNearlyFull = 0.99f;
-constexpr std::int32_t kStepSize = 10;           // texture names go up in tens
-constexpr std::int32_t kNearlyFullStep = 190;
-constexpr std::int32_t kFullStep = 200;
+constexpr std::int32_t kStepSize = assets::kRingSteps.step;
+constexpr std::int32_t kFullStep = assets::kRingSteps.last;
+constexpr std::int32_t kNearlyFullStep = kFullStep - kStepSize;
+static_assert(kStepBounds.size() + 2 == assets::kRingSteps.count() - 1, "a bound for each step but the top two");
 
 // The fraction through per cent and back, f * 100 / 100, as the rings have
 // always worked it out. In single precision that is not always f: one bit
@@ -54,17 +51,6 @@ std::int32_t ringStep(float f) {
         if (f <= kStepBounds[k]) return static_cast<std::int32_t>(k + 1) * kStepSize;
     }
     return f <= kNearlyFull ? kNearlyFullStep : kFullStep;
-}
-
-struct FrameTextures {
-    const char* back;
-    const char* front;
-};
-
-FrameTextures frameTextures(std::int32_t radarType) {
-    if (radarType == kSorvRadarType) return {"blring", "sorvfront"};
-    if (radarType == kPraloRadarType) return {"praloback", "blfront"};
-    return {"blring", "blfront"};
 }
 
 Rect frameRect() {
@@ -83,9 +69,8 @@ bool slotEmpty(std::span<const char16_t> text) { return text.empty() || text[0] 
 
 void drawRadarRing(float fraction, Rgba colour, bool rightHalf) {
     HostGame& host = platform::host();
-    DecimalText<kInt32Chars + 1> name;
-    name << ringStep(fraction);
-    g_sprites.radar_ring_sprite.texture = host.find_texture(g_dictionaries.main.handle, name.c_str());
+    g_sprites.radar_ring_sprite.texture =
+        host.find_texture(dictionaryHandle(assets::kRingSteps.dictionary), assets::numberName(ringStep(fraction)).c_str());
     if (!(fraction > 0.0f)) return;
 
     Rect rect = frameRect();
@@ -103,9 +88,9 @@ void drawRadarRing(float fraction, Rgba colour, bool rightHalf) {
 
 void drawRadarFrame() {
     HostGame& host = platform::host();
-    const FrameTextures names = frameTextures(g_layout.RADAR_TYPE);
-    g_sprites.radar_back_sprite.texture = host.find_texture(g_dictionaries.main.handle, names.back);
-    g_sprites.radar_front_sprite.texture = host.find_texture(g_dictionaries.main.handle, names.front);
+    const assets::RadarStyle& style = assets::radarStyle(g_layout.RADAR_TYPE);
+    g_sprites.radar_back_sprite.texture = host.find_texture(dictionaryHandle(style.back->dictionary), style.back->name);
+    g_sprites.radar_front_sprite.texture = host.find_texture(dictionaryHandle(style.front->dictionary), style.front->name);
 
     const bool blinkedOff = host.radar_mode() == kBlinkRadarMode && (host.frame_counter() & kBlinkFrameBit) == 0;
     if (!blinkedOff) {

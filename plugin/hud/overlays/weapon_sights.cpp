@@ -173,12 +173,12 @@ void drawCrosshair(HostGame& host, std::int32_t weapon) {
         cy = kOffScreen * h;
     }
     const float half = isOneOf(weapon, kHeavyWeapons) ? kCrosshairLarge : kCrosshairSmall;
-    drawCentred(host, g_sprites.weapon_sprites[kSiteM16Slot], cx, cy, sx(half), sy(half));
+    drawCentred(host, g_sprites.weapon_sprites[assets::kSiteM16Slot], cx, cy, sx(half), sy(half));
 }
 
 // The crosshair sprite at the screen centre, at a virtual half size.
 void drawCentredSight(HostGame& host, float half) {
-    drawCentred(host, g_sprites.weapon_sprites[kSiteM16Slot], screenW() * kHalf, screenH() * kHalf, sx(half),
+    drawCentred(host, g_sprites.weapon_sprites[assets::kSiteM16Slot], screenW() * kHalf, screenH() * kHalf, sx(half),
                 sy(half));
 }
 
@@ -186,16 +186,16 @@ void drawRocketSight(HostGame& host, double intensity) {
     setAdditiveStates(host);
     const std::uint8_t redBlue = low8(truncToInt32(intensity * kRocketRedBlue));
     const std::uint8_t green = low8(truncToInt32(intensity * kRocketGreen));
-    drawRasterQuad(host, g_sprites.weapon_sprites[kSiteRocketSlot], sx(kRocketSight), sy(kRocketSight),
+    drawRasterQuad(host, g_sprites.weapon_sprites[assets::kSiteRocketSlot], sx(kRocketSight), sy(kRocketSight),
                    Rgba{redBlue, green, redBlue, kOpaque});
     host.set_render_state(render_state::kVertexAlpha, render_value::kOff);
 }
 
 // The laser scope and its dot; vertex alpha stays on.
 void drawLaserScope(HostGame& host) {
-    drawQuarters(host, g_sprites.weapon_sprites[kSiteLaserSlot]);
+    drawQuarters(host, g_sprites.weapon_sprites[assets::kSiteLaserSlot]);
     setAdditiveStates(host);
-    drawRasterQuad(host, g_sprites.weapon_sprites[kLaserDotSlot], sx(kLaserDot), sy(kLaserDot), kLaserRed);
+    drawRasterQuad(host, g_sprites.weapon_sprites[assets::kLaserDotSlot], sx(kLaserDot), sy(kLaserDot), kLaserRed);
 }
 
 // The sight of the first case that fits the mode and weapon; none for the rest.
@@ -212,9 +212,9 @@ void drawSight(HostGame& host, std::uint16_t mode, std::int32_t weapon, bool aim
     } else if (scope && weapon == kWeaponLaser) {
         drawLaserScope(host);
     } else if (scope && weapon == kWeaponSniper) {
-        drawQuarters(host, g_sprites.weapon_sprites[kSiteSniperSlot]);
+        drawQuarters(host, g_sprites.weapon_sprites[assets::kSiteSniperSlot]);
     } else if (mode == kCamViewfinder) {
-        drawQuarters(host, g_sprites.weapon_sprites[kViewfinderSlot]);
+        drawQuarters(host, g_sprites.weapon_sprites[assets::kViewfinderSlot]);
     }
 }
 

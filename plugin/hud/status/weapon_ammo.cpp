@@ -84,7 +84,7 @@ void drawIcon(HostGame& host, std::int32_t type, float gap, std::uint8_t alpha) 
     const float rightX = screenW() - sx(right);
     const float topY = sy(top - gap);
     const float bottomY = sy((size + top) - gap);
-    if (type < 0 || static_cast<std::size_t>(type) >= kWeaponSpriteCount) return;
+    if (type < 0 || static_cast<std::size_t>(type) >= assets::kWeaponSpriteCount) return;
     host.draw_sprite_quad(g_sprites.weapon_sprites[type], Point{leftX, bottomY}, Point{rightX, bottomY},
                           Point{leftX, topY}, Point{rightX, topY}, make_colour(255, 255, 255, alpha));
 }
