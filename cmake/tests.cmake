@@ -10,6 +10,19 @@ else()
   include(GoogleTest)
 endif()
 
+if(WIN32)
+  # The Windows build's out/ holds what ships (the DLL, tarnhud.exe, the
+  # asset folder, the fonts); every program and module built from here on
+  # lands in tests-out/, what they look for beside themselves linked there.
+  set(TARNHUD_TEST_OUT ${CMAKE_BINARY_DIR}/tests-out)
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TARNHUD_TEST_OUT})
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TARNHUD_TEST_OUT})
+  file(MAKE_DIRECTORY ${TARNHUD_TEST_OUT})
+  foreach(shipped fonts gamefiles tarnhud-plugin.dll)
+    file(CREATE_LINK ${TARNHUD_OUT}/${shipped} ${TARNHUD_TEST_OUT}/${shipped} SYMBOLIC)
+  endforeach()
+endif()
+
 file(GLOB TARNHUD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 # Each system's own helpers (tests/posix or tests/windows).
 file(GLOB TARNHUD_TEST_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${TARNHUD_SYSTEM}/*.cpp)
@@ -62,7 +75,9 @@ if(WIN32)
   endforeach()
   target_compile_definitions(tarnhud_tests PRIVATE
     TARNHUD_SHARED_LIBGCC_PATH=L"${shared_runtime_libgcc_s_dw2-1}"
-    TARNHUD_SHARED_WINPTHREAD_PATH=L"${shared_runtime_libwinpthread-1}")
+    TARNHUD_SHARED_WINPTHREAD_PATH=L"${shared_runtime_libwinpthread-1}"
+    TARNHUD_MODULE_PATH_W=L"$<TARGET_FILE:tarnhud_plugin>" TARNHUD_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(tarnhud_tests PRIVATE version)  # the DLL's version resource read back
   # A few processes, not one per test: wine's start costs more than most
   # tests. Four shards of the one binary let ctest -j spread them over the
   # cores.

@@ -1,11 +1,12 @@
 // The plugin DLL among other modules of a game process: its throws caught
-// inside it while another module has mingw's shared unwinder loaded, and
-// many loads and unloads in one process.
+// inside it while another module has mingw's shared unwinder loaded, many
+// loads and unloads in one process, and the version its file properties show.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,38 @@ TEST(DllRuntime, TheHudLoadsAndUnloadsTwoThousandTimesInOneProcess) {
     h.start();
     h.host().runFrame();
     EXPECT_GT(radarDraws(h.frameOps(h.host().frameNumber(), tarnhost::TraceEvent::hudDraw)), 0);
+}
+
+// What Explorer's file properties show: the name, and the project's version
+// in the fixed numbers and the text.
+TEST(DllRuntime, TheDllNamesItselfAndCarriesTheProjectsVersion) {
+    const wchar_t* dll = TARNHUD_MODULE_PATH_W;
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(dll, &ignored);
+    ASSERT_GT(size, 0u) << "no version resource, error " << GetLastError();
+    std::vector<std::uint8_t> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(dll, 0, size, info.data()));
+
+    auto text = [&](const wchar_t* name) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length)) return std::string();
+        return std::string(value, value + length - (length > 0 ? 1 : 0));  // ASCII, without its closing 0
+    };
+    EXPECT_EQ(text(L"ProductName"), "tarnhud");
+    EXPECT_EQ(text(L"OriginalFilename"), "tarnhud-plugin.dll");
+    EXPECT_EQ(text(L"FileVersion"), TARNHUD_VERSION);
+    EXPECT_EQ(text(L"ProductVersion"), TARNHUD_VERSION);
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(HIWORD(fixed->dwFileVersionLS));
+    EXPECT_EQ(numbers, TARNHUD_VERSION);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 }
 
 }  // namespace
