@@ -28,13 +28,11 @@ file(GLOB TARNHUD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp
 file(GLOB TARNHUD_TEST_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${TARNHUD_SYSTEM}/*.cpp)
 list(APPEND TARNHUD_TEST_SOURCES ${TARNHUD_TEST_SYSTEM_SOURCES})
 if(WIN32)
-  # On Windows: the plugin's, the platform's and the host's tests, by their
-  # groups; not what uses the renderer, PNG files or the tools (Linux's
-  # alone), nor the command line's tests (they start the Linux tarnhud; the
-  # Windows one is compared with it in windows_tests.cmake).
-  list(FILTER TARNHUD_TEST_SOURCES INCLUDE REGEX
-    "/tests/((assets|core|messages|overlays|scenario|settings|status|platform|module|txd_format)_[a-z_]*test|host_fixture|${TARNHUD_SYSTEM}/[a-z_]+)\\.cpp$")
-  list(FILTER TARNHUD_TEST_SOURCES EXCLUDE REGEX "/tests/([a-z]+_cli_test|overlays_radio_test)\\.cpp$")
+  # On Windows: every test but those that start tarnhud through a POSIX
+  # shell or fork (the Windows tarnhud's output is compared with the Linux
+  # one's, command by command, in windows_tests.cmake).
+  list(FILTER TARNHUD_TEST_SOURCES EXCLUDE REGEX
+    "/tests/([a-z]+_cli_test|render_preview_test|serve_http_test|overlays_radio_test)\\.cpp$")
 endif()
 # A module that loads but is no plugin, for the host to refuse.
 add_library(tarnhud_not_a_plugin MODULE ${CMAKE_SOURCE_DIR}/tests/programs/not_a_plugin.cpp)
@@ -91,9 +89,9 @@ if(WIN32)
   include(cmake/windows_tests.cmake)
 else()
   gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
-  include(cmake/fuzz_checks.cmake)
-  target_link_libraries(tarnhud_tests PRIVATE tarnhud_check tarnhud_serve tarnhud_fuzz_checks)
 endif()
+include(cmake/fuzz_checks.cmake)
+target_link_libraries(tarnhud_tests PRIVATE tarnhud_check tarnhud_serve tarnhud_fuzz_checks)
 
 # Linux's alone from here: in the Windows build the plugin DLL has its own
 # runtime, which a replaced operator new in the test program cannot reach,
@@ -126,6 +124,13 @@ if(NOT TARNHUD_SANITIZE)
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_page.py
             $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
   set_tests_properties(ServePage.InChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # The page as an editor, one script a part of it.
+  foreach(part edits)
+    add_test(NAME ServePage.${part}
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_${part}.py
+              $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
+    set_tests_properties(ServePage.${part} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endforeach()
 endif()
 
 # Host-state stress: random valid scenarios from the registry, each run in

@@ -60,6 +60,32 @@ foreach(group preview-examples preview-options txd check install unicode-paths)
       $<TARGET_FILE:tarnhud> ${CMAKE_SOURCE_DIR} ${group})
 endforeach()
 
+# tarnhud.exe under wine as one program, for the scripts that start tarnhud
+# with its arguments and signal it: wine becomes the Windows process, so a
+# SIGINT sent to it reaches the console's Ctrl-C handler.
+set(TARNHUD_UNDER_WINE ${CMAKE_BINARY_DIR}/tarnhud-under-wine)
+file(GENERATE OUTPUT ${TARNHUD_UNDER_WINE}
+  CONTENT "#!/bin/sh\nWINEDEBUG=-all exec \"${TARNHUD_WINE}\" \"$<TARGET_FILE:tarnhud>\" \"$@\"\n"
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+find_program(TARNHUD_PYTHON python3 REQUIRED)
+
+# The live page with the server under wine and Debian's Chromium outside it:
+# the first picture, an edit through the page, the redraw after an outside
+# edit, and a clean stop on Ctrl-C.
+add_test(NAME windows_serve_page_in_chromium
+  COMMAND ${TARNHUD_PYTHON} ${CMAKE_SOURCE_DIR}/tests/browser/serve_page.py ${TARNHUD_UNDER_WINE} ${TARNHUD_GAMEFILES})
+set_tests_properties(windows_serve_page_in_chromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+# 2000 updates in one serve process, each a load of the plugin DLL: about
+# nine minutes under wine, so only when asked for.
+option(TARNHUD_LONG_TESTS "Also run the long Windows tests (2000 updates of one serve process)" OFF)
+if(TARNHUD_LONG_TESTS)
+  add_test(NAME windows_serve_2000_updates
+    COMMAND ${TARNHUD_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/serve_soak.py ${TARNHUD_UNDER_WINE} ${TARNHUD_GAMEFILES}
+      --updates 2000 --step 250)
+  set_tests_properties(windows_serve_2000_updates PROPERTIES TIMEOUT 1800)
+endif()
+
 # The same sources give the same DLL: linked a second time, in a folder of
 # its own, byte for byte the one in out/ (no time stamp, no build path).
 tarnhud_plugin_module(tarnhud_plugin_again)

@@ -1,18 +1,13 @@
-// PNG reading with libpng's simplified interface, and writing files whole
-// (encoding is in png_file_encode.cpp).
+// PNG reading with libpng's simplified interface (encoding is in
+// png_file_encode.cpp).
 #include "simhost/png_file.h"
 
 #include <png.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 
-#include "simhost/system.h"
+#include "simhost/file_read.h"
 
 namespace tarnhost::png {
 
@@ -41,21 +36,15 @@ std::uint64_t channels(std::uint8_t colourType) {
 // Why the image's rows could not come out of a file of this size, or empty
 // when they could. The rows are counted as stored: a filter byte each and
 // the samples at the file's bit depth.
-std::string sizeProblem(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
-    std::error_code ec;
-    const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
-    if (ec) return "cannot read as PNG: " + ec.message();
-    std::uint8_t header[kHeaderBytes] = {};
-    std::FILE* f = sys::openForReading(path);
-    const bool read = f != nullptr && std::fread(header, 1, sizeof header, f) == sizeof header;
-    if (f != nullptr) std::fclose(f);
-    if (!read) return "cannot read as PNG: the file is shorter than its header";
-    const std::uint64_t bitsPerPixel = channels(header[kColourTypeAt]) * std::max<std::uint8_t>(header[kBitDepthAt], 1);
+std::string sizeProblem(const std::string& file, std::uint32_t width, std::uint32_t height) {
+    if (file.size() < kHeaderBytes) return "cannot read as PNG: the file is shorter than its header";
+    const auto header = [&](std::size_t at) { return static_cast<std::uint8_t>(file[at]); };
+    const std::uint64_t bitsPerPixel = channels(header(kColourTypeAt)) * std::max<std::uint8_t>(header(kBitDepthAt), 1);
     const std::uint64_t rowBytes = 1 + (static_cast<std::uint64_t>(width) * bitsPerPixel + 7) / 8;
     const std::uint64_t stored = rowBytes * height;
-    if (stored <= fileSize * kMaxInflateRatio + kInflateSlack) return {};
+    if (stored <= file.size() * kMaxInflateRatio + kInflateSlack) return {};
     return "PNG of " + std::to_string(width) + "x" + std::to_string(height) + " pixels in a file of " +
-           std::to_string(fileSize) + " bytes: too small to hold them";
+           std::to_string(file.size()) + " bytes: too small to hold them";
 }
 
 }  // namespace
@@ -64,13 +53,11 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    // libpng opens files by narrow names only: the file is opened here.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(sys::openForReading(path), &std::fclose);
-    if (file == nullptr) {
-        problem = std::string("cannot read as PNG: ") + std::strerror(errno);
-        return false;
-    }
-    if (png_image_begin_read_from_stdio(&image, file.get()) == 0) {
+    // Read here, a regular file only, and decoded from memory: libpng opens
+    // files by narrow names only, and would wait on a FIFO.
+    std::string file;
+    if (!readRegularBytes(path, kMaxPictureBytes, file, problem)) return false;
+    if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
         problem = std::string("cannot read as PNG: ") + image.message;
         png_image_free(&image);
         return false;
@@ -82,7 +69,7 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
         return false;
     }
     // Checked before the pixels are allocated: a tiny file may claim any size.
-    problem = sizeProblem(path, image.width, image.height);
+    problem = sizeProblem(file, image.width, image.height);
     if (!problem.empty()) {
         png_image_free(&image);
         return false;
@@ -102,33 +89,3 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
 }
 
 }  // namespace tarnhost::png
-
-namespace tarnhost {
-
-bool writeFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& problem) {
-    std::filesystem::path aside = path;
-    aside += ".tmp-";
-    std::FILE* f = sys::createFileAside(aside);
-    if (f == nullptr) {
-        problem = "cannot create a file beside " + path.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool flushed = std::fflush(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (!written || !flushed || !closed) {
-        problem = "cannot write " + aside.string() + ": " + std::strerror(errno);
-        std::filesystem::remove(aside, ec);
-        return false;
-    }
-    std::filesystem::rename(aside, path, ec);
-    if (ec) {
-        problem = "cannot rename " + aside.string() + " to " + path.string() + ": " + ec.message();
-        std::filesystem::remove(aside, ec);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace tarnhost

@@ -1,5 +1,4 @@
-// PNG files of 8-bit RGBA pixels through libpng, and writing any output file
-// whole: to a file aside first, renamed into place only once complete.
+// PNG files of 8-bit RGBA pixels through libpng.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +26,3 @@ bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint
             std::vector<std::uint8_t>& out, std::string& problem);
 
 }  // namespace tarnhost::png
-
-namespace tarnhost {
-
-// Writes `bytes` to a new file beside `path` and renames it onto `path`, so
-// `path` is never seen half-written. False with `problem` (the aside file
-// is removed).
-bool writeFileWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string& problem);
-
-}  // namespace tarnhost

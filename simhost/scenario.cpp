@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "boundary/host_game.h"
+#include "simhost/file_read.h"
 #include "simhost/folder_copy.h"
 #include "simhost/system.h"
 #include "simhost/temp_folder.h"
@@ -283,16 +284,8 @@ bool parseScenario(const std::string& text, const std::string& fileName, Scenari
 }
 
 bool loadScenario(const fs::path& file, Scenario& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot read the scenario file";
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = file.string() + ": cannot read the scenario file";
-        return false;
-    }
+    std::string text;
+    if (!readRegularFile(file, kMaxScenarioBytes, text, error, "scenario file")) return false;
     return parseScenario(text, file.string(), out, error);
 }
 

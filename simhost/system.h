@@ -46,16 +46,4 @@ void adviseLargePages(void* start, std::size_t bytes);
 // The folder the running executable stands in; empty when unknown.
 std::filesystem::path executableFolder();
 
-// Creates a new file named `prefix` (a path) followed by a unique suffix,
-// with the permissions new files usually get, open for writing in binary.
-// `prefix` becomes the file's path. Null when no file can be made.
-std::FILE* createFileAside(std::filesystem::path& prefix);
-
-// Opens an existing file for reading in binary, by its path in the
-// system's own form (UTF-16 on Windows). Null when it cannot.
-std::FILE* openForReading(const std::filesystem::path& file);
-
-// Standard output for bytes: written as given, no line ends translated.
-std::FILE* binaryStandardOutput();
-
 }  // namespace tarnhost::sys

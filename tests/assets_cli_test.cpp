@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "simhost/png_file.h"
+#include "simhost/safe_write.h"
 #include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 
@@ -66,7 +67,8 @@ void writePng(const fs::path& p, const tarnhost::png::Pixels& px) {
     std::vector<std::uint8_t> bytes;
     std::string problem;
     ASSERT_TRUE(tarnhost::png::encode(px.width, px.height, px.rgba, bytes, problem)) << problem;
-    ASSERT_TRUE(tarnhost::writeFileWhole(p, bytes, problem)) << problem;
+    const tarnhost::WriteOutcome written = tarnhost::writeFileSafely(p, bytes);
+    ASSERT_EQ(written.status, tarnhost::WriteStatus::written) << written.reason;
 }
 
 // Names and sizes as `txd list` prints them.

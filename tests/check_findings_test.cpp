@@ -15,6 +15,7 @@
 #include "simhost/txd_format.h"
 #include "tests/host_fixture.h"
 #include "tests/status_support.h"
+#include "tests/system_support.h"
 #include "tools/check/check.h"
 #include "tools/check/settings_check.h"
 #include "tools/check/texture_names.h"
@@ -296,10 +297,15 @@ TEST(Check, MissingFilesSayWhatIsUsedInstead) {
                   std::string::npos)
             << f->message;
         const Finding* d = findingOf(r.findings, "missing-dictionary");
-        ASSERT_NE(d, nullptr) << listed(r.findings);
-        EXPECT_NE(d->message.find("RADIO.TXD, named in another letter case: the game on Windows opens it"),
-                  std::string::npos)
-            << d->message;
+        if (tarntest::namesIgnoreLetterCase()) {
+            // Opened there as the game opens it: nothing is missing.
+            EXPECT_EQ(d, nullptr) << listed(r.findings);
+        } else {
+            ASSERT_NE(d, nullptr) << listed(r.findings);
+            EXPECT_NE(d->message.find("RADIO.TXD, named in another letter case: the game on Windows opens it"),
+                      std::string::npos)
+                << d->message;
+        }
     }
     {
         GameFolder g;
@@ -394,8 +400,9 @@ TEST(Check, JsonCarriesEveryFindingAndSurvivesAnyByte) {
     EXPECT_EQ(doc["findings"][0]["level"], "warning");
     EXPECT_EQ(doc["findings"][0]["code"], "unknown-key");
     EXPECT_EQ(doc["findings"][0]["key"], "HUD_SCLAE");
+    // The file named the system's way.
     EXPECT_EQ(tarncheck::formatFinding(r.findings[0], "/game"),
-              "/game/" + kLayout + ":1: warning: " + r.findings[0].message);
+              (fs::path("/game") / kLayout).make_preferred().string() + ":1: warning: " + r.findings[0].message);
 }
 
 // --- the check and the plugin agree -------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "simhost/png_file.h"
+#include "simhost/safe_write.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ protected:
         std::string problem;
         EXPECT_TRUE(tarnhost::png::encode(w, h, rgba, bytes, problem)) << problem;
         const fs::path file = dir_ / "p.png";
-        EXPECT_TRUE(tarnhost::writeFileWhole(file, bytes, problem)) << problem;
+        const tarnhost::WriteOutcome written = tarnhost::writeFileSafely(file, bytes);
+        EXPECT_EQ(written.status, tarnhost::WriteStatus::written) << written.reason;
         tarnhost::png::Pixels back;
         EXPECT_TRUE(tarnhost::png::readFile(file, back, problem, 1u << 14)) << problem;
         return back;

@@ -153,7 +153,7 @@ TEST(TraceCommand, RefusesBadInputAndLeavesTheOutputAlone) {
         {huge.string() + " -o " + out.string(),
          "tarnhud trace: " + huge.string() + ": invalid JSON: number overflow parsing '1e400'\n"},
         {(dir.path() / "missing.json").string() + " -o " + out.string(),
-         "tarnhud trace: " + (dir.path() / "missing.json").string() + ": cannot read the scenario file\n"},
+         "tarnhud trace: " + (dir.path() / "missing.json").string() + ": cannot read the scenario file: no such file\n"},
         {good.string() + " --plugin " + (dir.path() / "none.so").string() + " -o " + out.string(),
          "tarnhud trace: " + (dir.path() / "none.so").string() + ": plugin module not found"},
         {good.string() + " --game-dir " + (dir.path() / "nogame").string() + " -o " + out.string(),

@@ -42,13 +42,13 @@ const RewriteCase kRewrites[] = {
 
 TEST(ServeEdit, RewritesOneLineAndKeepsEveryOtherByte) {
     for (const RewriteCase& c : kRewrites) {
-        EXPECT_EQ(tarnserve::rewriteValue(c.before, c.key, "7"), c.after) << c.name;
+        EXPECT_EQ(tarnserve::rewriteValue(c.before, c.key, "7").text, c.after) << c.name;
     }
 }
 
 TEST(ServeEdit, RewrittenValueIsWhatTheReaderReads) {
     for (const RewriteCase& c : kRewrites) {
-        std::istringstream in(tarnserve::rewriteValue(c.before, c.key, "7"));
+        std::istringstream in(tarnserve::rewriteValue(c.before, c.key, "7").text);
         tarn::SettingsFile file(in);
         EXPECT_EQ(file.lookup(c.key).value, "7") << c.name;
     }
@@ -129,27 +129,6 @@ TEST_F(ServeKeys, ListsValuesInForceDefaultsAndLines) {
     EXPECT_EQ(money.fallback, "89 115 150 255");
     EXPECT_EQ(money.line, 2);
     EXPECT_EQ(find(keys, "RELOAD_SETTINGS").inForce, "0");
-}
-
-TEST_F(ServeKeys, ReplaceFileLeavesNothingBeside) {
-    const fs::path file = root_ / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini";
-    std::string error;
-    ASSERT_TRUE(tarnserve::replaceFile(file, "A = 1\n", error)) << error;
-    ASSERT_TRUE(tarnserve::replaceFile(file, "A = 2\n", error)) << error;
-    EXPECT_EQ(tarnserve::readWhole(file), "A = 2\n");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(file.parent_path())) ++entries;
-    EXPECT_EQ(entries, 2);  // the file and color_configs
-}
-
-TEST_F(ServeKeys, ReplaceFileKeepsThePermissions) {
-    const fs::path file = root_ / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini";
-    write("tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini", "A = 1\n");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    std::string error;
-    ASSERT_TRUE(tarnserve::replaceFile(file, "A = 2\n", error)) << error;
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(tarnserve::readWhole(file), "A = 2\n");
 }
 
 }  // namespace

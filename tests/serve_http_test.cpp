@@ -33,6 +33,7 @@ std::string after(const std::string& text, const std::string& mark, const std::s
 constexpr const char* kDigits = "0123456789";
 
 constexpr const char* kLayout = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini";
+constexpr const char* kPreset = "tarn_hud_zarvel/color_configs/DovraColors.ini";
 
 class ServeHttp : public ::testing::Test {
 protected:
@@ -86,6 +87,15 @@ protected:
     }
 
     std::string layout() const { return tarnserve::readWhole(folder_ / kLayout); }
+    // An edit's body, made from the file as it is now.
+    std::string edit(const std::string& file, const std::string& key, const std::string& value) const {
+        const fs::path path = folder_ / (file == "layout" ? kLayout : kPreset);
+        tarnserve::FileText text;
+        std::string why;
+        tarnserve::readSettingsText(path, text, why);
+        return R"({"file":")" + file + R"(","key":")" + key + R"(","value":")" + value + R"(","version":")" +
+               tarnserve::versionOf(text) + R"("})";
+    }
 
     httplib::Result post(const std::string& path, const std::string& body, httplib::Headers headers) {
         return client_->Post(path.c_str(), headers, body, "application/json");
@@ -198,11 +208,11 @@ TEST_F(ServeHttp, BadReadsGetClientErrors) {
 
 TEST_F(ServeHttp, AnEditChangesOneLineAndUndoPutsItBack) {
     const std::string before = layout();
-    const auto r = post("/api/set", kEdit, withToken());
+    const auto r = post("/api/set", edit("layout", "MONEY_POS_TOP", "41"), withToken());
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << r->body;
     const std::string after = layout();
-    EXPECT_EQ(after, tarnserve::rewriteValue(before, "MONEY_POS_TOP", "41"));
+    EXPECT_EQ(after, tarnserve::rewriteValue(before, "MONEY_POS_TOP", "41").text);
     EXPECT_NE(after.find("\nMONEY_POS_TOP = 41\n"), std::string::npos);
 
     const auto keys = client_->Get("/api/keys");
@@ -245,9 +255,7 @@ TEST_F(ServeHttp, AnEditOfEachKindIsTheValueInForce) {
     text.erase(reload + 1, text.find('\n', reload + 1) - reload);
     std::ofstream(folder_ / kLayout, std::ios::binary) << text;
     for (const Case& c : cases) {
-        const std::string body = std::string(R"({"file":")") + c.file + R"(","key":")" + c.key +
-                                 R"(","value":")" + c.value + R"("})";
-        const auto r = post("/api/set", body, withToken());
+        const auto r = post("/api/set", edit(c.file, c.key, c.value), withToken());
         ASSERT_TRUE(r) << c.key;
         ASSERT_EQ(r->status, 200) << c.key << ": " << r->body;
         const auto keys = client_->Get("/api/keys");

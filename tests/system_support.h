@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace tarntest {
@@ -27,5 +28,12 @@ bool readsFilesWithoutPermission();
 
 // Whether the tests can make symbolic links: on Windows that takes a privilege.
 bool makesSymbolicLinks();
+
+// Whether FIFOs can be made among files (not on Windows), and makes one.
+bool hasFifos();
+bool makeFifo(const std::filesystem::path& path);
+
+// Whether a file opens by its name in any letter case (Windows' file systems).
+bool namesIgnoreLetterCase();
 
 }  // namespace tarntest

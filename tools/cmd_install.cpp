@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "boundary/host_game.h"
-#include "simhost/png_file.h"
+#include "simhost/file_read.h"
+#include "simhost/safe_write.h"
 #include "simhost/system.h"
 #include "simhost/utf8_path.h"
 #include "tools/cli.h"
@@ -31,11 +30,8 @@ constexpr const char* kModulePlaces[] = {".", "../../build-windows/out"};
 
 int refuse(const fs::path& file, const std::string& problem) { return fail("install", file.string() + ": " + problem); }
 
-bool readBytes(const fs::path& file, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+bool readBytes(const fs::path& file, std::string& bytes, std::string& problem) {
+    return tarnhost::readRegularFile(file, tarnhost::kMaxDictionaryBytes, bytes, problem);
 }
 
 // Files the player edits: kept when they differ from what would be installed.
@@ -47,13 +43,15 @@ struct Tally {
 
 // Copies one file, keeping a changed file of the player's unless `force`.
 bool installFile(const fs::path& from, const fs::path& to, bool force, Tally& tally, std::string& problem) {
-    std::vector<std::uint8_t> bytes, present;
-    if (!readBytes(from, bytes)) {
-        problem = from.string() + ": cannot be read";
-        return false;
-    }
+    std::string bytes, present;
+    if (!readBytes(from, bytes, problem)) return false;
     std::error_code ec;
-    if (fs::exists(to, ec) && readBytes(to, present)) {
+    // Replaced only as read: a change made meanwhile is not written over.
+    tarnhost::WriteExpectation expect{tarnhost::WriteExpectation::Kind::absent, {}};
+    if (fs::exists(to, ec)) {
+        // What stands there must be a file the player could have changed.
+        if (!readBytes(to, present, problem)) return false;
+        expect = {tarnhost::WriteExpectation::Kind::bytes, present};
         if (present == bytes) {
             ++tally.same;
             return true;
@@ -64,8 +62,9 @@ bool installFile(const fs::path& from, const fs::path& to, bool force, Tally& ta
             return true;
         }
     }
-    if (!tarnhost::writeFileWhole(to, bytes, problem)) {
-        problem = to.string() + ": " + problem;
+    if (const tarnhost::WriteOutcome w = tarnhost::writeFileSafely(to, bytes, expect);
+        w.status != tarnhost::WriteStatus::written) {
+        problem = w.reason;
         return false;
     }
     std::printf("copied    %s\n", to.string().c_str());

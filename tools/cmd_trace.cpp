@@ -4,7 +4,7 @@
 #include <string>
 
 #include "simhost/scenario.h"
-#include "simhost/system.h"
+#include "simhost/safe_write.h"
 #include "simhost/trace_json.h"
 #include "simhost/utf8_path.h"
 #include "tools/cli.h"
@@ -17,81 +17,15 @@ namespace fs = std::filesystem;
 
 int refuse(const std::string& message) { return fail("trace", message); }
 
-// Where the lines go: stdout, or a file written aside and renamed into
-// place once complete.
-class Output {
-public:
-    ~Output() { discard(); }
-
-    bool open(const std::string& target, std::string& error) {
-        if (target.empty()) {
-            file_ = tarnhost::sys::binaryStandardOutput();
-            return true;
-        }
-        targetText_ = target;
-        target_ = tarnhost::pathFromUtf8(target);
-        const fs::path dir = target_.parent_path();
-        temp_ = (dir.empty() ? fs::path(".") : dir) / tarnhost::pathFromUtf8("." + tarnhost::utf8Path(target_.filename()) + ".");
-        file_ = tarnhost::sys::createFileAside(temp_);
-        if (file_ == nullptr) {
-            temp_.clear();
-            error = target + ": cannot write the trace there";
-            return false;
-        }
-        return true;
-    }
-
-    void write(std::string& lines) {
-        if (!lines.empty() && std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size()) failed_ = true;
-        lines.clear();
-    }
-
-    bool commit(std::string& error) {
-        if (file_ == stdout) {
-            if (std::fflush(stdout) != 0 || failed_) {
-                error = "cannot write the trace to standard output";
-                return false;
-            }
-            return true;
-        }
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        std::error_code ec;
-        if (!closed || failed_) {
-            error = targetText_ + ": cannot write the trace there";
-        } else {
-            fs::rename(temp_, target_, ec);
-            if (!ec) {
-                temp_.clear();
-                return true;
-            }
-            error = targetText_ + ": cannot put the trace in place: " + ec.message();
-        }
-        discard();
-        return false;
-    }
-
-private:
-    void discard() {
-        if (file_ != nullptr && file_ != stdout) std::fclose(file_);
-        file_ = nullptr;
-        if (!temp_.empty()) {
-            std::error_code ec;
-            fs::remove(temp_, ec);
-            temp_.clear();
-        }
-    }
-
-    std::FILE* file_ = nullptr;
-    std::string targetText_;  // as the user wrote it
-    fs::path target_;
-    fs::path temp_;
-    bool failed_ = false;
-};
-
 void takeTrace(tarnhost::SimHost& host, std::string& lines) {
     for (const tarnhost::TraceEntry& entry : host.trace) tarnhost::appendTraceLine(lines, entry);
     host.trace.clear();
+}
+
+// The lines so far to the output, whole or not at all with the rest.
+void send(tarnhost::SafeOutput& out, std::string& lines) {
+    out.append(lines);
+    lines.clear();
 }
 
 }  // namespace
@@ -114,22 +48,25 @@ int runTrace(const Args& args) {
 
     tarnhost::ScenarioRunner runner;
     if (!runner.prepare(scenario, options, error)) return refuse(error);
-    Output out;
-    if (!out.open(outputFile, error)) return refuse(error);
+    // Standard output is "-": the writer's name for it.
+    tarnhost::SafeOutput out;
+    if (!out.open(outputFile.empty() ? fs::path("-") : tarnhost::pathFromUtf8(outputFile), error)) return refuse(error);
 
     std::string lines;
     takeTrace(runner.host(), lines);
-    out.write(lines);
+    send(out, lines);
     while (runner.runNextFrame()) {
         takeTrace(runner.host(), lines);
         tarnhost::appendVarsLine(lines, runner.frame(), runner.host().state);
-        out.write(lines);
+        send(out, lines);
     }
     if (!runner.error().empty()) return refuse(runner.error());
     runner.finish();
     takeTrace(runner.host(), lines);
-    out.write(lines);
-    if (!out.commit(error)) return refuse(error);
+    send(out, lines);
+    if (const tarnhost::WriteOutcome done = out.commit(); done.status != tarnhost::WriteStatus::written) {
+        return refuse(done.reason);
+    }
     return 0;
 }
 

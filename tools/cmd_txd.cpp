@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "boundary/host_game.h"
 #include "plugin/assets/asset_manifest.h"
+#include "simhost/file_read.h"
 #include "simhost/png_file.h"
+#include "simhost/safe_write.h"
 #include "simhost/scenario.h"
 #include "simhost/txd_format.h"
 #include "tools/check/check.h"
@@ -38,35 +39,26 @@ std::string dictionaryList() {
 
 int refuse(const fs::path& file, const std::string& problem) { return fail("txd", file.string() + ": " + problem); }
 
-bool readWhole(const fs::path& path, std::vector<std::uint8_t>& bytes, std::string& problem) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) {
-        problem = "no such file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "cannot open for reading";
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        problem = "read error";
-        return false;
-    }
-    return true;
+// Writes `bytes` to `file` through the safe writer; false with `problem`.
+bool written(const fs::path& file, std::span<const std::uint8_t> bytes, std::string& problem) {
+    const tarnhost::WriteOutcome outcome = tarnhost::writeFileSafely(file, bytes);
+    problem = outcome.reason;
+    return outcome.status == tarnhost::WriteStatus::written;
 }
 
 std::unique_ptr<tarnhost::SimDictionary> readDictionaryFile(const fs::path& path, std::string& problem) {
-    std::vector<std::uint8_t> bytes;
-    if (!readWhole(path, bytes, problem)) return nullptr;
-    return txd::readDictionaryBytes(bytes, problem);
+    std::string bytes;
+    if (!tarnhost::readRegularFile(path, tarnhost::kMaxDictionaryBytes, bytes, problem)) return nullptr;
+    auto dictionary =
+        txd::readDictionaryBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), problem);
+    if (!dictionary) problem = path.string() + ": " + problem;
+    return dictionary;
 }
 
 int list(const fs::path& file) {
     std::string problem;
     const auto dictionary = readDictionaryFile(file, problem);
-    if (!dictionary) return refuse(file, problem);
+    if (!dictionary) return fail("txd", problem);
     for (const auto& t : dictionary->textures) std::printf("%-32s %ux%u\n", t->name.c_str(), t->width, t->height);
     return kDone;
 }
@@ -119,7 +111,7 @@ int pack(const fs::path& dir, const fs::path& out) {
     }
     std::vector<std::uint8_t> bytes;
     if (!txd::writeDictionaryBytes(textures, bytes, problem)) return refuse(dir, problem);
-    if (!tarnhost::writeFileWhole(out, bytes, problem)) return refuse(out, problem);
+    if (!written(out, bytes, problem)) return fail("txd", problem);
     std::printf("%s: %zu textures\n", out.string().c_str(), textures.size());
     return kDone;
 }
@@ -127,17 +119,15 @@ int pack(const fs::path& dir, const fs::path& out) {
 int unpack(const fs::path& file, const fs::path& dir) {
     std::string problem;
     const auto dictionary = readDictionaryFile(file, problem);
-    if (!dictionary) return refuse(file, problem);
+    if (!dictionary) return fail("txd", problem);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) return refuse(dir, "cannot make the folder");
     for (const auto& t : dictionary->textures) {
         std::vector<std::uint8_t> png;
         const fs::path target = dir / (t->name + ".png");
-        if (!tarnhost::png::encode(t->width, t->height, t->rgba, png, problem) ||
-            !tarnhost::writeFileWhole(target, png, problem)) {
-            return refuse(target, problem);
-        }
+        if (!tarnhost::png::encode(t->width, t->height, t->rgba, png, problem)) return refuse(target, problem);
+        if (!written(target, png, problem)) return fail("txd", problem);
     }
     std::printf("%s: %zu textures\n", dir.string().c_str(), dictionary->textures.size());
     return kDone;
@@ -152,7 +142,7 @@ int check(const fs::path& file, std::string asName, std::int32_t radarType) {
                                 "); name the one it stands for with --as");
     }
     std::string problem;
-    if (!readDictionaryFile(file, problem)) return refuse(file, problem);
+    if (!readDictionaryFile(file, problem)) return fail("txd", problem);
     const fs::path defaults = tarnhost::defaultRunOptions().game_dir / tarn::asset_path::kFolder / asName;
     const auto findings = tarncheck::checkDictionary(file, asName, radarType, defaults, file.string());
     for (const tarncheck::Finding& f : findings) std::printf("%s\n", tarncheck::formatFinding(f, "").c_str());

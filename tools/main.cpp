@@ -1,6 +1,8 @@
 // tarnhud: the command line of the HUD workbench. Each command parses its
 // own options (tarnhud COMMAND --help); this file only picks the command.
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "tools/command_line.h"
@@ -49,6 +51,21 @@ int unknown(const std::string& name) {
     return 2;
 }
 
+// Runs one command; whatever it throws ends it with a message and exit 2,
+// never an abort.
+int runGuarded(const Command& c, const tarncli::Args& args) {
+    try {
+        return c.run(args);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tarnhud %s: out of memory\n", c.name);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarnhud %s: %s\n", c.name, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "tarnhud %s: stopped by an unexpected error\n", c.name);
+    }
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,8 +86,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         const Command* c = find(args[1]);
-        return c != nullptr ? c->run({"--help"}) : unknown(args[1]);
+        return c != nullptr ? runGuarded(*c, {"--help"}) : unknown(args[1]);
     }
     const Command* c = find(first);
-    return c != nullptr ? c->run(tarncli::Args(args.begin() + 1, args.end())) : unknown(first);
+    return c != nullptr ? runGuarded(*c, tarncli::Args(args.begin() + 1, args.end())) : unknown(first);
 }

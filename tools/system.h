@@ -53,8 +53,4 @@ struct FileStamp {
 // False when the file cannot be looked at.
 bool fileStamp(const std::filesystem::path& file, FileStamp& stamp);
 
-// Replaces `path` with `text` whole or not at all, keeping its permissions;
-// false with `error` naming the file and the cause.
-bool replaceFile(const std::filesystem::path& path, std::string_view text, std::string& error);
-
 }  // namespace tarncli::sys

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "simhost/png_file.h"
+#include "simhost/safe_write.h"
 
 namespace tarnhost::render {
 
@@ -35,7 +36,9 @@ bool writePng(const std::filesystem::path& path, const Image& image, std::string
         error = path.string() + ": " + error;
         return false;
     }
-    return writeFileWhole(path, out, error);
+    const WriteOutcome written = writeFileSafely(path, out);
+    error = written.reason;
+    return written.status == WriteStatus::written;
 }
 
 bool readPng(const std::filesystem::path& path, Image& image, std::string& error) {

@@ -8,8 +8,8 @@
 
 namespace tarnhost::render {
 
-// Writes `image` as an 8-bit RGBA PNG, first to a file beside `path` that is
-// then renamed, so `path` is never left half-written. False with a message.
+// Writes `image` as an 8-bit RGBA PNG through the safe writer, so `path` is
+// never left half-written. False with a message.
 bool writePng(const std::filesystem::path& path, const Image& image, std::string& error);
 
 // The PNG's bytes, the same for the same image every time.

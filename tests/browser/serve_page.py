@@ -10,7 +10,6 @@ Exit 0 passed, 1 failed, 77 skipped (no chromium, outside CI: in CI, where
 the setup installs it, a missing chromium fails)."""
 
 import base64
-import json
 import os
 import re
 import shutil
@@ -21,78 +20,10 @@ import sys
 import tempfile
 import time
 
-PRESET = "tarn_hud_zarvel/color_configs/DovraColors.ini"
-LAYOUT = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini"
+from page_driver import LAYOUT, PRESET, Browser, chromium_or_skip, wait_for
 MAGENTA, GREEN, YELLOW, CYAN = (255, 0, 255), (0, 255, 0), (255, 255, 0), (0, 255, 255)
 # The money is drawn near the top right corner: it is looked for there.
 MONEY_AREA = "x > w * 0.6 && y < h * 0.25"
-
-
-class Browser:
-    """Chromium with its DevTools protocol on fds 3 (commands) and 4 (replies)."""
-
-    def __init__(self, profile):
-        to_browser, self.commands = os.pipe()
-        self.replies, from_browser = os.pipe()
-
-        def fds():
-            os.dup2(to_browser, 3)
-            os.dup2(from_browser, 4)
-
-        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--user-data-dir=" + profile, "--remote-debugging-pipe", "--window-size=1600,1000"]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")
-        self.process = subprocess.Popen([shutil.which("chromium")] + flags + ["about:blank"],
-                                        preexec_fn=fds, close_fds=False,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(to_browser)
-        os.close(from_browser)
-        self.pending = b""
-        self.next_id = 0
-        self.session = None
-
-    def call(self, method, params=None, session=True):
-        self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params or {}}
-        if session and self.session:
-            message["sessionId"] = self.session
-        os.write(self.commands, json.dumps(message).encode() + b"\0")
-        while True:
-            while b"\0" not in self.pending:
-                chunk = os.read(self.replies, 1 << 20)
-                if not chunk:
-                    raise RuntimeError("chromium closed its DevTools pipe")
-                self.pending += chunk
-            raw, self.pending = self.pending.split(b"\0", 1)
-            reply = json.loads(raw)
-            if reply.get("id") == self.next_id:
-                if "error" in reply:
-                    raise RuntimeError(f"{method}: {reply['error']}")
-                return reply["result"]
-
-    def open(self, url):
-        target = self.call("Target.createTarget", {"url": url}, session=False)["targetId"]
-        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True},
-                                 session=False)["sessionId"]
-
-    def js(self, expression):
-        result = self.call("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
-                                                "returnByValue": True})
-        if "exceptionDetails" in result:
-            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
-        return result["result"].get("value")
-
-    def close(self):
-        try:
-            self.call("Browser.close", session=False)
-        except (RuntimeError, OSError):
-            pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
 
 
 def count_js(colour):
@@ -116,16 +47,6 @@ def count_js(colour):
       }}
       return n;
     }})()"""
-
-
-def wait_for(what, test, timeout):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = test()
-        if value:
-            return value
-        time.sleep(0.01)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def shown(browser):
@@ -181,12 +102,9 @@ def main():
     tarnhud, gamefiles = args[0], args[1]
     measure = int(args[args.index("--measure") + 1]) if "--measure" in args else 0
     screenshot = args[args.index("--screenshot") + 1] if "--screenshot" in args else None
-    if not shutil.which("chromium"):
-        if os.environ.get("CI"):
-            print("FAILED: no chromium, which scripts/setup.sh installs")
-            return 1
-        print("skipped: no chromium")
-        return 77
+    missing = chromium_or_skip()
+    if missing is not None:
+        return missing
 
     work = tempfile.mkdtemp(prefix="tarnhud-serve-page-")
     game = os.path.join(work, "game")

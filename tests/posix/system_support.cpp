@@ -1,6 +1,7 @@
 // The tests' system queries on POSIX: the process's memory map, and what
 // the system lets this process do with files.
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -39,5 +40,11 @@ bool hostExceptionsReachThePlugin() { return true; }
 bool readsFilesWithoutPermission() { return geteuid() == 0; }
 
 bool makesSymbolicLinks() { return true; }
+
+bool hasFifos() { return true; }
+
+bool makeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+bool namesIgnoreLetterCase() { return false; }
 
 }  // namespace tarntest

@@ -33,4 +33,10 @@ bool readsFilesWithoutPermission() { return true; }
 
 bool makesSymbolicLinks() { return false; }
 
+bool hasFifos() { return false; }
+
+bool makeFifo(const std::filesystem::path&) { return false; }
+
+bool namesIgnoreLetterCase() { return true; }
+
 }  // namespace tarntest

@@ -6,9 +6,19 @@
 #include <vector>
 
 #include "boundary/host_game.h"
-#include "simhost/png_file.h"
+#include "simhost/safe_write.h"
 #include "simhost/txd_format.h"
 #include "tools/assetgen/designs.h"
+
+namespace {
+
+bool written(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& problem) {
+    const tarnhost::WriteOutcome outcome = tarnhost::writeFileSafely(path, bytes);
+    problem = outcome.reason;
+    return outcome.status == tarnhost::WriteStatus::written;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -27,7 +37,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> bytes;
         std::string problem;
         if (!tarnhost::txd::writeDictionaryBytes(assetgen::texturesOf(d.id), bytes, problem) ||
-            !tarnhost::writeFileWhole(path, bytes, problem)) {
+            !written(path, bytes, problem)) {
             std::fprintf(stderr, "tarnhud_assetgen: %s: %s\n", path.c_str(), problem.c_str());
             return 2;
         }

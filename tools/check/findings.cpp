@@ -1,6 +1,7 @@
 // The findings of a check as text lines and as JSON.
 #include <nlohmann/json.hpp>
 
+#include "simhost/utf8_path.h"
 #include "tools/check/check.h"
 
 namespace tarncheck {
@@ -30,7 +31,9 @@ std::string formatFinding(const Finding& f, const std::filesystem::path& gameDir
     if (!f.file.empty()) {
         // Under the current folder the file is named as it is from there.
         const bool here = gameDir.empty() || gameDir.lexically_normal() == ".";
-        text = (here ? std::filesystem::path(f.file) : gameDir / f.file).string() + ":";
+        const std::filesystem::path file = tarnhost::pathFromUtf8(f.file);
+        std::filesystem::path shown = here ? file : gameDir / file;
+        text = shown.make_preferred().string() + ":";
         if (f.line > 0) text += std::to_string(f.line) + ":";
         text += " ";
     }

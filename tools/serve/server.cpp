@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "boundary/host_game.h"
+#include "tools/serve/editor.h"
 #include "tools/serve/file_watch.h"
 #include "tools/serve/findings.h"
 #include "tools/serve/page.h"
@@ -88,6 +89,13 @@ std::string urlHost(const std::string& host) {
 // Listening on every address: the page may be reached under any of them.
 bool isWildcard(const std::string& host) { return host == "0.0.0.0" || host == "::" || host.empty(); }
 
+// Why the page may not write the game folder's files; empty when it may.
+std::string readOnlyReason(const fs::path& gameDir) {
+    if (!isDefaultPack(gameDir)) return {};
+    return "this is the default pack beside tarnhud, which install copies into every new game folder: the page "
+           "shows it but never edits it (serve a game folder to edit its files)";
+}
+
 std::string htmlEscaped(std::string_view text) {
     std::string out;
     for (char c : text) {
@@ -118,20 +126,14 @@ struct PreviewServer::State {
     std::uint64_t nextPicture = 1;
     std::deque<std::pair<std::uint64_t, std::string>> pictures;
 
-    // One step of undo: the file's text before the last write.
-    std::mutex editMutex;
-    struct Undo {
-        FileId file;
-        fs::path path;
-        std::optional<std::string> text;  // none: the file did not exist
-    };
-    std::optional<Undo> undo;
+    Editor editor;
 
     explicit State(ServeOptions o)
         : options(std::move(o)),
           files{options.where.game_dir},
           previewer(options.where, options.scenarios),
-          watch(watchedPaths()) {}
+          watch(watchedPaths()),
+          editor(files, readOnlyReason(options.where.game_dir)) {}
 
     std::vector<fs::path> watchedPaths() const {
         std::vector<fs::path> roots{options.where.game_dir / tarn::asset_path::kFolder};
@@ -152,12 +154,10 @@ struct PreviewServer::State {
     void pageFile(const httplib::Request& req, httplib::Response& res);
     void view(const httplib::Request& req, httplib::Response& res);
     void picture(const httplib::Request& req, httplib::Response& res);
-    void keys(httplib::Response& res);
     void source(const httplib::Request& req, httplib::Response& res);
     void events(httplib::Response& res);
     bool writeAllowed(const httplib::Request& req, httplib::Response& res);
-    void set(const httplib::Request& req, httplib::Response& res);
-    void undoLast(httplib::Response& res);
+    void answer(httplib::Response& res, const Reply& r) { reply(res, r.status, r.body); }
     fs::path pathOf(FileId file) const {
         return file == FileId::layout ? files.layoutPath() : files.presetPath(files.inForce());
     }
@@ -180,17 +180,17 @@ void PreviewServer::State::routes() {
     });
     http.Get("/api/view", [this](const httplib::Request& req, httplib::Response& res) { view(req, res); });
     http.Get(R"(/picture/(\d{1,18})\.png)", [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
-    http.Get("/api/keys", [this](const httplib::Request&, httplib::Response& res) { keys(res); });
+    http.Get("/api/keys", [this](const httplib::Request&, httplib::Response& res) { reply(res, 200, editor.keys()); });
     http.Get("/api/findings", [this](const httplib::Request&, httplib::Response& res) {
         reply(res, 200, findingsJson(files));
     });
     http.Get(R"(/source/(layout|preset))", [this](const httplib::Request& req, httplib::Response& res) { source(req, res); });
     http.Get("/events", [this](const httplib::Request&, httplib::Response& res) { events(res); });
     http.Post("/api/set", [this](const httplib::Request& req, httplib::Response& res) {
-        if (writeAllowed(req, res)) set(req, res);
+        if (writeAllowed(req, res)) answer(res, editor.set(json::parse(req.body, nullptr, false)));
     });
     http.Post("/api/undo", [this](const httplib::Request& req, httplib::Response& res) {
-        if (writeAllowed(req, res)) undoLast(res);
+        if (writeAllowed(req, res)) answer(res, editor.undo());
     });
 }
 
@@ -262,24 +262,13 @@ void PreviewServer::State::picture(const httplib::Request& req, httplib::Respons
     refuse(res, 404, "no such picture");
 }
 
-void PreviewServer::State::keys(httplib::Response& res) {
-    json list = json::array();
-    for (const KeyInfo& k : listKeys(files)) {
-        list.push_back({{"key", k.key}, {"file", fileIdName(k.file)}, {"kind", valueKindName(k.kind)},
-                        {"value", k.inForce}, {"default", k.fallback}, {"line", k.line}});
-    }
-    std::lock_guard lock(editMutex);
-    const tarn::HudLayout now = files.inForce();
-    reply(res, 200, json{{"keys", list},
-                         {"layoutFile", fs::relative(files.layoutPath(), files.root).generic_string()},
-                         {"presetFile", fs::relative(files.presetPath(now), files.root).generic_string()},
-                         {"canUndo", undo.has_value()}});
-}
-
 void PreviewServer::State::source(const httplib::Request& req, httplib::Response& res) {
     const FileId file = *fileIdOf(std::string(req.matches[1]));
     const fs::path path = pathOf(file);
-    const std::string text = readWhole(path);
+    FileText read;
+    std::string why;
+    if (!readSettingsText(path, read, why)) return refuse(res, 409, why);
+    const std::string& text = read.bytes;
     std::string html = "<!doctype html><meta charset=utf-8><title>" + htmlEscaped(path.filename().string()) +
                        "</title><style>body{font:13px monospace;background:#1d1f23;color:#ddd}"
                        "a{color:#789;display:inline-block;width:4em;text-decoration:none}"
@@ -325,46 +314,6 @@ bool PreviewServer::State::writeAllowed(const httplib::Request& req, httplib::Re
         return false;
     }
     return true;
-}
-
-void PreviewServer::State::set(const httplib::Request& req, httplib::Response& res) {
-    const json body = json::parse(req.body, nullptr, false);
-    if (!body.is_object() || !body.contains("file") || !body.contains("key") || !body.contains("value") ||
-        !body["file"].is_string() || !body["key"].is_string() || !body["value"].is_string()) {
-        return refuse(res, 400, "give {\"file\": \"layout\" or \"preset\", \"key\": ..., \"value\": ...}");
-    }
-    const auto file = fileIdOf(body["file"].get<std::string>());
-    const std::string key = body["key"];
-    if (!file) return refuse(res, 400, "file is \"layout\" or \"preset\"");
-    const auto kind = kindOf(*file, key);
-    if (!kind) return refuse(res, 400, key + " is not a key of the " + fileIdName(*file) + " file");
-    const auto value = checkedValue(*kind, body["value"].get<std::string>());
-    if (!value) return refuse(res, 400, "not a value for " + key);
-
-    std::lock_guard lock(editMutex);
-    const fs::path path = pathOf(*file);
-    std::error_code ec;
-    std::optional<std::string> before;
-    if (fs::exists(path, ec)) before = readWhole(path);
-    const std::string after = rewriteValue(before.value_or(std::string()), key, *value);
-    std::string error;
-    if (!replaceFile(path, after, error)) return refuse(res, 500, error);
-    undo = Undo{*file, path, std::move(before)};
-    reply(res, 200, json{{"ok", true}});
-}
-
-void PreviewServer::State::undoLast(httplib::Response& res) {
-    std::lock_guard lock(editMutex);
-    if (!undo) return refuse(res, 409, "nothing to undo");
-    std::string error;
-    std::error_code ec;
-    if (undo->text) {
-        if (!replaceFile(undo->path, *undo->text, error)) return refuse(res, 500, error);
-    } else {
-        fs::remove(undo->path, ec);
-    }
-    undo.reset();
-    reply(res, 200, json{{"ok", true}});
 }
 
 PreviewServer::PreviewServer(ServeOptions options) : state_(std::make_unique<State>(std::move(options))) {

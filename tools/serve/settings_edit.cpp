@@ -1,16 +1,17 @@
-// Settings editing for the preview page: key listing and one-line rewrites.
+// Settings editing for the preview page: key listing, one-line rewrites
+// found by the plugin's own scanner, their undo, and the versions writes name.
 #include "tools/serve/settings_edit.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
-#include "tools/system.h"
+#include "plugin/settings/settings_scan.h"
+#include "simhost/file_read.h"
+#include "tools/serve/edit_write.h"
 
 namespace tarnserve {
 
@@ -18,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tarn::HudLayout;
-
-// A settings file made by the page, before the umask: what an editor makes.
 
 // Paths the plugin writes with '\' separators, under `root`.
 fs::path underRoot(const fs::path& root, std::string_view relative) {
@@ -30,22 +29,40 @@ fs::path underRoot(const fs::path& root, std::string_view relative) {
     return root / path;
 }
 
-// The line numbers (from 1) of the first line holding each key of a text.
-int lineOf(const std::string& text, std::string_view key) {
-    std::size_t start = 0;
-    for (int number = 1; start <= text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (keyOfLine(std::string_view(text).substr(start, end - start)) == key) return number;
-        if (end == text.size()) break;
-        start = end + 1;
+// The first key line holding `key`, as the plugin's scanner reads the text.
+std::optional<tarn::SettingsLine> firstLine(std::string_view text, std::string_view key) {
+    tarn::SettingsScanner scanner(text);
+    tarn::SettingsLine line{};
+    while (scanner.next(line)) {
+        if (line.key == key) return line;
     }
-    return 0;
+    return std::nullopt;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
-bool isSeparator(char c) { return isSpace(c) || c == '='; }
-bool isComment(char c) { return c == '#' || c == ';'; }
+// The offset of `part`, a view into `text`.
+std::size_t offsetIn(std::string_view text, std::string_view part) {
+    return static_cast<std::size_t>(part.data() - text.data());
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether `block` sits at `at` of `text` on whole lines.
+bool onWholeLines(std::string_view text, std::size_t at, std::string_view block) {
+    const bool starts = at == 0 || text[at - 1] == '\n' || block.front() == '\n';
+    const std::size_t end = at + block.size();
+    const bool ends = end == text.size() || text[end] == '\n' || text[end] == '\r' || block.back() == '\n';
+    return starts && ends;
+}
+
+// Where `block` stands on whole lines in `text`, nearest to `hint`.
+std::optional<std::size_t> findNearest(std::string_view text, std::string_view block, std::size_t hint) {
+    std::optional<std::size_t> best;
+    const auto distance = [&](std::size_t at) { return at > hint ? at - hint : hint - at; };
+    for (std::size_t at = text.find(block); at != std::string_view::npos; at = text.find(block, at + 1)) {
+        if (onWholeLines(text, at, block) && (!best || distance(at) < distance(*best))) best = at;
+    }
+    return best;
+}
 
 // The value text split at single spaces into numbers, each parsed whole.
 template <typename T>
@@ -146,66 +163,100 @@ std::optional<std::string> checkedValue(ValueKind kind, std::string_view value) 
     return std::string(value);
 }
 
-std::string keyOfLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) return {};
-    std::istringstream in{std::string(line)};
-    tarn::SettingsFile file(in);
-    return file.entries().empty() ? std::string() : file.entries().front().key;
+std::optional<std::string> valueInText(std::string_view text, std::string_view key) {
+    const auto line = firstLine(text, key);
+    if (!line) return std::nullopt;
+    return std::string(line->value);
 }
 
-std::string rewriteValue(std::string_view text, std::string_view key, std::string_view value) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!key.empty() && keyOfLine(line) == key) {
-            // The key starts at the first character that is not a separator;
-            // the value after the separators that follow it.
-            std::size_t k = 0;
-            while (k < line.size() && isSeparator(line[k])) ++k;
-            const std::size_t keyEnd = k + key.size();
-            std::size_t v = keyEnd;
-            while (v < line.size() && isSeparator(line[v])) ++v;
-            std::size_t valueEnd = v;
-            while (valueEnd < line.size() && !isComment(line[valueEnd])) ++valueEnd;
-            while (valueEnd > v && isSpace(line[valueEnd - 1])) --valueEnd;
-            std::string prefix(line.substr(0, v));
-            if (v == keyEnd) prefix += " = ";
-            std::string rest(line.substr(valueEnd));
-            if (!rest.empty() && !isSpace(rest.front())) rest.insert(0, " ");
-            std::string out(text.substr(0, start));
-            out += prefix;
-            out += value;
-            out += rest;
-            out += text.substr(start + line.size());
-            return out;
-        }
-        start = end + 1;
+int lineOf(std::string_view text, std::string_view key) {
+    const auto line = firstLine(text, key);
+    return line ? static_cast<int>(line->line) : 0;
+}
+
+Rewrite rewriteValue(std::string_view text, std::string_view key, std::string_view value) {
+    Rewrite out;
+    out.hunk.key = std::string(key);
+    const auto line = key.empty() ? std::nullopt : firstLine(text, key);
+    if (!line) {
+        // Added at the end, after a comment line saying who added it.
+        std::string added;
+        if (!text.empty() && text.back() != '\n') added += '\n';
+        added += "# " + std::string(key) + ": added by tarnhud serve.\n" + std::string(key) + " = " +
+                 std::string(value) + '\n';
+        out.hunk.at = text.size();
+        out.hunk.after = added;
+        out.text = std::string(text) + added;
+        return out;
     }
-    std::string out(text);
-    if (!out.empty() && out.back() != '\n') out += '\n';
-    out += "# ";
-    out += key;
-    out += ": added by tarnhud serve.\n";
-    out += key;
-    out += " = ";
-    out += value;
-    out += '\n';
+    const std::size_t keyStart = offsetIn(text, line->key);
+    const std::size_t keyEnd = keyStart + line->key.size();
+    const std::size_t valueStart = offsetIn(text, line->value);
+    const std::size_t valueEnd = valueStart + line->value.size();
+    const std::size_t feedBefore = text.rfind('\n', keyStart);
+    const std::size_t lineStart = feedBefore == std::string_view::npos ? 0 : feedBefore + 1;
+    std::size_t lineEnd = text.find('\n', valueEnd);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    if (lineEnd > valueEnd && text[lineEnd - 1] == '\r') --lineEnd;
+    std::string replaced(text.substr(lineStart, valueStart - lineStart));
+    // A key alone on its line gets a separator; a comment right after the
+    // value stays apart from the new one.
+    if (valueStart == keyEnd) replaced += " = ";
+    replaced += value;
+    const std::string_view rest = text.substr(valueEnd, lineEnd - valueEnd);
+    if (!rest.empty() && !isBlank(rest.front())) replaced += ' ';
+    replaced += rest;
+    out.hunk.at = lineStart;
+    out.hunk.before = std::string(text.substr(lineStart, lineEnd - lineStart));
+    out.hunk.after = replaced;
+    out.text = std::string(text.substr(0, lineStart)) + replaced + std::string(text.substr(lineEnd));
     return out;
 }
 
-bool replaceFile(const fs::path& path, std::string_view text, std::string& error) {
-    return tarncli::sys::replaceFile(path, text, error);
+std::optional<std::string> undoHunks(std::string_view text, const std::vector<Hunk>& hunks, std::string& why) {
+    std::string out(text);
+    for (auto h = hunks.rbegin(); h != hunks.rend(); ++h) {
+        const auto at = findNearest(out, h->after, h->at);
+        if (!at) {
+            const auto now = valueInText(out, h->key);
+            why = h->key + (now ? " now reads '" + *now + "'" : " is no longer in the file") +
+                  ": its line changed since that edit";
+            return std::nullopt;
+        }
+        out.replace(*at, h->after.size(), h->before);
+    }
+    return out;
+}
+
+bool readSettingsText(const fs::path& path, FileText& text, std::string& why) {
+    text = {};
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return true;
+    if (!readEditableFile(path, kMaxSettingsBytes, text.bytes, why)) return false;
+    text.exists = true;
+    // UTF-16 (a byte-order mark) or NUL bytes: a rewrite would garble it.
+    const std::string_view b = text.bytes;
+    if (b.starts_with("\xff\xfe") || b.starts_with("\xfe\xff") || b.find('\0') != std::string_view::npos) {
+        why = path.string() + ": not 8-bit text (UTF-16 or NUL bytes), which the page does not rewrite";
+        return false;
+    }
+    return true;
+}
+
+std::string versionOf(const FileText& text) {
+    if (!text.exists) return "absent";
+    // 64-bit FNV-1a with the length: enough to tell one version from the next.
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text.bytes) h = (h ^ c) * 1099511628211ull;
+    char out[40];
+    std::snprintf(out, sizeof out, "%zu-%016llx", text.bytes.size(), static_cast<unsigned long long>(h));
+    return out;
 }
 
 std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, why;
+    if (!tarnhost::readRegularFile(path, kMaxSettingsBytes, text, why)) text.clear();
+    return text;
 }
 
 }  // namespace tarnserve

@@ -52,18 +52,47 @@ std::optional<std::string> checkedValue(ValueKind kind, std::string_view value);
 // The kind of `key` in `file`; none for a key the file does not take.
 std::optional<ValueKind> kindOf(FileId file, std::string_view key);
 
-// The key a line of a settings file holds, as the reader sees it; empty for
-// a comment or an empty line.
-std::string keyOfLine(std::string_view line);
+// A settings file as the page read it: its bytes, or none when absent.
+struct FileText {
+    bool exists = false;
+    std::string bytes;
+};
+// The largest settings file the page edits.
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+// Reads `path` for an edit; false with `why` (naming the file) when it is
+// not a regular file, cannot be read, is larger than kMaxSettingsBytes or
+// is not 8-bit text (UTF-16, NUL bytes), which an edit must never rewrite.
+bool readSettingsText(const std::filesystem::path& path, FileText& text, std::string& why);
+// The version a write names: a digest of the bytes ("absent" for no file).
+std::string versionOf(const FileText& text);
 
+// The value text of the first line holding `key`, as the plugin's scanner
+// reads it; none when no line holds it.
+std::optional<std::string> valueInText(std::string_view text, std::string_view key);
+// The line (from 1) of the first line holding `key`; 0 when none does.
+int lineOf(std::string_view text, std::string_view key);
+
+// What one rewrite changed: the bytes `before` at offset `at` became `after`
+// (whole lines, or lines added at the end).
+struct Hunk {
+    std::string key;
+    std::string before, after;
+    std::size_t at = 0;
+};
+struct Rewrite {
+    std::string text;
+    Hunk hunk;
+};
 // `text` with the value of the first line holding `key` replaced by `value`,
 // every other byte kept; a file without the key gets it at the end, after a
-// comment line.
-std::string rewriteValue(std::string_view text, std::string_view key, std::string_view value);
+// comment line. The lines are found by the plugin's own scanner.
+Rewrite rewriteValue(std::string_view text, std::string_view key, std::string_view value);
 
-// Writes `text` to a file beside `path` and renames it into place. False
-// with a message.
-bool replaceFile(const std::filesystem::path& path, std::string_view text, std::string& error);
+// `text` with `hunks` (an edit's, in the order made) taken back: each
+// `after` found where the edit left it, or nearest there, and put back as
+// `before`. None, with `why`, when one of them is no longer in the text:
+// its lines changed since.
+std::optional<std::string> undoHunks(std::string_view text, const std::vector<Hunk>& hunks, std::string& why);
 
 // The whole file; empty when it cannot be read.
 std::string readWhole(const std::filesystem::path& path);

@@ -1,92 +1,188 @@
 // The settings panel: every layout key and colour of the preset in force,
-// each with a control that rewrites its one line of the file.
+// each with a control that rewrites its one line of the file. Each write
+// names the version of the file it was made from; a file changed since is
+// shown as a conflict. Outside changes show at once, also in a row being
+// typed in, whose field keeps what is typed.
 import {$, api, probe, showError} from "./api.js";
 
-function hex(n) { return Number(n).toString(16).padStart(2, "0"); }
+// `writes` counts the writes answered: a key list asked for before the last
+// of them may be older than the version that write made, and is dropped.
+export const panel = {versions: {}, readOnly: "", rows: new Map(), shape: "", writes: 0};
+probe.panel = panel;
 
+function hex(n) { return Number(n).toString(16).padStart(2, "0"); }
+const focused = input => document.activeElement === input;
+// Sets a field the user is not typing in.
+function put(input, value) { if (!focused(input) && input.value !== value) input.value = value; }
+
+function numberInput(id, step) {
+  const i = document.createElement("input");
+  i.type = "number"; i.step = step; i.id = id;
+  return i;
+}
+
+// A control for key `k`: its element, the fields it is made of and how a
+// value in force is shown in them.
 function control(k) {
   const span = document.createElement("span");
-  const send = value => edit(k, value);
-  const number = (value, step) => {
-    const i = document.createElement("input");
-    i.type = "number"; i.step = step; i.value = value;
-    return i;
-  };
+  const send = value => writeValues(k.file, {[k.key]: value});
+  let fields, show;
   if (k.kind === "colour") {
-    const [r, g, b, a] = k.value.split(" ").map(Number);
     const pick = document.createElement("input");
-    pick.type = "color"; pick.value = "#" + hex(r) + hex(g) + hex(b); pick.id = "k-" + k.key + "-rgb";
-    const alpha = number(a, 1); alpha.min = 0; alpha.max = 255; alpha.id = "k-" + k.key + "-a"; alpha.title = "alpha";
+    pick.type = "color"; pick.id = "k-" + k.key + "-rgb";
+    const alpha = numberInput("k-" + k.key + "-a", 1); alpha.min = 0; alpha.max = 255; alpha.title = "alpha";
     const changed = () => {
       const p = pick.value;
       send([1, 3, 5].map(i => parseInt(p.substr(i, 2), 16)).join(" ") + " " + Math.round(Number(alpha.value)));
     };
     pick.addEventListener("change", changed); alpha.addEventListener("change", changed);
     span.append(pick, " a ", alpha);
+    fields = [pick, alpha];
+    show = value => {
+      const [r, g, b, a] = value.split(" ").map(Number);
+      put(pick, "#" + hex(r) + hex(g) + hex(b)); put(alpha, String(a));
+    };
   } else if (k.kind === "pair") {
-    const [x, y] = k.value.split(" ");
-    const a = number(x, "any"), b = number(y, "any");
-    a.id = "k-" + k.key + "-0"; b.id = "k-" + k.key + "-1";
+    const a = numberInput("k-" + k.key + "-0", "any"), b = numberInput("k-" + k.key + "-1", "any");
     const changed = () => send(a.value + " " + b.value);
     a.addEventListener("change", changed); b.addEventListener("change", changed);
     span.append(a, " ", b);
+    fields = [a, b];
+    show = value => { const [x, y] = value.split(" "); put(a, x); put(b, y); };
   } else if (k.kind === "bool") {
     const s = document.createElement("select");
     s.add(new Option("off", "false")); s.add(new Option("on", "true"));
-    s.value = k.value; s.id = "k-" + k.key;
+    s.id = "k-" + k.key;
     s.addEventListener("change", () => send(s.value));
     span.append(s);
+    fields = [s];
+    show = value => put(s, value);
   } else {
-    const i = number(k.value, k.kind === "int" ? 1 : "any");
-    i.id = "k-" + k.key;
+    const i = numberInput("k-" + k.key, k.kind === "int" ? 1 : "any");
     i.addEventListener("change", () => send(i.value));
     span.append(i);
+    fields = [i];
+    show = value => put(i, value);
   }
-  return span;
+  return {span, fields, show};
 }
 
-async function edit(k, value) {
+// Writes `values` ({KEY: value}) to `file` in one step, made from the
+// version of the file the panel shows; true when written.
+export async function writeValues(file, values, version = panel.versions[file]) {
   try {
-    await api("/api/set", {file: k.file, key: k.key, value});
+    const r = await api("/api/set", {file, version, values});
+    panel.writes++;
+    panel.versions[file] = r.version;
     probe.edits++;
     showError("");
+    clearConflict();
+    return true;
   } catch (e) {
-    showError(k.key + ": " + e.message);
+    if (e.data && e.data.conflict) showConflict(file, values, e.data);
+    else showError(Object.keys(values).join(", ") + ": " + e.message);
+    return false;
+  } finally {
+    refreshKeys();
   }
-  refreshKeys();
 }
 
-let shownKeys = "";
-export async function refreshKeys() {
-  const data = await api("/api/keys").catch(() => null);
-  if (!data) return;
-  $("undo").disabled = !data.canUndo;
-  $("files").textContent = data.layoutFile + " · " + data.presetFile;
-  const text = JSON.stringify(data.keys);
-  if (text === shownKeys || document.activeElement.closest("#keys")) return;
-  shownKeys = text;
+function clearConflict() { $("conflict").hidden = true; $("conflict").innerHTML = ""; }
+
+// The file changed since the page read it: what it holds now beside what
+// was to be written, and the choice of either.
+function showConflict(file, values, data) {
+  probe.conflicts = (probe.conflicts || 0) + 1;
+  const box = $("conflict");
+  box.innerHTML = "";
+  const say = document.createElement("div");
+  say.textContent = data.error + ". Nothing was written.";
+  box.append(say);
+  for (const [key, mine] of Object.entries(values)) {
+    const now = data.conflict.values[key];
+    const line = document.createElement("div");
+    line.className = "conflictKey";
+    line.textContent = key + ": the file has " + (now === null ? "no line" : "'" + now + "'") + ", yours '" + mine + "'";
+    box.append(line);
+  }
+  const mine = document.createElement("button");
+  mine.textContent = "write mine over it";
+  mine.addEventListener("click", () => writeValues(file, values, data.conflict.version));
+  const theirs = document.createElement("button");
+  theirs.textContent = "keep the file's";
+  theirs.addEventListener("click", clearConflict);
+  box.append(mine, " ", theirs);
+  box.hidden = false;
+}
+
+// The key's name, linked to its line when the file has one.
+function showName(name, k) {
+  name.innerHTML = "";
+  if (k.line > 0) {
+    const a = document.createElement("a");
+    a.href = "/source/" + k.file + "#L" + k.line; a.target = "_blank"; a.textContent = k.key;
+    name.append(a);
+  } else {
+    name.textContent = k.key;
+    name.title = "not in the file: a change adds it";
+  }
+}
+
+function build(keys) {
   const table = $("keys");
   table.innerHTML = "";
-  for (const k of data.keys) {
+  panel.rows.clear();
+  for (const k of keys) {
     const row = table.insertRow();
-    if (k.value !== k.default) row.className = "changed";
+    row.dataset.key = k.key;
+    const c = control(k);
     const name = row.insertCell(); name.className = "key";
-    if (k.line > 0) {
-      const a = document.createElement("a");
-      a.href = "/source/" + k.file + "#L" + k.line; a.target = "_blank"; a.textContent = k.key;
-      name.append(a);
-    } else {
-      name.textContent = k.key;
-      name.title = "not in the file: a change adds it";
-    }
-    row.insertCell().append(control(k));
+    panel.rows.set(k.key, {row, name, control: c, k});
+    row.insertCell().append(c.span);
     const def = row.insertCell(); def.className = "def"; def.textContent = k.default;
   }
 }
 
+function update(entry, k) {
+  const {row, control: c} = entry;
+  entry.k = k;
+  row.classList.toggle("changed", k.value !== k.default);
+  showName(entry.name, k);
+  c.show(k.value);
+  // A field being typed in keeps its text; the row says when the file holds another value.
+  const typing = c.fields.some(focused);
+  row.classList.toggle("outside", typing && k.value !== entry.shown);
+  if (!typing) entry.shown = k.value;
+  row.title = row.classList.contains("outside") ? "the file now holds " + k.value : "";
+  for (const f of c.fields) f.disabled = panel.readOnly !== "";
+}
+
+export async function refreshKeys() {
+  const writes = panel.writes;
+  const data = await api("/api/keys").catch(() => null);
+  if (!data || writes !== panel.writes) return;
+  panel.versions = {layout: data.files.layout.version, preset: data.files.preset.version};
+  panel.readOnly = data.readOnly;
+  $("readOnly").hidden = !data.readOnly;
+  $("readOnly").textContent = data.readOnly ? "Read only: " + data.readOnly + "." : "";
+  $("undo").disabled = !data.canUndo || data.readOnly !== "";
+  $("undo").title = data.undo ? "undo " + data.undo : "";
+  $("files").textContent = data.files.layout.path + " · " + data.files.preset.path;
+  const shape = JSON.stringify(data.keys.map(k => [k.key, k.file, k.kind])) + data.files.preset.path;
+  if (shape !== panel.shape) { panel.shape = shape; build(data.keys); }
+  for (const k of data.keys) update(panel.rows.get(k.key), k);
+  probe.keysShown = (probe.keysShown || 0) + 1;
+}
+
 export function watchUndo() {
   $("undo").addEventListener("click", async () => {
-    try { await api("/api/undo", {}); } catch (e) { showError(e.message); }
+    try {
+      const r = await api("/api/undo", {});
+      showError("");
+      $("status").textContent = "undid " + r.undone;
+    } catch (e) {
+      showError(e.message);
+    }
     refreshKeys();
   });
 }

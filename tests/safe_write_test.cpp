@@ -1,0 +1,307 @@
+// The safe writer and the regular-file reader against the targets that
+// used to go wrong: links of both kinds, special files, read-only and
+// unreadable files, names planted beside the target, and files changed
+// under a write.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "simhost/file_read.h"
+#include "simhost/file_system.h"
+#include "simhost/safe_write.h"
+#include "simhost/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnhost::WriteExpectation;
+using tarnhost::WriteStatus;
+
+// An unprivileged user to run a case as when the tests run as root, which
+// reads and writes past every permission bit.
+constexpr uid_t kNobody = 65534;
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+WriteExpectation expectBytes(std::string bytes) { return {WriteExpectation::Kind::bytes, std::move(bytes)}; }
+
+// Runs `step` in a child process as `nobody` when this process is root, as
+// itself otherwise; its result is the child's exit status.
+bool asUnprivileged(const std::function<bool()>& step) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
+        _exit(step() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class SafeWrite : public ::testing::Test {
+protected:
+    SafeWrite() : folder_("tarnhud-safe-write-") {
+        // Open to the unprivileged user of the permission cases.
+        fs::permissions(folder_.path(), fs::perms::all);
+    }
+    fs::path at(const std::string& name) const { return folder_.path() / name; }
+    // The names in the folder, temporaries left behind included.
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder_.path())) out.insert(e.path().filename().string());
+        return out;
+    }
+
+    tarnhost::TempFolder folder_;
+};
+
+TEST_F(SafeWrite, ReplacesWholeKeepingThePermissionsAndNothingBeside) {
+    writeText(at("a.ini"), "old\n");
+    fs::permissions(at("a.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto done = tarnhost::writeFileSafely(at("a.ini"), std::string_view("new\n"));
+    ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
+    EXPECT_EQ(readText(at("a.ini")), "new\n");
+    EXPECT_EQ(fs::status(at("a.ini")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(names(), std::set<std::string>{"a.ini"});
+}
+
+TEST_F(SafeWrite, NewFileGetsTheUsualModeOfANewFile) {
+    const mode_t mask = umask(022);
+    const auto done = tarnhost::writeFileSafely(at("new.png"), std::string_view("x"));
+    umask(mask);
+    ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
+    struct stat st {};
+    ASSERT_EQ(stat(at("new.png").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(SafeWrite, SymbolicLinkKeptAndItsTargetReplaced) {
+    fs::create_directory(at("mods"));
+    writeText(at("mods/real.ini"), "old\n");
+    fs::create_symlink("mods/real.ini", at("link.ini"));
+    const auto done = tarnhost::writeFileSafely(at("link.ini"), std::string_view("new\n"));
+    ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
+    EXPECT_TRUE(fs::is_symlink(at("link.ini")));
+    EXPECT_EQ(readText(at("mods/real.ini")), "new\n");
+    EXPECT_EQ(names(), (std::set<std::string>{"link.ini", "mods"}));
+}
+
+TEST_F(SafeWrite, DanglingLinkGetsItsFileMadeAndStaysALink) {
+    fs::create_symlink("made.ini", at("dangling.ini"));
+    const auto done = tarnhost::writeFileSafely(at("dangling.ini"), std::string_view("new\n"));
+    ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
+    EXPECT_TRUE(fs::is_symlink(at("dangling.ini")));
+    EXPECT_EQ(readText(at("made.ini")), "new\n");
+}
+
+TEST_F(SafeWrite, LinkLoopIsRefused) {
+    fs::create_symlink("b", at("a"));
+    fs::create_symlink("a", at("b"));
+    const auto done = tarnhost::writeFileSafely(at("a"), std::string_view("x"));
+    EXPECT_EQ(done.status, WriteStatus::refused);
+    EXPECT_NE(done.reason.find("too many symbolic links"), std::string::npos) << done.reason;
+}
+
+TEST_F(SafeWrite, HardLinkRewrittenInPlaceSoEveryNameSeesIt) {
+    writeText(at("a.ini"), "a long old content\n");
+    fs::create_hard_link(at("a.ini"), at("copy.ini"));
+    const auto done = tarnhost::writeFileSafely(at("a.ini"), std::string_view("new\n"));
+    ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
+    EXPECT_EQ(fs::hard_link_count(at("a.ini")), 2u);
+    EXPECT_EQ(readText(at("copy.ini")), "new\n");
+    EXPECT_EQ(names(), (std::set<std::string>{"a.ini", "copy.ini"}));
+}
+
+TEST_F(SafeWrite, HardLinkChangedSinceReadIsAConflict) {
+    writeText(at("a.ini"), "theirs\n");
+    fs::create_hard_link(at("a.ini"), at("copy.ini"));
+    const auto done = tarnhost::writeFileSafely(at("a.ini"), std::string_view("mine\n"), expectBytes("read\n"));
+    EXPECT_EQ(done.status, WriteStatus::conflict);
+    EXPECT_EQ(done.current, "theirs\n");
+    EXPECT_EQ(readText(at("copy.ini")), "theirs\n");
+}
+
+TEST_F(SafeWrite, CharacterDevicesAreWrittenIntoAndStayDevices) {
+    for (const char* device : {"/dev/null", "/dev/zero"}) {
+        const auto done = tarnhost::writeFileSafely(device, std::string_view("bytes"));
+        EXPECT_EQ(done.status, WriteStatus::written) << device << ": " << done.reason;
+        EXPECT_TRUE(fs::is_character_file(device)) << device;
+    }
+    fs::create_symlink("/dev/null", at("out.png"));
+    EXPECT_EQ(tarnhost::writeFileSafely(at("out.png"), std::string_view("x")).status, WriteStatus::written);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_symlink(at("out.png")));
+}
+
+TEST_F(SafeWrite, FifoWithoutReaderRefusedAtOnceAndWithOneWrittenInto) {
+    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+    const auto lonely = tarnhost::writeFileSafely(at("pipe"), std::string_view("x"));
+    EXPECT_EQ(lonely.status, WriteStatus::refused);
+    EXPECT_NE(lonely.reason.find("no reader"), std::string::npos) << lonely.reason;
+
+    const int reader = open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto done = tarnhost::writeFileSafely(at("pipe"), std::string_view("through"));
+    EXPECT_EQ(done.status, WriteStatus::written) << done.reason;
+    char got[16] = {};
+    EXPECT_EQ(read(reader, got, sizeof got), 7);
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(at("pipe")));
+}
+
+TEST_F(SafeWrite, FolderIsRefusedWithTheReason) {
+    fs::create_directory(at("dir"));
+    const auto done = tarnhost::writeFileSafely(at("dir"), std::string_view("x"));
+    EXPECT_EQ(done.status, WriteStatus::refused);
+    EXPECT_NE(done.reason.find("is a folder"), std::string::npos) << done.reason;
+}
+
+TEST_F(SafeWrite, ReadOnlyFileRefusedEvenForRoot) {
+    writeText(at("ro.ini"), "old\n");
+    fs::permissions(at("ro.ini"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto done = tarnhost::writeFileSafely(at("ro.ini"), std::string_view("new\n"));
+    EXPECT_EQ(done.status, WriteStatus::refused);
+    EXPECT_NE(done.reason.find("read-only"), std::string::npos) << done.reason;
+    EXPECT_EQ(readText(at("ro.ini")), "old\n");
+}
+
+// Root bypasses the permission bits: these run as an unprivileged user, on
+// files of root's.
+TEST_F(SafeWrite, FilesTheUserMayNotWriteOrReadAreRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to own files another user may not touch";
+    const fs::path theirs = at("theirs.ini"), hidden = at("hidden.ini");
+    writeText(theirs, "old\n");
+    fs::permissions(theirs, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);  // 0604
+    writeText(hidden, "old\n");
+    fs::permissions(hidden, fs::perms::owner_write | fs::perms::others_write);  // 0202
+    EXPECT_TRUE(asUnprivileged([&] {
+        const auto done = tarnhost::writeFileSafely(theirs, std::string_view("new\n"));
+        return done.status == WriteStatus::refused && done.reason.find("permission denied") != std::string::npos;
+    }));
+    // Writable but not readable: an edit built on what it read cannot be checked.
+    EXPECT_TRUE(asUnprivileged([&] {
+        const auto done = tarnhost::writeFileSafely(hidden, std::string_view("new\n"), expectBytes(""));
+        return done.status == WriteStatus::refused && done.reason.find("cannot read it") != std::string::npos;
+    }));
+    EXPECT_EQ(readText(theirs), "old\n");
+    EXPECT_EQ(readText(hidden), "old\n");
+}
+
+TEST_F(SafeWrite, ExpectationsCheckedAgainstTheFileOnDisk) {
+    writeText(at("a.ini"), "theirs\n");
+    const auto changed = tarnhost::writeFileSafely(at("a.ini"), std::string_view("mine\n"), expectBytes("read\n"));
+    EXPECT_EQ(changed.status, WriteStatus::conflict);
+    EXPECT_EQ(changed.current, "theirs\n");
+    const auto appeared = tarnhost::writeFileSafely(at("a.ini"), std::string_view("mine\n"),
+                                                    {WriteExpectation::Kind::absent, {}});
+    EXPECT_EQ(appeared.status, WriteStatus::conflict);
+    EXPECT_EQ(readText(at("a.ini")), "theirs\n");
+    const auto removed = tarnhost::writeFileSafely(at("gone.ini"), std::string_view("mine\n"), expectBytes("read\n"));
+    EXPECT_EQ(removed.status, WriteStatus::conflict);
+    EXPECT_FALSE(fs::exists(at("gone.ini")));
+    const auto same = tarnhost::writeFileSafely(at("a.ini"), std::string_view("mine\n"), expectBytes("theirs\n"));
+    EXPECT_EQ(same.status, WriteStatus::written) << same.reason;
+    EXPECT_EQ(readText(at("a.ini")), "mine\n");
+    EXPECT_EQ(names(), std::set<std::string>{"a.ini"});
+}
+
+TEST_F(SafeWrite, TemporaryNamesCannotBeGuessed) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) seen.insert(tarnhost::temporaryNameBeside(at("a.png")).filename().string());
+    EXPECT_EQ(seen.size(), 1000u);
+    // 64 random bits after the target's name, nothing of the process.
+    for (const std::string& name : seen) {
+        const std::string prefix = ".a.png.tarnhud-";
+        ASSERT_TRUE(name.starts_with(prefix)) << name;
+        EXPECT_EQ(name.size(), prefix.size() + 16) << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef", prefix.size()), std::string::npos) << name;
+    }
+}
+
+// A link planted at a name the writer picks never redirects the write:
+// the name is refused as taken, and the next drawn.
+TEST_F(SafeWrite, PlantedLinksAreNeverFollowed) {
+    writeText(at("victim"), "precious\n");
+    const fs::path planted = tarnhost::temporaryNameBeside(at("a.png"));
+    for (const char* to : {"victim", "nowhere"}) {
+        fs::remove(planted);
+        fs::create_symlink(to, planted);
+        bool taken = false;
+        std::string cause;
+        EXPECT_EQ(tarnhost::sys::createExclusive(planted, taken, cause), tarnhost::sys::kNoHandle) << to;
+        EXPECT_TRUE(taken) << to;
+    }
+    EXPECT_FALSE(fs::exists(at("nowhere")));
+    // The names the writers before used: the process id after the target's name.
+    for (const char* suffix : {".tmp-", ".tarnhud-"}) {
+        fs::create_symlink("victim", at(std::string("a.png") + suffix + std::to_string(getpid())));
+    }
+    const auto done = tarnhost::writeFileSafely(at("a.png"), std::string_view("picture"));
+    ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
+    EXPECT_EQ(readText(at("victim")), "precious\n");
+    EXPECT_EQ(readText(at("a.png")), "picture");
+}
+
+TEST_F(SafeWrite, StreamedOutputReachesTheTargetOnlyWhenCommitted) {
+    writeText(at("trace.jsonl"), "old\n");
+    {
+        tarnhost::SafeOutput out;
+        std::string why;
+        ASSERT_TRUE(out.open(at("trace.jsonl"), why)) << why;
+        out.append("half");
+    }
+    EXPECT_EQ(readText(at("trace.jsonl")), "old\n");
+    tarnhost::SafeOutput out;
+    std::string why;
+    ASSERT_TRUE(out.open(at("trace.jsonl"), why)) << why;
+    out.append("one\n");
+    out.append("two\n");
+    EXPECT_EQ(out.commit().status, WriteStatus::written);
+    EXPECT_EQ(readText(at("trace.jsonl")), "one\ntwo\n");
+    EXPECT_EQ(names(), std::set<std::string>{"trace.jsonl"});
+}
+
+class RegularRead : public SafeWrite {};
+
+TEST_F(RegularRead, SpecialFilesAndOversizedOnesAreRefusedWithoutWaiting) {
+    fs::create_directory(at("dir"));
+    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+    writeText(at("big"), std::string(100, 'x'));
+    const struct {
+        fs::path file;
+        const char* cause;
+    } cases[] = {
+        {at("dir"), "is a folder"},        {at("pipe"), "is a FIFO"},  {"/dev/zero", "is a device"},
+        {at("missing"), "no such file"},   {at("big"), "larger than 99 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes, why;
+        EXPECT_FALSE(tarnhost::readRegularFile(c.file, 99, bytes, why)) << c.file;
+        EXPECT_EQ(why.find(c.file.string() + ": "), 0u) << why;
+        EXPECT_NE(why.find(c.cause), std::string::npos) << why;
+        EXPECT_EQ(tarnhost::regularFileProblem(c.file, 99), why);
+    }
+    std::string bytes, why;
+    EXPECT_TRUE(tarnhost::readRegularFile(at("big"), 100, bytes, why)) << why;
+    EXPECT_EQ(bytes, std::string(100, 'x'));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The page's edits: a write made from an old version of the file is a
+// conflict and writes nothing; undo takes back one edit's lines, many steps
+// deep, and refuses when those lines changed since; the default pack and
+// files that are not 8-bit text are never written.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/system_support.h"
+#include "tools/serve/editor.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* kLayout = "tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini";
+constexpr const char* kStart = "# layout\nMONEY_POS_TOP = 30\nMISSION_RIGHT = 20\nZONE_RIGHT = 32\n";
+
+class ServeEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(root_ / "tarn_hud_zarvel" / "color_configs");
+        write(kStart);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void write(const std::string& text) { std::ofstream(root_ / kLayout, std::ios::binary) << text; }
+    std::string layout() const { return tarnserve::readWhole(root_ / kLayout); }
+    std::string version() const {
+        tarnserve::FileText text;
+        std::string why;
+        tarnserve::readSettingsText(root_ / kLayout, text, why);
+        return tarnserve::versionOf(text);
+    }
+    tarnserve::Reply set(tarnserve::Editor& editor, const std::string& key, const std::string& value,
+                         const std::string& version) {
+        return editor.set(json{{"file", "layout"}, {"key", key}, {"value", value}, {"version", version}});
+    }
+
+    fs::path root_ = fs::temp_directory_path() / ("tarnhud-serve-editor-" + std::to_string(::getpid()));
+    tarnserve::Editor editor_{tarnserve::GameFiles{root_}, ""};
+};
+
+TEST_F(ServeEditor, AWriteFromAnOldVersionIsAConflictWithTheCurrentValue) {
+    const std::string seen = version();
+    write("# layout\nMONEY_POS_TOP = 77\nMISSION_RIGHT = 20\nZONE_RIGHT = 32\n");  // saved by hand meanwhile
+    const auto r = set(editor_, "MONEY_POS_TOP", "41", seen);
+    EXPECT_EQ(r.status, 409);
+    EXPECT_EQ(r.body["conflict"]["values"]["MONEY_POS_TOP"], "77");
+    EXPECT_EQ(r.body["conflict"]["version"], version());
+    EXPECT_EQ(layout(), "# layout\nMONEY_POS_TOP = 77\nMISSION_RIGHT = 20\nZONE_RIGHT = 32\n");
+    // Made again from the version the conflict named, it is written.
+    EXPECT_EQ(set(editor_, "MONEY_POS_TOP", "41", r.body["conflict"]["version"]).status, 200);
+    EXPECT_EQ(layout(), "# layout\nMONEY_POS_TOP = 41\nMISSION_RIGHT = 20\nZONE_RIGHT = 32\n");
+}
+
+TEST_F(ServeEditor, UndoTakesBackTheEditsLinesOnlyManyStepsDeep) {
+    ASSERT_EQ(set(editor_, "MONEY_POS_TOP", "41", version()).status, 200);
+    ASSERT_EQ(set(editor_, "MONEY_POS_TOP", "42", version()).status, 200);
+    ASSERT_EQ(set(editor_, "ZONE_BOTTOM", "9", version()).status, 200);  // added at the end
+    // A hand edit of another line, and a line put above them all.
+    std::string text = layout();
+    text.replace(text.find("MISSION_RIGHT = 20"), 18, "MISSION_RIGHT = 77");
+    write("# more\n" + text);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(editor_.undo().status, 200) << i;
+    EXPECT_EQ(layout(), "# more\n# layout\nMONEY_POS_TOP = 30\nMISSION_RIGHT = 77\nZONE_RIGHT = 32\n");
+    EXPECT_EQ(editor_.undo().status, 409);  // nothing left
+}
+
+TEST_F(ServeEditor, UndoRefusesWhenTheEditsLinesChangedSince) {
+    ASSERT_EQ(set(editor_, "ZONE_RIGHT", "10", version()).status, 200);
+    ASSERT_EQ(set(editor_, "MISSION_RIGHT", "21", version()).status, 200);
+    const std::string changed = "# layout\nMONEY_POS_TOP = 30\nMISSION_RIGHT = 77\nZONE_RIGHT = 10\n";
+    write(changed);
+    const auto r = editor_.undo();
+    EXPECT_EQ(r.status, 409);
+    EXPECT_NE(r.body["error"].get<std::string>().find("MISSION_RIGHT now reads '77'"), std::string::npos)
+        << r.body["error"];
+    EXPECT_EQ(layout(), changed);
+    // The refused step is left out; the one before it is still taken back.
+    EXPECT_EQ(editor_.undo().status, 200);
+    EXPECT_EQ(layout(), "# layout\nMONEY_POS_TOP = 30\nMISSION_RIGHT = 77\nZONE_RIGHT = 32\n");
+}
+
+TEST_F(ServeEditor, SeveralKeysInOneStep) {
+    const auto r = editor_.set(json{{"file", "layout"},
+                                    {"version", version()},
+                                    {"values", {{"MONEY_POS_TOP", "12.5"}, {"ZONE_RIGHT", "3"}}}});
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_EQ(r.body["version"], version());
+    EXPECT_EQ(layout(), "# layout\nMONEY_POS_TOP = 12.5\nMISSION_RIGHT = 20\nZONE_RIGHT = 3\n");
+    EXPECT_EQ(editor_.undo().status, 200);
+    EXPECT_EQ(layout(), kStart);
+}
+
+TEST_F(ServeEditor, FilesThatAreNotEditableStayAsTheyAre) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16", std::string("\xff\xfe" "M\0O\0", 6)},
+        {"NUL bytes", std::string("MONEY_POS_TOP = 3\0\n", 19)},
+    };
+    for (const Case& c : cases) {
+        write(c.bytes);
+        EXPECT_EQ(set(editor_, "MONEY_POS_TOP", "41", version()).status, 409) << c.name;
+        EXPECT_EQ(layout(), c.bytes) << c.name;
+    }
+    // A FIFO is refused at once, never waited on (where the system has them).
+    if (!tarntest::hasFifos()) return;
+    fs::remove(root_ / kLayout);
+    ASSERT_TRUE(tarntest::makeFifo(root_ / kLayout));
+    const auto r = set(editor_, "MONEY_POS_TOP", "41", "absent");
+    EXPECT_EQ(r.status, 409);
+    EXPECT_NE(r.body["error"].get<std::string>().find("not a regular file"), std::string::npos) << r.body;
+}
+
+TEST_F(ServeEditor, AReadOnlyFolderIsNeverWritten) {
+    tarnserve::Editor readOnly{tarnserve::GameFiles{root_}, "the default pack"};
+    const auto r = set(readOnly, "MONEY_POS_TOP", "41", version());
+    EXPECT_EQ(r.status, 403);
+    EXPECT_EQ(r.body["error"], "the default pack");
+    EXPECT_EQ(readOnly.keys()["readOnly"], "the default pack");
+    EXPECT_EQ(layout(), kStart);
+}
+
+TEST(ServeDefaultPack, IsTheFolderBesideTheExecutableAlone) {
+    EXPECT_FALSE(tarnserve::isDefaultPack(fs::temp_directory_path()));
+    EXPECT_FALSE(tarnserve::isDefaultPack("/no/such/folder"));
+}
+
+}  // namespace
