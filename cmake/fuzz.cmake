@@ -49,9 +49,28 @@ foreach(word frame keys_down renderer restart ready same_as nan inf -inf)
 endforeach()
 file(WRITE ${TARNHUD_SCENARIO_DICT} "${dict}")
 
+# The settings keys, from the tables of the settings document (which a test
+# keeps equal to the plugin's rows), with the bytes the reader treats apart.
+file(STRINGS ${CMAKE_SOURCE_DIR}/docs/settings.md key_lines REGEX "^\\| `[A-Z_0-9]+`")
+set(dict "")
+foreach(line ${key_lines})
+  string(REGEX REPLACE "^\\| `([A-Z_0-9]+)`.*" "\\1" key "${line}")
+  string(APPEND dict "\"${key}\"\n")
+endforeach()
+foreach(word " = " "#" ";" "\\x0d\\x0a" "\\xef\\xbb\\xbf" "false" "FALSE" "no" "NO" "Off" "1e40" "0x74")
+  string(APPEND dict "\"${word}\"\n")
+endforeach()
+set(TARNHUD_SETTINGS_DICT ${CMAKE_BINARY_DIR}/fuzz-settings.dict)
+file(WRITE ${TARNHUD_SETTINGS_DICT} "${dict}")
+
 set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds)
 tarnhud_fuzz_target(settings_numbers_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=64)
-tarnhud_fuzz_target(settings_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=8192 SEEDS ${CMAKE_SOURCE_DIR}/gamefiles)
+# A settings file's lines are read one by one, so a few hundred of them show
+# whatever a longer file would.
+tarnhud_fuzz_target(settings_fuzz LIBS tarnhud_fuzz_checks
+  ARGS -max_len=2048 -dict=${TARNHUD_SETTINGS_DICT} SEEDS ${CMAKE_SOURCE_DIR}/gamefiles)
+tarnhud_fuzz_target(findings_fuzz LIBS tarnhud_fuzz_checks
+  ARGS -max_len=512 -dict=${TARNHUD_SETTINGS_DICT} SEEDS ${CMAKE_SOURCE_DIR}/gamefiles)
 tarnhud_fuzz_target(dictionary_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=8192 SEEDS ${seeds}/dictionary)
 tarnhud_fuzz_target(scenario_fuzz LIBS tarnhud_fuzz_checks
   ARGS -max_len=8192 -dict=${TARNHUD_SCENARIO_DICT} SEEDS ${CMAKE_SOURCE_DIR}/docs/examples)

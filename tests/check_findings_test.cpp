@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "simhost/render/png_io.h"
 #include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 #include "tests/host_fixture.h"
@@ -153,7 +155,19 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
         {"off the bottom", kLayout, "ZONE_BOTTOM = 449\n", "off-screen", 1, Level::warning, {"bottom anchor"}},
         {"wanted stars in line units", kLayout, "WANTED_POS_RIGHT = 1200\n", "off-screen", 1, Level::warning,
          {"at 1080x1920"}},
-        {"a size below 0", kLayout, "WEAPON_ICON_SCALE = -1\n", "no-size", 1, Level::warning, {"-1"}},
+        {"a sprite size of 0", kLayout, "WEAPON_ICON_SCALE = 0\n", "no-size", 1, Level::warning, {"draws nothing"}},
+        {"a sprite size below 0", kLayout, "WEAPON_ICON_SCALE = -1\n", "flipped", 1, Level::warning,
+         {"WEAPON_ICON_SCALE -1", "turned half round"}},
+        {"a star height below 0", kLayout, "WANTED_STAR_SCALE = 30 -30\n", "flipped", 1, Level::warning,
+         {"30 -30"}},
+        {"a text scale of 0", kLayout, "SUBTEXT_SCALE = 0.3 0\n", "no-size", 1, Level::warning, {"nothing shows"}},
+        {"stars on one place", kLayout, "WANTED_STAR_SPACE = 0\n", "stacked", 1, Level::warning, {"one place"}},
+        {"stars to the right", kLayout, "WANTED_STAR_SPACE = -30\n", "stacked", 1, Level::note, {"rightwards"}},
+        {"radio icons with no spacing", kLayout, "RADIO_ICON_SPACE = 0\n", "side-icons", 1, Level::note,
+         {"infinitely far", "only the current station's shows"}},
+        {"radio icons swapped", kLayout, "RADIO_ICON_SPACE = -10\n", "side-icons", 1, Level::note, {"swaps"}},
+        {"the odd-job result above the top", kLayout, "ODDJOB_RESULT_CENTRE = 300\n", "off-screen", 1,
+         Level::warning, {"middle anchor", "640x480, 1920x1080, 2560x1080, 1080x1920"}},
         {"Off for a boolean", kLayout, "USING_CLASSIC_AXIS = Off\n", "reads-true", 1, Level::warning,
          {"reads as true", "in force: true"}},
         {"off for the reload key", kLayout, "RELOAD_SETTINGS = off\n", "reads-true", 1, Level::warning,
@@ -275,6 +289,19 @@ TEST(Check, EveryExampleOfTheDocIsWhatTheCheckSays) {
     }
 }
 
+TEST(Check, ValuesAtOrBelowZeroThatStillDrawAreNotReported) {
+    // A text box narrower than its base still draws; a slant or a shift
+    // below 0 goes the other way; a flag below 0 is true.
+    for (const char* line : {"TEXT_BOX_WIDTH = -20\n", "TEXT_BOX_WIDTH = 0\n", "CLOCK_SLANT = -10\n",
+                             "WEAPON_AMMO_TRANSITION_GAP = -5\n", "MISSIONTIMERS_SLANT = 0\n",
+                             "ODDJOB_CENTRE = -20\n", "USING_CLASSIC_AXIS = -1\n"}) {
+        SCOPED_TRACE(line);
+        GameFolder g;
+        g.write(kLayout, line);
+        EXPECT_TRUE(g.check().findings.empty()) << listed(g.check().findings);
+    }
+}
+
 TEST(Check, MissingFilesSayWhatIsUsedInstead) {
     {
         GameFolder g;
@@ -381,11 +408,45 @@ TEST(Check, DictionariesMissingUnreadableOrLackingNames) {
     EXPECT_EQ(r.findings.size(), 3u) << listed(r.findings);
 }
 
+TEST(Check, APngSavedAsADictionaryIsNamedAsOne) {
+    GameFolder g;
+    std::string png, problem;
+    ASSERT_TRUE(tarnhost::render::encodePng(tarnhost::render::Image(4, 4), png, problem)) << problem;
+    g.write("tarn_hud_zarvel/weaps.txd", png);
+    const auto r = g.check();
+    const Finding* f = findingOf(r.findings, "png-as-dictionary");
+    ASSERT_NE(f, nullptr) << listed(r.findings);
+    EXPECT_EQ(f->file, "tarn_hud_zarvel/weaps.txd");
+    EXPECT_EQ(f->level, Level::warning);
+    EXPECT_NE(f->message.find("`tarnhud txd pack FOLDER -o weaps.txd`"), std::string::npos) << f->message;
+    EXPECT_EQ(findingOf(r.findings, "unreadable-dictionary"), nullptr) << listed(r.findings);
+    EXPECT_NE(readDoc().find("`png-as-dictionary`"), std::string::npos);
+}
+
 TEST(Check, NearKeysByEditDistanceIgnoringCase) {
     EXPECT_EQ(tarncheck::keyDistance("HUD_SCLAE", "HUD_SCALE"), 2u);
     EXPECT_EQ(tarncheck::keyDistance("hud_scale", "HUD_SCALE"), 0u);
     EXPECT_EQ(tarncheck::keyDistance("", "ABC"), 3u);
     EXPECT_EQ(tarncheck::keyDistance("ZONE_RIGHT", "ZONE_BOTTOM"), 6u);
+    EXPECT_EQ(tarncheck::keyDistance(std::string(100, 'A'), std::string(99, 'a') + "B"), 1u);  // past the stack row
+}
+
+TEST(Check, BoundedEditDistanceIsTheFullOneCutAtItsLimit) {
+    // Random keys over a few letters, so that near and far pairs both occur.
+    std::mt19937 random(7);
+    auto key = [&] {
+        std::string s(random() % 12, ' ');
+        for (char& c : s) c = "abAB_"[random() % 5];
+        return s;
+    };
+    for (int n = 0; n < 5000; ++n) {
+        const std::string a = key(), b = key();
+        const std::size_t full = tarncheck::keyDistance(a, b);
+        for (std::size_t limit : {0u, 1u, 2u, 5u}) {
+            ASSERT_EQ(tarncheck::keyDistance(a, b, limit), std::min(full, limit + 1))
+                << "'" << a << "' '" << b << "' within " << limit;
+        }
+    }
 }
 
 TEST(Check, JsonCarriesEveryFindingAndSurvivesAnyByte) {

@@ -18,6 +18,7 @@ struct Target {
 };
 
 const Target kTargets[] = {{"settings", tarnfuzz::checkSettings},
+                           {"findings", tarnfuzz::checkFindings},
                            {"settings_numbers", tarnfuzz::checkSettingsNumbers},
                            {"dictionary", tarnfuzz::checkDictionary},
                            {"scenario", tarnfuzz::checkScenario},

@@ -11,6 +11,7 @@
 
 #include "boundary/host_game.h"
 #include "plugin/assets/asset_manifest.h"
+#include "plugin/settings/key_schema.h"
 #include "plugin/settings/settings_file.h"
 
 namespace tarn {
@@ -86,6 +87,15 @@ struct LayoutRow {
     float HudLayout::*single;
     FloatPair HudLayout::*pair;
     FloatPair fallback;
+    KeySchema schema;
+};
+
+// One of the layout file's other keys: an integer or a boolean field.
+struct OptionRow {
+    std::string_view key;
+    std::int32_t HudLayout::*integer;
+    bool HudLayout::*boolean;
+    KeySchema schema;
 };
 
 // One colour key of a preset file with its default.
@@ -93,11 +103,14 @@ struct PaletteRow {
     std::string_view key;
     Rgba HudPalette::*field;
     Rgba fallback;
+    KeySchema schema;
 };
 
-// The float and pair keys of the layout file and the colour keys of the
-// presets, in file-reading order, with their defaults.
+// The float and pair keys of the layout file, its other keys and the colour
+// keys of the presets, each in file-reading order, with their defaults and
+// schemas.
 std::span<const LayoutRow> layoutRows();
+std::span<const OptionRow> optionRows();
 std::span<const PaletteRow> paletteRows();
 
 // Settings relative to the host game's folder.

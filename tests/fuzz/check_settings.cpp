@@ -1,16 +1,17 @@
-// Fuzz check: the settings reader, its conversions and the layout loader.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+// Fuzz check: the settings reader, its conversions and the layout loader,
+// all on the bytes in memory.
+#include <bit>
+#include <cstdint>
+#include <span>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "plugin/settings/hud_layout.h"
 #include "plugin/settings/settings_file.h"
 #include "tests/fuzz/fuzz_checks.h"
-#include "tools/check/settings_check.h"
 
 namespace tarnfuzz {
 
@@ -34,27 +35,52 @@ bool sameEntries(const tarn::SettingsFile& a, const tarn::SettingsFile& b) {
     return true;
 }
 
-// A file of this process holding the bytes, for the loaders that read files.
-std::string scratchFile(std::string_view bytes) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("tarnhud-fuzz-settings-" + std::to_string(::getpid()))).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// Each row's first entry in the file, null for a key it lacks: the entry
+// lookup gives, found in one pass over the entries.
+template <typename Row>
+std::vector<const tarn::SettingsEntry*> firstEntries(const tarn::SettingsFile& file, std::span<const Row> rows) {
+    // The rows are the plugin's tables, the same on every call.
+    static const std::unordered_map<std::string_view, std::size_t> index = [&] {
+        std::unordered_map<std::string_view, std::size_t> keys;
+        for (std::size_t i = 0; i < rows.size(); ++i) keys.emplace(rows[i].key, i);
+        return keys;
+    }();
+    std::vector<const tarn::SettingsEntry*> first(rows.size(), nullptr);
+    for (const tarn::SettingsEntry& e : file.entries()) {
+        const auto it = index.find(e.key);
+        if (it != index.end() && first[it->second] == nullptr) first[it->second] = &e;
+    }
+    return first;
 }
 
-// tarnhud check explains any file a player saves: each finding is about a
-// line of the file and says something. Its near-key search is slow on a
-// long file of random keys, so only inputs up to this size are checked.
-constexpr std::size_t kCheckedSize = 1024;
-
-void checkExplained(const std::string& path, const tarn::HudLayout& layout) {
-    const tarncheck::IniFile file = tarncheck::readIni(path);
-    for (const tarncheck::Owner owner : {tarncheck::Owner::layout, tarncheck::Owner::preset}) {
-        for (const tarncheck::Finding& f : tarncheck::checkSettingsFile(file, owner, "settings.ini", layout)) {
-            if (f.line < 0 || static_cast<std::size_t>(f.line) > file.lines.size()) {
-                broken("settings", "a check finding names a line past the end of the file");
+// The frame's loader, which finds each key's first line by hashing, against
+// the owned file's first entry of every row.
+void loaderAgreesWithEntries(const std::string_view text, const tarn::SettingsFile& file) {
+    static const tarn::SettingsEntry kMissing{"", "", true, 0};
+    const tarn::HudLayout layout = tarn::layoutFromText(text);
+    const std::span<const tarn::LayoutRow> rows = tarn::layoutRows();
+    const std::vector<const tarn::SettingsEntry*> first = firstEntries(file, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const tarn::LayoutRow& row = rows[i];
+        const tarn::SettingsEntry& e = first[i] != nullptr ? *first[i] : kMissing;
+        if (row.pair != nullptr) {
+            const tarn::FloatPair p = e.asFloatPair(row.fallback.x, row.fallback.y);
+            if (!sameBits(p.x, (layout.*row.pair).x) || !sameBits(p.y, (layout.*row.pair).y)) {
+                broken("settings", "the layout loader reads a pair other than the file's first entry");
             }
-            if (f.message.empty() || f.code.empty()) broken("settings", "a check finding says nothing");
+        } else if (!sameBits(e.asFloat(row.fallback.x), layout.*row.single)) {
+            broken("settings", "the layout loader reads a number other than the file's first entry");
+        }
+    }
+    const tarn::HudPalette palette = tarn::paletteFromText(text);
+    const std::span<const tarn::PaletteRow> colours = tarn::paletteRows();
+    const std::vector<const tarn::SettingsEntry*> firstColour = firstEntries(file, colours);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const tarn::SettingsEntry& e = firstColour[i] != nullptr ? *firstColour[i] : kMissing;
+        if (!(e.asColour(colours[i].fallback) == palette.*colours[i].field)) {
+            broken("settings", "the preset loader reads a colour other than the file's first entry");
         }
     }
 }
@@ -65,18 +91,21 @@ void checkSettings(Bytes bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     tarn::SettingsFile file(text);
     for (const tarn::SettingsEntry& e : file.entries()) convertAll(e);
-    for (const tarn::LayoutRow& row : tarn::layoutRows()) convertAll(file.lookup(row.key));
 
     std::istringstream stream{std::string(text)};
     const tarn::SettingsFile fromStream(stream);
-    tarn::SettingsFile fromBytes(text);
-    if (!sameEntries(fromStream, fromBytes)) broken("settings", "a stream and the same bytes parse differently");
+    if (!sameEntries(fromStream, file)) broken("settings", "a stream and the same bytes parse differently");
 
-    (void)tarn::layoutFromText(text);
-    (void)tarn::paletteFromText(text);
-    const std::string path = scratchFile(text);
-    const tarn::HudLayout layout = tarn::readSettings([&path](std::string_view) { return path; });
-    if (bytes.size() <= kCheckedSize) checkExplained(path, layout);
+    loaderAgreesWithEntries(text, file);
+    // The file's own lookup finds the first entry too, and makes one for a key it lacks.
+    const std::span<const tarn::OptionRow> options = tarn::optionRows();
+    const std::vector<const tarn::SettingsEntry*> firstOption = firstEntries(file, options);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const tarn::SettingsEntry& found = file.lookup(options[i].key);
+        if (firstOption[i] != nullptr ? &found != firstOption[i] : !found.missing) {
+            broken("settings", "lookup finds an entry other than the first");
+        }
+    }
 }
 
 }  // namespace tarnfuzz

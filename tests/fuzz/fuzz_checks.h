@@ -11,8 +11,10 @@ namespace tarnfuzz {
 using Bytes = std::span<const std::uint8_t>;
 
 // The settings reader with every conversion of every entry, the same bytes
-// read from a stream, and the layout loader on them.
+// read from a stream, and the layout loader against the reader's lookup.
 void checkSettings(Bytes bytes);
+// The check's findings of the bytes as a layout file and as a preset.
+void checkFindings(Bytes bytes);
 // The settings conversions against classic-locale stream extraction.
 void checkSettingsNumbers(Bytes bytes);
 // The dictionary reader as the host reads a file and in the plugin loader's

@@ -63,16 +63,11 @@ int numbersTaken(Kind kind) {
     return 0;
 }
 
-IniFile readIni(const fs::path& path) {
+IniFile iniFromBytes(std::string bytes) {
     IniFile file;
-    std::error_code ec;
-    file.exists = fs::exists(path, ec);
-    if (!file.exists) return file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return file;
-    file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return file;
+    file.exists = true;
     file.readable = true;
+    file.bytes = std::move(bytes);
     file.lines = splitLines(file.bytes);
     tarn::SettingsScanner scanner(file.bytes);
     for (tarn::SettingsLine entry{}; scanner.next(entry);) {
@@ -83,6 +78,18 @@ IniFile readIni(const fs::path& path) {
         line.value = entry.value;
     }
     return file;
+}
+
+IniFile readIni(const fs::path& path) {
+    IniFile file;
+    std::error_code ec;
+    file.exists = fs::exists(path, ec);
+    if (!file.exists) return file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return file;
+    std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    if (in.bad()) return file;
+    return iniFromBytes(std::move(bytes));
 }
 
 ValueUse valueUse(const std::string& value, Kind kind) {

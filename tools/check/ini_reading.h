@@ -27,6 +27,8 @@ struct IniFile {
 };
 
 IniFile readIni(const std::filesystem::path& path);
+// A file's bytes, read: as readIni gives a file that exists and reads.
+IniFile iniFromBytes(std::string bytes);
 
 // What a conversion took from a value: the numbers it read, in order, and
 // the bytes of the value they (and the spaces before them) took.

@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kNearKeyDistance = 2;  // edits a "did you mean" allows
 
+constexpr float kHalf = 0.5f;
 constexpr double kChannelMax = 255;           // a colour channel is 0..255
 constexpr std::int64_t kChannelBits = 0xFF;   // the bits of a number a channel keeps
 // UTF-16 without a byte-order mark: ASCII text with a NUL in every other
@@ -27,7 +28,8 @@ constexpr std::size_t kNulShareOfUtf16 = 4;
 // to a person but read as true.
 constexpr std::string_view kFalseLooking[] = {"off", "false", "no", "none", "disabled", "disable", "n", "0.0"};
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// ASCII letters only: keys are compared byte by byte, whatever the locale.
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string lowered(std::string_view s) {
     std::string out(s);
@@ -61,14 +63,12 @@ std::optional<std::string_view> nearestKey(std::string_view key) {
     std::optional<std::string_view> best;
     std::size_t bestDistance = kNearKeyDistance + 1;
     for (const KeyInfo& k : knownKeys()) {
-        // Keys of lengths further apart than the edits allowed are never near.
-        const std::size_t apart = key.size() > k.key.size() ? key.size() - k.key.size() : k.key.size() - key.size();
-        if (apart > kNearKeyDistance) continue;
-        const std::size_t d = keyDistance(key, k.key);
+        const std::size_t d = keyDistance(key, k.key, bestDistance - 1);
         if (d < bestDistance) {
             bestDistance = d;
             best = k.key;
         }
+        if (bestDistance == 0) break;  // none can be nearer
     }
     return best;
 }
@@ -245,7 +245,7 @@ void reloadKeyName(const Context& c, const IniLine& line, const KeyInfo& info) {
 
 void booleanValue(const Context& c, const IniLine& line, const KeyInfo& info) {
     const std::string& value = line.value;
-    if (info.key == "RELOAD_SETTINGS" && !value.empty() && !readsTrueButLooksFalse(value) && !isTrueWord(value) &&
+    if (info.schema.unit == Units::keyCode && !value.empty() && !readsTrueButLooksFalse(value) && !isTrueWord(value) &&
         c.inForce.RELOAD_SETTINGS != 0) {
         return reloadKeyName(c, line, info);
     }
@@ -289,7 +289,7 @@ void numberValue(const Context& c, const IniLine& line, const KeyInfo& info) {
         }
     }
     // RELOAD_SETTINGS written as a word such as true reloads every frame by design.
-    const bool wordReload = info.key == "RELOAD_SETTINGS" && use.numbers.empty();
+    const bool wordReload = info.schema.unit == Units::keyCode && use.numbers.empty();
     if (wordReload) return booleanValue(c, line, info);
     if (use.numbers.empty()) {
         std::string why = value.empty() ? key + " has no value" : key + " = " + value + ": no number can be read";
@@ -329,16 +329,33 @@ void valueOf(const Context& c, const IniLine& line, const KeyInfo& info) {
 
 // --- the value in force ------------------------------------------------------------
 
+// Where the key's position puts its anchor on screen `s`, across or down,
+// and the screen's side that way; none for a key that is not a position
+// from an edge or the middle.
+struct AnchorAt {
+    float pixel, side;
+};
+std::optional<AnchorAt> anchorAt(const KeyInfo& info, tarn::ScreenSize s, float v) {
+    const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+    const bool lines = info.schema.unit == Units::lines1080;
+    switch (info.schema.anchor) {
+    case Anchor::right: return AnchorAt{w - (lines ? tarn::sMin(s, v) : tarn::sx(s, v)), w};
+    case Anchor::top: return AnchorAt{lines ? tarn::sMin(s, v) : tarn::sy(s, v), h};
+    case Anchor::bottom: return AnchorAt{h - (lines ? tarn::sMin(s, v) : tarn::sy(s, v)), h};
+    case Anchor::aboveMiddle: return AnchorAt{h * kHalf - tarn::sy(s, v), h};
+    case Anchor::aboveOddjobRow:
+    case Anchor::none: break;
+    }
+    return std::nullopt;
+}
+
 // The screens on which the key's position lies outside the screen; a
 // position must be on each screen the tools show.
 std::string offScreens(const KeyInfo& info, float v) {
     std::string where;
-    for (const tarn::ScreenSize& s : tarnhost::kShownScreens) {
-        const bool across = info.anchor == Anchor::right;
-        const float pixels =
-            info.units == Units::lines1080 ? tarn::sMin(s, v) : across ? tarn::sx(s, v) : tarn::sy(s, v);
-        const float side = static_cast<float>(across ? s.width : s.height);
-        if (pixels >= 0.0f && pixels <= side) continue;
+    for (const tarn::ScreenSize s : tarnhost::kShownScreens) {
+        const std::optional<AnchorAt> at = anchorAt(info, s, v);
+        if (!at || (at->pixel >= 0.0f && at->pixel <= at->side)) continue;
         where += std::string(where.empty() ? "" : ", ") + std::to_string(s.width) + "x" + std::to_string(s.height);
     }
     return where;
@@ -349,32 +366,61 @@ const char* edgeName(Anchor a) {
     case Anchor::right: return "right";
     case Anchor::top: return "top";
     case Anchor::bottom: return "bottom";
+    case Anchor::aboveMiddle: return "middle";
+    case Anchor::aboveOddjobRow:
     case Anchor::none: break;
     }
     return "";
 }
 
+// The lowest number of the key's value in force, for a number or a pair;
+// none for other kinds.
+std::optional<float> lowestNumber(const KeyInfo& info, const tarn::HudLayout& inForce) {
+    if (info.kind == Kind::number) return inForce.*info.number;
+    if (info.kind == Kind::pair) return std::min((inForce.*info.pair).x, (inForce.*info.pair).y);
+    return std::nullopt;
+}
+
+// What a value of 0 or below does, as the key's schema says, where it is
+// worth a word: a level and a code for 0 and for below 0, or nothing.
+struct BelowZeroFinding {
+    tarn::AtOrBelowZero effect;
+    Level atZero, belowZero;
+    const char* zeroCode;
+    const char* belowCode;
+};
+constexpr BelowZeroFinding kBelowZeroFindings[] = {
+    {tarn::AtOrBelowZero::nothingShown, Level::warning, Level::warning, "no-size", "no-size"},
+    {tarn::AtOrBelowZero::flipped, Level::warning, Level::warning, "no-size", "flipped"},
+    {tarn::AtOrBelowZero::stacked, Level::warning, Level::note, "stacked", "stacked"},
+    {tarn::AtOrBelowZero::sideIconsAway, Level::note, Level::note, "side-icons", "side-icons"},
+};
+
+void atOrBelowZero(const Context& c, const IniLine& line, const KeyInfo& info) {
+    const std::optional<float> lowest = lowestNumber(info, c.inForce);
+    if (!lowest || *lowest > 0.0f) return;
+    for (const BelowZeroFinding& f : kBelowZeroFindings) {
+        if (f.effect != info.schema.atOrBelowZero) continue;
+        const bool zero = *lowest == 0.0f;
+        c.add(&line, zero ? f.atZero : f.belowZero, zero ? f.zeroCode : f.belowCode, std::string(info.key),
+              std::string(info.key) + " " + valueText(info, c.inForce) + ": " +
+                  std::string(tarn::atOrBelowZeroText(f.effect)));
+    }
+}
+
 void valueInForce(const Context& c, const IniLine& line, const KeyInfo& info) {
     const std::string key(info.key);
-    if (info.anchor != Anchor::none) {
+    if (info.schema.anchor != Anchor::none && info.kind == Kind::number) {
         const std::string screens = offScreens(info, c.inForce.*info.number);
         if (!screens.empty()) {
             c.add(&line, Level::warning, "off-screen", key,
-                  key + " " + valueText(info, c.inForce) + " puts the element's " + edgeName(info.anchor) +
+                  key + " " + valueText(info, c.inForce) + " puts the element's " + edgeName(info.schema.anchor) +
                       " anchor off the screen at " + screens);
         }
     }
-    if (info.scale) {
-        const bool gone = info.kind == Kind::pair
-                              ? !((c.inForce.*info.pair).x > 0.0f) || !((c.inForce.*info.pair).y > 0.0f)
-                              : !(c.inForce.*info.number > 0.0f);
-        if (gone) {
-            c.add(&line, Level::warning, "no-size", key,
-                  key + " " + valueText(info, c.inForce) + ": a size of 0 or below draws the element with no size");
-        }
-    }
+    atOrBelowZero(c, line, info);
     namespace assets = tarn::assets;
-    if (info.key == "RADAR_TYPE" &&
+    if (info.schema.atOrBelowZero == tarn::AtOrBelowZero::likeFour &&
         (c.inForce.RADAR_TYPE < assets::kFirstRadarType || c.inForce.RADAR_TYPE > assets::kLastRadarType)) {
         const std::string preset = tarn::presetFileFor(c.inForce.RADAR_TYPE);
         const std::string last = std::to_string(assets::kLastRadarType);
@@ -439,20 +485,35 @@ bool hiddenKey(const Context& c, const IniLine& line) {
 
 }  // namespace
 
-std::size_t keyDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
+std::size_t keyDistance(std::string_view a, std::string_view b, std::size_t limit) {
+    const std::size_t beyond = limit == kUnbounded ? limit : limit + 1;
+    // Each edit changes the length by at most one.
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return beyond;
+    // One row of the table, on the stack for keys of the plugin's lengths.
+    constexpr std::size_t kShortKey = 64;
+    std::array<std::size_t, kShortKey> shortRow;
+    std::vector<std::size_t> longRow;
+    std::size_t* row = shortRow.data();
+    if (b.size() + 1 > kShortKey) {
+        longRow.resize(b.size() + 1);
+        row = longRow.data();
+    }
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
+        std::size_t lowest = row[0];
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t up = row[j];
             const std::size_t substitution = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, substitution});
+            row[j] = std::min(std::min(row[j], row[j - 1]) + 1, substitution);
+            lowest = std::min(lowest, row[j]);
             diagonal = up;
         }
+        // No cell of a row ever falls below the least of the row above.
+        if (lowest > limit) return beyond;
     }
-    return row[b.size()];
+    return std::min(row[b.size()], beyond);
 }
 
 std::vector<Finding> checkSettingsFile(const IniFile& file, Owner owner, const std::string& shownAs,

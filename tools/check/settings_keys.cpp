@@ -2,55 +2,34 @@
 #include "tools/check/settings_keys.h"
 
 #include <charconv>
+#include <unordered_map>
 #include <vector>
 
 namespace tarncheck {
 
 namespace {
 
-// Keys read apart from the float, pair and colour rows, in reading order.
-constexpr std::string_view kIntegerKeys[] = {"RADAR_TYPE", "RELOAD_SETTINGS"};
-constexpr std::string_view kBooleanKey = "USING_CLASSIC_AXIS";
-// The wanted stars' values are in 1080-line units.
-constexpr std::string_view kLineUnitsPrefix = "WANTED_";
-// Sizes beyond the text scales: 0 or below draws nothing.
-constexpr std::string_view kSizeKeys[] = {"WEAPON_ICON_SCALE", "RADIO_ICON_SPACE", "TEXT_BOX_WIDTH"};
-
-// A key's name says how its position is anchored.
-Anchor anchorOf(std::string_view key) {
-    if (key.ends_with("_RIGHT")) return Anchor::right;
-    if (key.ends_with("_TOP")) return Anchor::top;
-    if (key.ends_with("_BOTTOM")) return Anchor::bottom;
-    return Anchor::none;
-}
-
-bool isSize(std::string_view key) {
-    for (std::string_view k : kSizeKeys) {
-        if (k == key) return true;
-    }
-    return false;
-}
-
-KeyInfo layoutKey(const tarn::LayoutRow& row) {
-    KeyInfo k{row.key, row.pair != nullptr ? Kind::pair : Kind::number, Owner::layout};
-    k.number = row.single;
-    k.pair = row.pair;
-    k.anchor = anchorOf(row.key);
-    k.units = row.key.starts_with(kLineUnitsPrefix) ? Units::lines1080 : Units::virtual640;
-    k.scale = row.pair != nullptr || isSize(row.key);
-    return k;
-}
-
 // Every key, from the plugin's own tables.
 std::vector<KeyInfo> makeKeys() {
     std::vector<KeyInfo> keys;
-    for (const tarn::LayoutRow& row : tarn::layoutRows()) keys.push_back(layoutKey(row));
-    keys.push_back(KeyInfo{kIntegerKeys[0], Kind::integer, Owner::layout});
-    keys.push_back(KeyInfo{kBooleanKey, Kind::boolean, Owner::layout});
-    keys.push_back(KeyInfo{kIntegerKeys[1], Kind::integer, Owner::layout});
+    for (const tarn::LayoutRow& row : tarn::layoutRows()) {
+        KeyInfo k{row.key, row.schema.kind, Owner::layout};
+        k.number = row.single;
+        k.pair = row.pair;
+        k.schema = row.schema;
+        keys.push_back(k);
+    }
+    for (const tarn::OptionRow& row : tarn::optionRows()) {
+        KeyInfo k{row.key, row.schema.kind, Owner::layout};
+        k.integer = row.integer;
+        k.boolean = row.boolean;
+        k.schema = row.schema;
+        keys.push_back(k);
+    }
     for (const tarn::PaletteRow& row : tarn::paletteRows()) {
-        KeyInfo k{row.key, Kind::colour, Owner::preset};
+        KeyInfo k{row.key, row.schema.kind, Owner::preset};
         k.colour = row.field;
+        k.schema = row.schema;
         keys.push_back(k);
     }
     return keys;
@@ -64,10 +43,13 @@ std::span<const KeyInfo> knownKeys() {
 }
 
 const KeyInfo* findKey(std::string_view key) {
-    for (const KeyInfo& k : knownKeys()) {
-        if (k.key == key) return &k;
-    }
-    return nullptr;
+    static const std::unordered_map<std::string_view, const KeyInfo*> byName = [] {
+        std::unordered_map<std::string_view, const KeyInfo*> map;
+        for (const KeyInfo& k : knownKeys()) map.emplace(k.key, &k);
+        return map;
+    }();
+    const auto it = byName.find(key);
+    return it == byName.end() ? nullptr : it->second;
 }
 
 const tarn::HudLayout& defaultLayout() {
@@ -93,9 +75,8 @@ std::string valueText(const KeyInfo& info, const tarn::HudLayout& layout) {
         const tarn::Rgba c = layout.colours.*info.colour;
         return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
     }
-    case Kind::boolean: return layout.USING_CLASSIC_AXIS ? "true" : "false";
-    case Kind::integer:
-        return std::to_string(info.key == kIntegerKeys[0] ? layout.RADAR_TYPE : layout.RELOAD_SETTINGS);
+    case Kind::boolean: return layout.*info.boolean ? "true" : "false";
+    case Kind::integer: return std::to_string(layout.*info.integer);
     }
     return {};
 }

@@ -1,6 +1,6 @@
 // The keys of the layout file and of the colour presets as the check sees
-// them: kind of value, where the plugin keeps it, and how a position is
-// anchored. Keys and defaults come from the plugin's own tables.
+// them: kind of value, where the plugin keeps it, and its schema. Keys,
+// defaults and schemas come from the plugin's own tables.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,9 @@
 
 namespace tarncheck {
 
-enum class Kind { number, pair, integer, boolean, colour };
-
-// Which screen edge a position counts from, and in which units.
-enum class Anchor { none, right, top, bottom };
-enum class Units { virtual640, lines1080 };
+using Kind = tarn::KeyKind;
+using Anchor = tarn::KeyAnchor;
+using Units = tarn::KeyUnit;
 
 enum class Owner { layout, preset };
 
@@ -24,12 +22,13 @@ struct KeyInfo {
     std::string_view key;
     Kind kind;
     Owner owner;
+    // The field the plugin keeps the value in: exactly one is set.
     float tarn::HudLayout::*number = nullptr;
     tarn::FloatPair tarn::HudLayout::*pair = nullptr;
+    std::int32_t tarn::HudLayout::*integer = nullptr;
+    bool tarn::HudLayout::*boolean = nullptr;
     tarn::Rgba tarn::HudPalette::*colour = nullptr;
-    Anchor anchor = Anchor::none;
-    Units units = Units::virtual640;
-    bool scale = false;  // a size: 0 or below draws nothing
+    tarn::KeySchema schema{};
 };
 
 // Every key the plugin reads, layout keys first, in reading order.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string_view>
 
 #include "simhost/txd_format.h"
 #include "tools/check/check.h"
@@ -15,7 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<tarnhost::SimDictionary> readDictionary(const fs::path& file, std::string& problem) {
+// The eight bytes every PNG file starts with.
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+
+// What a file that is no dictionary holds, when it is plain: a PNG image.
+struct NotADictionary {
+    std::string problem;
+    bool png = false;
+};
+
+std::unique_ptr<tarnhost::SimDictionary> readDictionary(const fs::path& file, NotADictionary& why) {
+    std::string& problem = why.problem;
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         problem = "not a file";
@@ -34,6 +45,9 @@ std::unique_ptr<tarnhost::SimDictionary> readDictionary(const fs::path& file, st
         problem = "cannot be read";
         return nullptr;
     }
+    why.png = bytes.size() >= kPngSignature.size() &&
+              std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin(),
+                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
     return tarnhost::txd::readDictionaryBytes(bytes, problem);
 }
 
@@ -48,7 +62,7 @@ std::string sizeText(const tarnhost::SimTexture& t) { return std::to_string(t.wi
 
 void differingSizes(const tarnhost::SimDictionary& d, const fs::path& defaults, const std::string& shownAs,
                     std::vector<Finding>& out) {
-    std::string problem;
+    NotADictionary problem;
     const auto reference = readDictionary(defaults, problem);
     if (!reference) return;
     std::map<std::string, const tarnhost::SimTexture*> byName;
@@ -76,11 +90,19 @@ std::vector<Finding> checkDictionary(const fs::path& file, const std::string& as
                               "from " + asName + " will be empty"});
         return out;
     }
-    std::string problem;
-    const auto dictionary = readDictionary(file, problem);
+    NotADictionary why;
+    const auto dictionary = readDictionary(file, why);
+    if (!dictionary && why.png) {
+        out.push_back(Finding{shownAs, 0, Level::warning, "png-as-dictionary", "",
+                              "a PNG image saved under the dictionary's name: the host reads only texture "
+                              "dictionaries, so the HUD's images from " + asName +
+                                  " will be empty; use `tarnhud txd pack FOLDER -o " + asName +
+                                  "` to pack PNG images, each named after its texture, into a dictionary"});
+        return out;
+    }
     if (!dictionary) {
         out.push_back(Finding{shownAs, 0, Level::warning, "unreadable-dictionary", "",
-                              "not a dictionary the host reads (" + problem +
+                              "not a dictionary the host reads (" + why.problem +
                                   "): the HUD's images from it will be empty"});
         return out;
     }

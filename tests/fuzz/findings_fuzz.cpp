@@ -1,0 +1,7 @@
+// Fuzz target: the check's findings of fuzz_checks.h on every input.
+#include "tests/fuzz/fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tarnfuzz::checkFindings(tarnfuzz::Bytes(data, size));
+    return 0;
+}
