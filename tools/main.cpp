@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
     {"check", tarncli::runCheck, "explain what a game folder's settings and textures really do"},
     {"txd", tarncli::runTxd, "list, pack, unpack or check texture dictionaries"},
     {"install", tarncli::runInstall, "copy the HUD's files and the plugin into a game folder"},
+    {"uninstall", tarncli::runUninstall, "remove what install put into a game folder, keeping the player's edits"},
     {"serve", tarncli::runServe, "a live preview page of a game folder's HUD"},
 };
 
