@@ -89,7 +89,9 @@ using FileStorage = std::vector<char, CacheLineAllocator<char>>;
 // Reads the file at `path` from its start into `storage` with one open and
 // one close, growing `storage` (never shrinking it) until the whole file
 // fits; `size` gets the number of bytes read. The file is opened read-only,
-// denying other programs no access to it. `path` is UTF-8 on every system.
+// denying other programs no access to it, and without waiting: anything but
+// a regular file (a folder, FIFO or device) is not opened. `path` is UTF-8
+// on every system.
 FileRead readWholeFile(const char* path, FileStorage& storage, std::size_t& size);
 
 // The folder of the host's executable, up to and including its last separator.

@@ -70,7 +70,7 @@ void checkLayout(const Report& r, const IniFile& layout, std::vector<Finding>& o
     }
     if (!layout.readable) {
         out.push_back(Finding{name, 0, Level::warning, "unreadable-file", "",
-                              "cannot be read: every layout default is in force"});
+                              "cannot be read (" + layout.problem + "): every layout default is in force"});
         return;
     }
     append(out, checkSettingsFile(layout, Owner::layout, name, r.in_force));
@@ -83,7 +83,7 @@ void checkPreset(const Report& r, const IniFile& layout, std::vector<Finding>& o
         const int line = lineOf(layout, "RADAR_TYPE");
         out.push_back(Finding{line > 0 ? shown(tarn::kLayoutFile) : name, line, Level::warning, "missing-preset", "",
                               "RADAR_TYPE " + std::to_string(r.in_force.RADAR_TYPE) + " picks " + name + ", which " +
-                                  (preset.exists ? "cannot be read" : "does not exist") +
+                                  (preset.exists ? "cannot be read (" + preset.problem + ")" : "does not exist") +
                                   ": the built-in colours are in force" +
                                   (preset.exists ? std::string() : alikeFile(r.game_dir / name))});
         return;
@@ -129,17 +129,20 @@ tarn::HudLayout readInForce(const fs::path& gameDir) {
 
 }  // namespace
 
+std::optional<Finding> notAGameFolder(const fs::path& gameDir) {
+    std::error_code ec;
+    if (fs::is_directory(gameDir / kAssetFolder, ec)) return std::nullopt;
+    const bool tooDeep = gameDir.filename() == kAssetFolder || fs::is_directory(gameDir / tarn::asset_path::kPresetFolderName, ec);
+    return Finding{"", 0, Level::error, "not-a-game-folder", "",
+                   gameDir.string() + ": not a game folder, it holds no " + kAssetFolder + " folder" +
+                       (tooDeep ? "; this looks like the asset folder itself: check the folder above it" : "")};
+}
+
 Report checkGameFolder(const fs::path& gameDir, const fs::path& defaults) {
     Report r;
     r.game_dir = gameDir;
-    std::error_code ec;
-    if (!fs::is_directory(gameDir / kAssetFolder, ec)) {
-        const bool tooDeep = gameDir.filename() == kAssetFolder || fs::is_directory(gameDir / tarn::asset_path::kPresetFolderName, ec);
-        r.findings.push_back(Finding{"", 0, Level::error, "not-a-game-folder", "",
-                                     gameDir.string() + ": not a game folder, it holds no " + kAssetFolder +
-                                         " folder" +
-                                         (tooDeep ? "; this looks like the asset folder itself: check the folder above it"
-                                                  : "")});
+    if (auto notOne = notAGameFolder(gameDir)) {
+        r.findings.push_back(std::move(*notOne));
         return r;
     }
     r.game_folder = true;
