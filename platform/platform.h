@@ -15,10 +15,10 @@
 
 namespace tarn::platform {
 
-// Which host step an event list is attached to.
-enum class EventId : std::int32_t { rendererReady, hudDraw, overlayDraw, rendererShutdown, frameProcess };
-// Whether a handler list runs just before or just after the host's step.
-enum class Timing : std::int32_t { before, after };
+// Which host step an event list is attached to, and whether a handler list
+// runs just before or just after it: the host's numbers (host_game.h).
+using EventId = HostEvent;
+using Timing = EventTiming;
 
 using Handler = std::function<void()>;
 
@@ -48,6 +48,9 @@ extern constinit Event frameProcess;      // once per host frame, its processing
 
 // The running host game.
 HostGame& host();
+// Whether a host game runs whose link this build takes. A plugin loaded
+// beside a host of another build does nothing; the host is told why.
+bool hostLinked();
 
 // The operating system's key-state query: bit 15 set while the key is down.
 std::int16_t GetKeyState(std::int32_t virtualKey);
