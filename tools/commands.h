@@ -17,5 +17,8 @@ int runInstall(const Args& args);  // tarnhud install GAME_DIR [--force] [--dry-
 int runUninstall(const Args& args);  // tarnhud uninstall GAME_DIR [--dry-run]
 int runCheck(const Args& args);    // tarnhud check [GAME_DIR] [--json]
 int runServe(const Args& args);    // tarnhud serve [GAME_DIR] [--port N] ...
+// tarnhud alone on a console of its own (double-clicked): the live page of
+// the game folder it stands in, or what to do, until Enter.
+int runStartedAlone();
 
 }  // namespace tarncli

@@ -7,6 +7,7 @@
 
 #include "tools/command_line.h"
 #include "tools/commands.h"
+#include "tools/system.h"
 
 #ifndef TARNHUD_VERSION
 #define TARNHUD_VERSION "unknown"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     tarncli::writeStandardStreamsAsGiven();
     const tarncli::Args args = tarncli::commandLineArguments(argc, argv);
     if (args.empty()) {
+        if (tarncli::sys::startedOnItsOwnConsole()) return tarncli::runStartedAlone();
         overview(stderr);
         return 2;
     }
