@@ -45,4 +45,4 @@ with zipfile.ZipFile(partial, "w") as archive:
 os.replace(partial, zip_path)
 PY
 echo "$zip"
-unzip -l "$zip" | awk 'NR > 3 && $4 != "" {print "  " $4}' | sed '$d'
+unzip -Z1 "$zip" | sed "s/^/  /"
