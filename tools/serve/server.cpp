@@ -387,7 +387,8 @@ bool PreviewServer::bind(std::string& error) {
 int PreviewServer::port() const { return state_->port; }
 
 std::string PreviewServer::address() const {
-    return "http://" + urlHost(state_->options.host) + ":" + std::to_string(state_->port) + "/";
+    const int port = state_->port;
+    return "http://" + urlHost(state_->options.host) + (port == kHttpPort ? "" : ":" + std::to_string(port)) + "/";
 }
 
 void PreviewServer::run() { state_->http.listen_after_bind(); }
