@@ -78,7 +78,7 @@ def click_selects_an_element(s):
     s.browser.click(x, y)
     wait_for("the money selected", lambda: s.js("window.tarnhud.selection.name") == "money", WAIT)
     box = s.js("document.getElementById('selection').textContent")
-    if "MONEY_POS_RIGHT" not in box or "MONEY_POS_TOP" not in box:
+    if "MONEY_POS_RIGHT" not in box or "MONEY_POS_TOP" not in box or "Money readout: distance" not in box:
         raise AssertionError(f"the selection shows {box!r}")
     marked = s.js("[...document.querySelectorAll('#keys tr.selected')].map(r => r.dataset.key)")
     if sorted(marked) != ["HUD_SCALE", "MONEY_POS_RIGHT", "MONEY_POS_TOP"]:

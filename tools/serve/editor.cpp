@@ -45,6 +45,20 @@ std::string relativeName(const fs::path& path, const fs::path& root) {
 
 namespace {
 
+// The plugin's one line on what a key does, from its row; empty for none.
+std::string_view descriptionOf(std::string_view key) {
+    for (const auto& r : tarn::layoutRows()) {
+        if (r.key == key) return r.schema.description;
+    }
+    for (const auto& r : tarn::optionRows()) {
+        if (r.key == key) return r.schema.description;
+    }
+    for (const auto& r : tarn::paletteRows()) {
+        if (r.key == key) return r.schema.description;
+    }
+    return {};
+}
+
 // RADAR_TYPE by the preset each value picks: "2: SorvColors".
 json radarChoices() {
     json choices = json::array();
@@ -78,7 +92,8 @@ json Editor::keys() {
     for (const KeyInfo& k : all) {
         list.push_back({{"key", k.key}, {"file", fileIdName(k.file)}, {"kind", valueKindName(k.kind)},
                         {"value", k.inForce}, {"default", k.fallback}, {"line", k.line},
-                        {"element", groupOf(k.key, k.file == FileId::preset)}});
+                        {"element", groupOf(k.key, k.file == FileId::preset)},
+                        {"description", std::string(descriptionOf(k.key))}});
         if (k.key == "RADAR_TYPE") list.back()["choices"] = radarChoices();
     }
     json files = json::object();

@@ -145,13 +145,14 @@ function showConflict(file, values, data) {
 // The key's name, linked to its line when the file has one.
 function showName(name, k) {
   name.innerHTML = "";
+  name.title = k.description || "";
   if (k.line > 0) {
     const a = document.createElement("a");
     a.href = "/source/" + k.file + "#L" + k.line; a.target = "_blank"; a.textContent = k.key;
     name.append(a);
   } else {
     name.textContent = k.key;
-    name.title = "not in the file: a change adds it";
+    name.title = (k.description ? k.description + "\n" : "") + "not in the file: a change adds it";
   }
 }
 
@@ -174,7 +175,12 @@ function build(keys) {
     const c = control(k);
     const name = row.insertCell(); name.className = "key";
     panel.rows.set(k.key, {row, name, control: c, k});
-    row.insertCell().append(c.span);
+    const cell = row.insertCell();
+    cell.append(c.span);
+    if (k.description) {
+      const about = document.createElement("div"); about.className = "about"; about.textContent = k.description;
+      cell.append(about);
+    }
     const def = row.insertCell(); def.className = "def"; def.textContent = k.default;
   }
 }
