@@ -1,11 +1,12 @@
 // tarnhud serve over plain HTTP: the safety rules (its own Host only, the
 // run's token for writes, bounded bodies, no paths from the client, 4xx for
-// bad requests), an edit changing one line and its undo, and a clean stop
-// on SIGTERM.
+// bad requests), an edit changing one line and its undo, a clean stop on
+// SIGTERM, and connections held open in every way leaving room for answers.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -14,8 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
+#include "tools/serve/connections.h"
+#include "tools/serve/server.h"
 #include "tools/serve/settings_edit.h"
 
 namespace {
@@ -363,6 +368,213 @@ TEST_F(ServeHttp, MalformedRequestsGetClientErrors) {
     const auto r = client_->Get("/api/keys");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 200);
+}
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A connection on plain sockets, for requests cpp-httplib's client would
+// not send and for connections held open.
+class Raw {
+public:
+    explicit Raw(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Raw() { ::close(fd_); }
+    Raw(const Raw&) = delete;
+    Raw& operator=(const Raw&) = delete;
+
+    bool send(const std::string& bytes) {
+        return connected_ && ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // What arrives within `timeout`, up to and with `until`.
+    std::string receive(milliseconds timeout, const std::string& until = "\r\n\r\n") {
+        const auto end = Clock::now() + timeout;
+        while (received_.find(until) == std::string::npos && !closed_ && wait(end)) {
+            char buffer[4096];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) closed_ = true;
+            if (n > 0) received_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return received_;
+    }
+    // Whether the server closes the connection within `timeout` (what it
+    // sends meanwhile is kept).
+    bool closedWithin(milliseconds timeout) {
+        receive(timeout, std::string(1, '\0') + "never");
+        return closed_;
+    }
+    std::string status() const { return received_.substr(0, received_.find('\r')); }
+
+private:
+    bool wait(Clock::time_point end) {
+        pollfd one{fd_, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now()).count();
+        return left > 0 && ::poll(&one, 1, static_cast<int>(left)) > 0;
+    }
+
+    int fd_;
+    bool connected_ = false, closed_ = false;
+    std::string received_;
+};
+
+std::string getRequest(const std::string& path, const std::string& host, const std::string& more = "") {
+    return "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\n" + more + "\r\n";
+}
+
+// Connections held open in every way a client can hold one, a hundred in
+// all: headers sent a byte every half second, idle keep-alive connections,
+// event streams. A request on a new connection is still answered at once;
+// the idle ones are closed to make room, the slow ones at their deadline,
+// and each client gets its share of streams only.
+TEST_F(ServeHttp, HeldConnectionsLeaveRoomForAnswers) {
+    constexpr int kSlow = 40, kIdle = 30, kStreams = 30;
+    const std::string slowRequest = getRequest("/api/keys", host_);
+    std::vector<std::unique_ptr<Raw>> slow, idle, streams;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.push_back(std::make_unique<Raw>(port_));
+        ASSERT_TRUE(slow.back()->send(slowRequest.substr(0, 1)));
+    }
+    for (int i = 0; i < kIdle; ++i) {
+        idle.push_back(std::make_unique<Raw>(port_));
+        ASSERT_TRUE(idle.back()->send(getRequest("/no/such/page", host_)));
+        idle.back()->receive(milliseconds(2000));
+        ASSERT_EQ(idle.back()->status(), "HTTP/1.1 404 Not Found");
+    }
+    int open = 0;
+    for (int i = 0; i < kStreams; ++i) {
+        streams.push_back(std::make_unique<Raw>(port_));
+        ASSERT_TRUE(streams.back()->send(getRequest("/events", host_)));
+        streams.back()->receive(milliseconds(2000));
+        open += streams.back()->status() == "HTTP/1.1 200 OK";
+        if (streams.back()->status() != "HTTP/1.1 200 OK") {
+            EXPECT_EQ(streams.back()->status(), "HTTP/1.1 503 Service Unavailable");
+            EXPECT_NE(streams.back()->receive(milliseconds(1000), "}").find("\"poll\":"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(open, tarnserve::StreamSlots::kStreamsPerClient);
+
+    for (const char* path : {"/api/keys", "/"}) {
+        const auto start = Clock::now();
+        httplib::Client fresh("127.0.0.1", port_);
+        const auto r = fresh.Get(path);
+        const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+        ASSERT_TRUE(r) << path;
+        EXPECT_EQ(r->status, 200) << path;
+        EXPECT_LT(took.count(), 1000) << path << " answered after " << took.count() << " ms";
+    }
+
+    // Threads were short: the connections idle longest were closed.
+    int idleClosed = 0;
+    for (auto* held : {&idle, &streams}) {
+        for (auto& c : *held) idleClosed += c->closedWithin(milliseconds(10));
+    }
+    EXPECT_GE(idleClosed, kSlow + kIdle + kStreams - tarnserve::kBusyConnections);
+
+    // The slow ones, still sending, are closed once their deadline passes.
+    const auto deadline = Clock::now() + tarnserve::kRequestDeadline + milliseconds(1000);
+    for (std::size_t sent = 1; Clock::now() < deadline && sent < slowRequest.size(); ++sent) {
+        std::this_thread::sleep_for(milliseconds(500));
+        for (auto& c : slow) c->send(slowRequest.substr(sent, 1));
+    }
+    int slowClosed = 0;
+    for (auto& c : slow) slowClosed += c->closedWithin(milliseconds(10));
+    EXPECT_EQ(slowClosed, kSlow);
+}
+
+// A stream's slot is the client's again once it closes the stream.
+TEST_F(ServeHttp, EventStreamSlotsComeBack) {
+    std::vector<std::unique_ptr<Raw>> streams;
+    for (int i = 0; i < tarnserve::StreamSlots::kStreamsPerClient; ++i) {
+        streams.push_back(std::make_unique<Raw>(port_));
+        streams.back()->send(getRequest("/events", host_));
+        streams.back()->receive(milliseconds(2000), "data: ");
+        EXPECT_EQ(streams.back()->status(), "HTTP/1.1 200 OK");
+    }
+    Raw refused(port_);
+    refused.send(getRequest("/events", host_));
+    refused.receive(milliseconds(2000));
+    EXPECT_EQ(refused.status(), "HTTP/1.1 503 Service Unavailable");
+
+    streams.pop_back();
+    std::string status;
+    for (const auto end = Clock::now() + milliseconds(2000); Clock::now() < end;) {
+        Raw again(port_);
+        again.send(getRequest("/events", host_));
+        again.receive(milliseconds(1000));
+        status = again.status();
+        if (status == "HTTP/1.1 200 OK") break;
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    EXPECT_EQ(status, "HTTP/1.1 200 OK");
+}
+
+TEST_F(ServeHttp, RequestsFromElsewhereAreRefused) {
+    const std::string origin = "http://" + host_;
+    const std::pair<std::string, const char*> cases[] = {
+        {getRequest("/events", host_, "Origin: http://evil.example\r\n"), "HTTP/1.1 403"},
+        {getRequest("/api/keys", host_, "Origin: null\r\n"), "HTTP/1.1 403"},
+        {getRequest("/api/keys", host_, "Host: evil.example\r\n"), "HTTP/1.1 400"},
+        {getRequest("/api/keys", "127.0.0.1"), "HTTP/1.1 403"},  // the port left out, and it is not 80
+        {getRequest("/api/keys", host_, "Origin: " + origin + "\r\n"), "HTTP/1.1 200"},
+    };
+    for (const auto& [request, status] : cases) {
+        EXPECT_EQ(rawStatus(port_, request).substr(0, std::string(status).size()), status) << request;
+    }
+}
+
+// The Host headers a server answers to: on port 80 also without the port,
+// as browsers send them there.
+TEST(ServeNames, PortEightyIsLeftOut) {
+    struct Case {
+        int port;
+        const char* host;
+        bool named;
+    };
+    const Case cases[] = {
+        {80, "127.0.0.1", true},       {80, "localhost:80", true}, {80, "[::1]", true},
+        {80, "box", true},             {8440, "127.0.0.1", false}, {8440, "localhost:8440", true},
+        {8440, "box:8440", true},      {8440, "box", false},       {80, "127.0.0.1:8440", false},
+    };
+    for (const Case& c : cases) {
+        const auto names = tarnserve::serverNames("127.0.0.1", c.port, {"box"});
+        EXPECT_EQ(names.count(c.host) == 1, c.named) << c.port << " " << c.host;
+    }
+}
+
+// Runs tarnhud with `args`, ended after 5 s; its exit code and what it
+// wrote, both streams together.
+std::pair<int, std::string> runTarnhud(const std::string& args) {
+    const std::string command = "timeout 5 '" + std::string(TARNHUD_CLI_PATH) + "' " + args + " 2>&1 </dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[512];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int status = pipe ? ::pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST_F(ServeHttp, RefusesABusyPortAndAFolderThatIsNoGameFolder) {
+    const std::string empty = (folder_ / "empty").string();
+    fs::create_directory(empty);
+    const std::pair<std::string, const char*> cases[] = {
+        {folder_.string() + " --port " + std::to_string(port_), "the port is in use by another program"},
+        {empty + " --port 0", "not a game folder"},
+        {(folder_ / "tarn_hud_zarvel").string() + " --port 0", "this looks like the asset folder itself"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto [code, out] = runTarnhud("serve " + args);
+        EXPECT_EQ(code, 2) << args;
+        EXPECT_NE(out.find(message), std::string::npos) << args << ": " << out;
+    }
 }
 
 }  // namespace

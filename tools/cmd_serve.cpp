@@ -1,8 +1,13 @@
 // tarnhud serve: the live preview page for a game folder, until Ctrl-C.
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include "simhost/utf8_path.h"
+#include "tools/check/check.h"
 #include "tools/cli.h"
 #include "tools/serve/server.h"
 #include "tools/system.h"
@@ -15,6 +20,9 @@ namespace fs = std::filesystem;
 
 constexpr int kDefaultPort = 8440;
 constexpr int kMaxPort = 65535;
+// After Ctrl-C, requests in flight get this long to end; the server stops
+// without one that does not.
+constexpr std::chrono::seconds kStopGrace{3};
 
 // The example scenarios beside the sources, by name.
 void addExamples(std::map<std::string, fs::path>& scenarios) {
@@ -57,8 +65,24 @@ int serveUntilStopped(tarnserve::ServeOptions options) {
     std::printf("tarnhud serve: %s (port %d; Ctrl-C stops)\n", server.address().c_str(), server.port());
     std::fflush(stdout);
 
-    stopSignal.onStop([&server] { server.stop(); });
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool served = false;
+    stopSignal.onStop([&] {
+        server.stop();
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, kStopGrace, [&] { return served; })) {
+            std::fputs("tarnhud serve: stopped with a request still running\n", stderr);
+            std::fflush(stdout);
+            std::_Exit(kDone);
+        }
+    });
     server.run();
+    {
+        std::lock_guard lock(mutex);
+        served = true;
+    }
+    ended.notify_all();
     stopSignal.close();
     server.stop();
     return kDone;
@@ -79,10 +103,7 @@ int runServe(const Args& args) {
     addServeOptions(app, options, scenario);
     if (const auto code = parseArgs(app, args)) return *code;
 
-    std::error_code ec;
-    if (!fs::is_directory(options.where.game_dir, ec)) {
-        return fail("serve", options.where.game_dir.string() + ": not a folder");
-    }
+    if (const auto notOne = tarncheck::notAGameFolder(options.where.game_dir)) return fail("serve", notOne->message);
     options.where.game_dir = fs::absolute(options.where.game_dir);
     addExamples(options.scenarios);
     if (!scenario.empty()) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct Report {
 // default game folder, the presets RADAR_TYPE does not pick are compared
 // with its own: edits there are not read (a note). Never throws; reads only.
 Report checkGameFolder(const std::filesystem::path& gameDir, const std::filesystem::path& defaults = {});
+
+// The finding for a folder that holds no asset folder (looking at folders
+// only, reading no file); none for a game folder.
+std::optional<Finding> notAGameFolder(const std::filesystem::path& gameDir);
 
 // Checks one dictionary file as the HUD would use it under the name
 // `asName` ("weaps.txd", ...): readable, holds every name the HUD looks up

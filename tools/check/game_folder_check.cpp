@@ -129,17 +129,20 @@ tarn::HudLayout readInForce(const fs::path& gameDir) {
 
 }  // namespace
 
+std::optional<Finding> notAGameFolder(const fs::path& gameDir) {
+    std::error_code ec;
+    if (fs::is_directory(gameDir / kAssetFolder, ec)) return std::nullopt;
+    const bool tooDeep = gameDir.filename() == kAssetFolder || fs::is_directory(gameDir / tarn::asset_path::kPresetFolderName, ec);
+    return Finding{"", 0, Level::error, "not-a-game-folder", "",
+                   gameDir.string() + ": not a game folder, it holds no " + kAssetFolder + " folder" +
+                       (tooDeep ? "; this looks like the asset folder itself: check the folder above it" : "")};
+}
+
 Report checkGameFolder(const fs::path& gameDir, const fs::path& defaults) {
     Report r;
     r.game_dir = gameDir;
-    std::error_code ec;
-    if (!fs::is_directory(gameDir / kAssetFolder, ec)) {
-        const bool tooDeep = gameDir.filename() == kAssetFolder || fs::is_directory(gameDir / tarn::asset_path::kPresetFolderName, ec);
-        r.findings.push_back(Finding{"", 0, Level::error, "not-a-game-folder", "",
-                                     gameDir.string() + ": not a game folder, it holds no " + kAssetFolder +
-                                         " folder" +
-                                         (tooDeep ? "; this looks like the asset folder itself: check the folder above it"
-                                                  : "")});
+    if (auto notOne = notAGameFolder(gameDir)) {
+        r.findings.push_back(std::move(*notOne));
         return r;
     }
     r.game_folder = true;

@@ -15,12 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "boundary/host_game.h"
+#include "tools/serve/connections.h"
 #include "tools/serve/editor.h"
 #include "tools/serve/file_watch.h"
 #include "tools/serve/findings.h"
 #include "tools/serve/page.h"
 #include "tools/serve/previewer.h"
 #include "tools/serve/settings_edit.h"
+#include "tools/serve/sockets.h"
 #include "tools/system.h"
 
 namespace tarnserve {
@@ -34,13 +36,14 @@ using nlohmann::json;
 constexpr std::size_t kMaxBody = 4096;
 // Pictures kept for the page to fetch after it has asked for a view.
 constexpr std::size_t kKeptPictures = 8;
-// An event stream without changes sends a comment this often, so a closed
-// page is noticed.
-constexpr std::chrono::milliseconds kEventIdle{5000};
+// An event stream looks for a change, and for its client gone, this often;
+// without changes it sends a comment every kTicksPerComment ticks, so that a proxy or
+// the browser keeps it open.
+constexpr std::chrono::milliseconds kEventTick{250};
+constexpr int kTicksPerComment = 20;
 constexpr const char* kTokenHeader = "X-Tarnhud-Token";
-// A request that stalls, or promises a body it does not send, is given up
-// after this long (the page's own requests take milliseconds).
-constexpr std::chrono::seconds kReadTimeout{1};
+// A page refused an event stream asks for the generation this often instead.
+constexpr int kPollMs = 500;
 
 std::string newToken() {
     std::random_device device;
@@ -119,7 +122,8 @@ struct PreviewServer::State {
     std::set<std::string> hosts;  // the Host headers that name this server
     Previewer previewer;
     FileWatch watch;
-    httplib::Server http;
+    StreamSlots streams;
+    GuardedServer http;
     int port = 0;
 
     std::mutex pictureMutex;
@@ -141,7 +145,6 @@ struct PreviewServer::State {
         return roots;
     }
 
-    bool allowedHost(const httplib::Request& req) const { return hosts.count(req.get_header_value("Host")) != 0; }
     bool allowedOrigin(const httplib::Request& req) const {
         if (!req.has_header("Origin")) return true;
         const std::string origin = req.get_header_value("Origin");
@@ -150,12 +153,14 @@ struct PreviewServer::State {
     }
 
     void routes();
+    httplib::Server::HandlerResponse admit(const httplib::Request& req, httplib::Response& res);
     void page(httplib::Response& res);
     void pageFile(const httplib::Request& req, httplib::Response& res);
     void view(const httplib::Request& req, httplib::Response& res);
     void picture(const httplib::Request& req, httplib::Response& res);
+    std::uint64_t keepPicture(std::string png);
     void source(const httplib::Request& req, httplib::Response& res);
-    void events(httplib::Response& res);
+    void events(const httplib::Request& req, httplib::Response& res);
     bool writeAllowed(const httplib::Request& req, httplib::Response& res);
     void answer(httplib::Response& res, const Reply& r) { reply(res, r.status, r.body); }
     fs::path pathOf(FileId file) const {
@@ -165,12 +170,7 @@ struct PreviewServer::State {
 
 void PreviewServer::State::routes() {
     http.set_payload_max_length(kMaxBody);
-    http.set_read_timeout(kReadTimeout);
-    http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (allowedHost(req)) return httplib::Server::HandlerResponse::Unhandled;
-        refuse(res, 403, "this server answers to its own address only");
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    http.setRequestCheck([this](const httplib::Request& req, httplib::Response& res) { return admit(req, res); });
     http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         refuse(res, 500, "internal error");
     });
@@ -185,7 +185,10 @@ void PreviewServer::State::routes() {
         reply(res, 200, findingsJson(files));
     });
     http.Get(R"(/source/(layout|preset))", [this](const httplib::Request& req, httplib::Response& res) { source(req, res); });
-    http.Get("/events", [this](const httplib::Request&, httplib::Response& res) { events(res); });
+    http.Get("/events", [this](const httplib::Request& req, httplib::Response& res) { events(req, res); });
+    http.Get("/api/generation", [this](const httplib::Request&, httplib::Response& res) {
+        reply(res, 200, json{{"generation", watch.generation()}});
+    });
     http.Post("/api/set", [this](const httplib::Request& req, httplib::Response& res) {
         if (writeAllowed(req, res)) answer(res, editor.set(json::parse(req.body, nullptr, false)));
     });
@@ -194,9 +197,28 @@ void PreviewServer::State::routes() {
     });
 }
 
+// Every request, once its headers are in: one Host naming this server, no
+// other site's page behind it, a body within bounds.
+httplib::Server::HandlerResponse PreviewServer::State::admit(const httplib::Request& req, httplib::Response& res) {
+    const auto refused = [&](int status, const std::string& message) {
+        refuse(res, status, message);
+        return httplib::Server::HandlerResponse::Handled;
+    };
+    if (req.get_header_value_count("Host") > 1) return refused(400, "a request names one Host");
+    if (hosts.count(req.get_header_value("Host")) == 0) {
+        return refused(403, "this server answers to its own address only");
+    }
+    if (!allowedOrigin(req)) return refused(403, "a request from another site's page");
+    if (req.get_header_value_count("Content-Length") > 1 ||
+        req.get_header_value<std::uint64_t>("Content-Length") > kMaxBody) {
+        return refused(413, "a request body is at most " + std::to_string(kMaxBody) + " bytes");
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+}
+
 void PreviewServer::State::page(httplib::Response& res) {
     json config{{"token", token}, {"generation", watch.generation()}, {"maxSide", kMaxServeSide},
-                {"scenario", options.firstScenario}};
+                {"scenario", options.firstScenario}, {"pollMs", kPollMs}};
     json scenarios = json::array();
     for (const auto& [name, file] : options.scenarios) scenarios.push_back(name);
     config["scenarios"] = scenarios;
@@ -237,14 +259,21 @@ void PreviewServer::State::view(const httplib::Request& req, httplib::Response& 
         calls.push_back({{"op", c.op}, {"label", c.label}, {"box", {c.left, c.top, c.right, c.bottom}}});
     }
     body["calls"] = std::move(calls);
-    if (v.error.empty()) {
-        std::lock_guard lock(pictureMutex);
-        const std::uint64_t id = nextPicture++;
-        pictures.emplace_back(id, std::move(v.png));
-        if (pictures.size() > kKeptPictures) pictures.pop_front();
-        body["picture"] = "/picture/" + std::to_string(id) + ".png";
-    }
+    if (v.error.empty()) body["picture"] = "/picture/" + std::to_string(keepPicture(std::move(v.png))) + ".png";
     reply(res, 200, body);
+}
+
+// A picture kept already, as many tabs of one view ask for, keeps its
+// number: the tabs fetching it never find it pushed out by their own copies.
+std::uint64_t PreviewServer::State::keepPicture(std::string png) {
+    std::lock_guard lock(pictureMutex);
+    for (const auto& [kept, bytes] : pictures) {
+        if (bytes == png) return kept;
+    }
+    const std::uint64_t id = nextPicture++;
+    pictures.emplace_back(id, std::move(png));
+    if (pictures.size() > kKeptPictures) pictures.pop_front();
+    return id;
 }
 
 void PreviewServer::State::picture(const httplib::Request& req, httplib::Response& res) {
@@ -288,29 +317,43 @@ void PreviewServer::State::source(const httplib::Request& req, httplib::Response
     res.set_content(html, "text/html; charset=utf-8");
 }
 
-void PreviewServer::State::events(httplib::Response& res) {
+void PreviewServer::State::events(const httplib::Request& req, httplib::Response& res) {
+    const std::string client = req.remote_addr;
+    if (!streams.take(client)) {
+        // The page then asks /api/generation every `poll` milliseconds.
+        res.set_header("Retry-After", "5");
+        return reply(res, 503, json{{"error", "this client holds its share of event streams"}, {"poll", kPollMs}});
+    }
     res.set_header("Cache-Control", "no-store");
-    auto seen = std::make_shared<std::uint64_t>(0);
+    struct Seen {
+        std::uint64_t generation = 0;
+        int quietTicks = 0;
+    };
+    auto seen = std::make_shared<Seen>();
     res.set_chunked_content_provider("text/event-stream", [this, seen](std::size_t, httplib::DataSink& sink) {
-        const std::uint64_t now = *seen == 0 ? watch.generation() : watch.waitPast(*seen, kEventIdle);
+        const std::uint64_t now =
+            seen->generation == 0 ? watch.generation() : watch.waitPast(seen->generation, kEventTick);
         if (watch.stopped()) {
             sink.done();
             return false;
         }
-        std::string message = ": idle\n\n";
-        if (now != *seen) message = "data: " + std::to_string(now) + "\n\n";
-        *seen = now;
-        return sink.write(message.data(), message.size());
-    });
+        if (!sink.is_writable()) return false;
+        std::string message;
+        if (now != seen->generation) {
+            message = "data: " + std::to_string(now) + "\n\n";
+            seen->quietTicks = 0;
+        } else if (++seen->quietTicks == kTicksPerComment) {
+            message = ": idle\n\n";
+            seen->quietTicks = 0;
+        }
+        seen->generation = now;
+        return message.empty() || sink.write(message.data(), message.size());
+    }, [this, client](bool) { streams.give(client); });
 }
 
 bool PreviewServer::State::writeAllowed(const httplib::Request& req, httplib::Response& res) {
     if (!sameSecret(req.get_header_value(kTokenHeader), token)) {
         refuse(res, 403, "a write needs this run's token");
-        return false;
-    }
-    if (!allowedOrigin(req)) {
-        refuse(res, 403, "a write from another site");
         return false;
     }
     return true;
@@ -331,14 +374,13 @@ bool PreviewServer::bind(std::string& error) {
     s.port = s.options.port == 0 ? s.http.bind_to_any_port(s.options.host)
                                  : (s.http.bind_to_port(s.options.host, s.options.port) ? s.options.port : -1);
     if (s.port <= 0) {
-        error = "cannot listen on " + s.options.host + ":" + std::to_string(s.options.port);
+        error = "cannot listen on " + urlHost(s.options.host) + ":" + std::to_string(s.options.port) + ": " +
+                sockets::listenProblem(s.options.host, s.options.port);
         return false;
     }
-    const std::string port = ":" + std::to_string(s.port);
-    s.hosts = {urlHost(s.options.host) + port, "localhost" + port, "127.0.0.1" + port, "[::1]" + port};
-    if (isWildcard(s.options.host)) {
-        for (const std::string& name : tarncli::sys::machineNames()) s.hosts.insert(name + port);
-    }
+    s.http.widenBacklog();
+    s.hosts = serverNames(s.options.host, s.port,
+                          isWildcard(s.options.host) ? tarncli::sys::machineNames() : std::vector<std::string>{});
     return true;
 }
 
@@ -352,7 +394,20 @@ void PreviewServer::run() { state_->http.listen_after_bind(); }
 
 void PreviewServer::stop() {
     state_->watch.stop();
-    state_->http.stop();
+    state_->http.shutDownAll();
+}
+
+std::set<std::string> serverNames(const std::string& host, int port, const std::vector<std::string>& machineNames) {
+    std::vector<std::string> names{urlHost(host), "localhost", "127.0.0.1", "[::1]"};
+    names.insert(names.end(), machineNames.begin(), machineNames.end());
+    const std::string suffix = ":" + std::to_string(port);
+    std::set<std::string> hosts;
+    for (const std::string& name : names) {
+        hosts.insert(name + suffix);
+        // A browser leaves the scheme's own port out of the Host header.
+        if (port == kHttpPort) hosts.insert(name);
+    }
+    return hosts;
 }
 
 }  // namespace tarnserve

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "simhost/scenario.h"
 
@@ -39,5 +41,13 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// HTTP's own port, which Host and Origin headers leave out.
+constexpr int kHttpPort = 80;
+
+// The Host headers that name a server listening on `host`:`port`: its
+// address, the loopback names and `machineNames`, with the port, and also
+// without it on kHttpPort.
+std::set<std::string> serverNames(const std::string& host, int port, const std::vector<std::string>& machineNames);
 
 }  // namespace tarnserve
