@@ -1,8 +1,8 @@
 // The whole boundary between the plugin and the host game: every host
-// operation and host variable the HUD uses, grouped by what they are for.
-// Element files include this header and nothing else from the host. The
-// plain variables are rows of host_variables.def, included here for their
-// getters.
+// operation and host variable the HUD uses, and the host's numbers. Element
+// files include this header and nothing else from the host. The plain
+// variables are rows of host_variables.def, the operations rows of
+// host_operations.def, included here for HostGame's virtuals.
 //
 // Units: positions and sizes in pixels unless a note says otherwise; times in
 // milliseconds of the host clock; texts are the host's 16-bit characters.
@@ -104,6 +104,36 @@ constexpr std::int32_t kR = 0x52;
 constexpr std::int32_t kX = 0x58;
 constexpr std::int32_t kLeftControl = 0xA2;
 }  // namespace virtual_key
+
+// The host's steps that handler lists are attached to, numbered as the host
+// passes them to the platform's dispatcher, and whether a call comes just
+// before or just after the step.
+enum class HostEvent : std::int32_t { rendererReady, hudDraw, overlayDraw, rendererShutdown, frameProcess };
+enum class EventTiming : std::int32_t { before, after };
+
+// The one-byte return instruction of the host's processor, and the four
+// bytes written at a host HUD routine's entry to switch it off.
+constexpr std::uint8_t kReturnOpcode = 0xC3;
+constexpr std::uint8_t kRoutineSwitchedOff[] = {kReturnOpcode, 0x00, 0x00, 0x00};
+
+// open_stream's type and mode.
+namespace stream_type {
+constexpr std::int32_t kFileName = 2;  // the path is a file name
+}  // namespace stream_type
+namespace stream_mode {
+constexpr std::int32_t kRead = 1;
+}  // namespace stream_mode
+
+// Chunk types of find_stream_chunk.
+namespace stream_chunk {
+constexpr std::uint32_t kTextureDictionary = 0x16;
+}  // namespace stream_chunk
+
+// Values of host_mode_value the HUD tests.
+namespace host_mode {
+constexpr std::int32_t kNarrowVehicleName = 3;  // the vehicle name narrowed
+constexpr std::int32_t kNarrowTexts = 4;        // the vehicle name narrowed, the zone name at a fixed scale, titles compact
+}  // namespace host_mode
 
 // ---------------------------------------------------------------------------
 // Host records
@@ -290,106 +320,10 @@ public:
 #define TARN_OWN(name)
 #include "boundary/host_variables.def"
 
-    // --- Player and world -------------------------------------------------
-    virtual std::span<PlayerRecord> player_records() = 0;
-    virtual CharacterRecord* player_character() = 0;      // the current player's; may be null
-    virtual CharacterRecord* player0_character_ptr() = 0; // the first player's; may be null
-    virtual VehicleRecord* player_vehicle() = 0;          // may be null (on foot)
-    virtual bool vehicle_test_character(VehicleRecord* vehicle, CharacterRecord* character) = 0;
-    virtual const WeaponInfo* weapon_info(std::int32_t weapon_type) = 0;  // null: no such type
-    virtual bool ammo_display_suppressed() = 0;
-    virtual std::span<const std::uint8_t> pad_state_bytes() = 0;  // bytes 3 and 4 are the HUD's
-
-    // --- Cameras and controllers ------------------------------------------
-    virtual std::span<const CameraRecord> cameras() = 0;
-    virtual std::span<const ControllerRecord> controllers() = 0;  // 0 and 1
-    virtual bool controller_test(std::int32_t controller) = 0;
-
-    // --- Radar --------------------------------------------------------------
-    virtual void draw_radar_content() = 0;          // the host's radar picture
-    virtual void draw_radar_overlay() = 0;          // the host's blips over it
-    virtual void draw_radar_extra() = 0;            // one more host radar item
-
-    // --- Radio ----------------------------------------------------------------
-    virtual void audio_radio_request(std::int32_t value) = 0;  // on the host's audio object
-
-    // --- Messages -------------------------------------------------------------
-    virtual std::span<const char16_t> subtitle_text() = 0;  // kSubtitleChars; empty when [0] is 0
-    virtual std::span<char16_t> big_message_text(std::size_t slot) = 0;  // slot < 6, kBigMessageChars
-    virtual std::span<float> message_slide_values() = 0;   // one per slot
-    virtual std::span<float> message_in_use_times() = 0;   // one per slot
-    virtual std::span<const std::byte> placed_text_records() = 0;  // 48 records of 244 bytes
-
-    // --- Text box -------------------------------------------------------------
-    virtual std::span<const char16_t> text_box_text() = 0;   // kTextBoxChars
-    virtual std::span<char16_t> text_box_previous_text() = 0;
-    virtual std::span<char16_t> text_box_shown_text() = 0;
-    virtual void audio_event(std::int32_t event, std::int32_t value) = 0;  // on the host's audio object
-    virtual bool wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) = 0;
-    virtual void wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) = 0;
-    virtual std::uint32_t wide_length(const char16_t* text, std::uint32_t max_chars) = 0;
-
-    // --- Phone: clock, timer and counters --------------------------------------
-    virtual const OnscreenTimer& onscreen_timer() = 0;
-    virtual std::span<const OnscreenCounter> onscreen_counters() = 0;  // 3
-    virtual std::span<std::uint8_t> counter_shown_flags() = 0;         // 3
-
-    // --- Text: one global state kept until changed --------------------------
-    virtual void set_text_scale(float x, float y) = 0;  // pixels per glyph unit
-    virtual void set_text_colour(Rgba colour) = 0;
-    virtual void set_text_edge(std::int32_t size) = 0;  // outline pixels, 0 off
-    virtual void set_text_edge_colour(Rgba colour) = 0;
-    virtual void set_text_font(std::int32_t font) = 0;  // 0, 1 or 2
-    virtual void set_text_right_align(bool on) = 0;     // x is where the text ends
-    virtual void set_text_centre(bool on) = 0;          // x is the centre of each line
-    virtual void set_text_proportional(bool on) = 0;
-    virtual void set_text_background(bool on) = 0;
-    virtual void set_text_background_colour(Rgba colour) = 0;
-    virtual void set_text_option_a(bool on) = 0;
-    virtual void set_text_option_b(bool on) = 0;
-    virtual void text_option_c() = 0;
-    virtual void set_text_wrap_x(float x) = 0;          // pixels
-    virtual void set_text_centre_width(float width) = 0;// pixels
-    virtual void set_text_right_wrap(float x) = 0;      // pixels
-    virtual void set_text_alpha(float alpha) = 0;       // 0..255
-    virtual void set_text_rotation(float radians) = 0;
-    virtual void set_text_rotation_centre(float x, float y) = 0;
-    virtual void print_text(float x, float y, std::u16string_view text) = 0;
-    virtual void print_text_variant(float x, float y, std::u16string_view text) = 0;
-    // Widens 8-bit text into dst; writes at most dst.size() characters, the last a 0.
-    virtual void widen_text(std::string_view src, std::span<char16_t> dst) = 0;
-
-    // --- Sprites and render states ------------------------------------------
-    virtual void sprite_init(Sprite& sprite) = 0;     // constructor: empty sprite
-    virtual void sprite_release(Sprite& sprite) = 0;  // destructor
-    virtual void draw_sprite_rect(const Sprite& sprite, Rect rect, Rgba colour) = 0;
-    // Texture coordinates of the top-left, top-right, bottom-left and bottom-right corners.
-    virtual void draw_sprite_rect_uv(const Sprite& sprite, Rect rect, Rgba colour, float u0, float v0,
-                                     float u1, float v1, float u2, float v2, float u3, float v3) = 0;
-    // Corners in the order (left, bottom), (right, bottom), (left, top), (right, top).
-    virtual void draw_sprite_quad(const Sprite& sprite, Point p0, Point p1, Point p2, Point p3,
-                                  Rgba colour) = 0;
-    virtual void draw_filled_rect(Rect rect, Rgba colour) = 0;
-    // A quad of the raster of render state 1, centred on (x, y) with half sizes.
-    virtual void draw_raster_quad(float x, float y, float z, float half_width, float half_height,
-                                  std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int16_t intensity,
-                                  float recip_z, std::uint8_t alpha) = 0;
-    virtual void set_render_state(std::int32_t state, std::uintptr_t value) = 0;
-
-    // --- Texture dictionaries -------------------------------------------------
-    virtual HostStream* open_stream(std::int32_t type, std::int32_t mode, const char* path) = 0;  // null: cannot open
-    virtual bool find_stream_chunk(HostStream* stream, std::uint32_t type, std::uint32_t* length,
-                                   std::uint32_t* version) = 0;  // length, version may be null
-    virtual HostTexDictionary* read_texture_dictionary(HostStream* stream) = 0;  // null: none read
-    virtual void close_stream(HostStream* stream, void* data) = 0;
-    virtual HostTexDictionary* current_texture_dictionary() = 0;  // the host's own
-    virtual HostTexture* find_texture(HostTexDictionary* dictionary, const char* name) = 0;  // null: not found
-    virtual void destroy_texture_dictionary(HostTexDictionary* dictionary) = 0;
-
-    // --- The host's own HUD routines (entries patched to switch them off) -------
-    virtual std::uint8_t* host_hud_routine_1() = 0;  // entry address in the loaded image
-    virtual std::uint8_t* host_hud_routine_2() = 0;
-    virtual std::uint8_t* host_hud_routine_3() = 0;
+    // --- Every other operation: one virtual each, from the rows of
+    // host_operations.def.
+#define TARN_OP(kind, result, name, parameters, arguments, traced) virtual result name parameters = 0;
+#include "boundary/host_operations.def"
 };
 
 }  // namespace tarn

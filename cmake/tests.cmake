@@ -17,9 +17,10 @@ list(APPEND TARNHUD_TEST_SOURCES ${TARNHUD_TEST_SYSTEM_SOURCES})
 if(WIN32)
   # On Windows: every test but those that start tarnhud through a POSIX
   # shell or fork (the Windows tarnhud's output is compared with the Linux
-  # one's, command by command, in windows_tests.cmake).
+  # one's, command by command, in windows_tests.cmake), and the safe
+  # writer's, which make their files with POSIX calls.
   list(FILTER TARNHUD_TEST_SOURCES EXCLUDE REGEX
-    "/tests/([a-z]+_cli_test|render_preview_test|serve_http_test|overlays_radio_test)\\.cpp$")
+    "/tests/([a-z]+_cli_test|render_preview_test|serve_http_test|overlays_radio_test|safe_write_[a-z_]*test)\\.cpp$")
 endif()
 # A module that loads but is no plugin, for the host to refuse.
 add_library(tarnhud_not_a_plugin MODULE ${CMAKE_SOURCE_DIR}/tests/programs/not_a_plugin.cpp)

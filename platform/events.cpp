@@ -31,13 +31,13 @@ Event* eventById(std::int32_t id) {
 // The host calls this from its own code: nothing may unwind into it.
 void dispatch(std::int32_t event, std::int32_t timing) noexcept {
     if (Event* e = eventById(event)) {
-        e->run(timing == 0 ? Timing::before : Timing::after);
+        e->run(static_cast<Timing>(timing) == Timing::before ? Timing::before : Timing::after);
     }
 }
 
 void attachToHost() {
     if (g_attached) return;
-    TarnHostLink* link = sys::findHostLink();
+    TarnHostLink* link = acceptedHostLink();
     if (link == nullptr || link->attach_events == nullptr) return;
     link->attach_events(&dispatch);
     g_attached = true;

@@ -9,12 +9,63 @@
 namespace tarn::platform {
 
 namespace {
+
+// For the module: the refusal's sentence, and whether the host was told it.
+constinit char g_refusal[160] = {};
+constinit bool g_refusalTold = false;
+
+// Appends text or a number to g_refusal; nothing past its end.
+void append(std::size_t& at, const char* text) {
+    while (*text != '\0' && at + 1 < sizeof g_refusal) g_refusal[at++] = *text++;
+    g_refusal[at] = '\0';
+}
+void append(std::size_t& at, std::uint32_t number) {
+    char digits[10];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    char text[11];
+    for (std::size_t i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
+    text[n] = '\0';
+    append(at, text);
+}
+
 TarnHostLink& link() {
-    TarnHostLink* l = sys::findHostLink();
+    TarnHostLink* l = acceptedHostLink();
     if (l == nullptr || l->game == nullptr) std::abort();  // loaded outside a host: nothing can work
     return *l;
 }
+
 }  // namespace
+
+const char* linkRefusal(const TarnHostLink& l) {
+    if (l.version == kTarnHostLinkVersion && l.size == sizeof(TarnHostLink)) return nullptr;
+    std::size_t at = 0;
+    append(at, "the host's link is version ");
+    append(at, l.version);
+    append(at, " of ");
+    append(at, l.size);
+    append(at, " bytes; this plugin takes version ");
+    append(at, kTarnHostLinkVersion);
+    append(at, " of ");
+    append(at, static_cast<std::uint32_t>(sizeof(TarnHostLink)));
+    append(at, " bytes");
+    return g_refusal;
+}
+
+TarnHostLink* acceptedHostLink() {
+    TarnHostLink* l = sys::findHostLink();
+    if (l == nullptr) return nullptr;
+    const char* why = linkRefusal(*l);
+    if (why == nullptr) return l;
+    if (!g_refusalTold && l->refuse != nullptr) l->refuse(why);
+    g_refusalTold = true;
+    return nullptr;
+}
+
+bool hostLinked() { return acceptedHostLink() != nullptr; }
 
 HostGame& host() { return *link().game; }
 

@@ -15,10 +15,10 @@
 
 namespace tarn::platform {
 
-// Which host step an event list is attached to.
-enum class EventId : std::int32_t { rendererReady, hudDraw, overlayDraw, rendererShutdown, frameProcess };
-// Whether a handler list runs just before or just after the host's step.
-enum class Timing : std::int32_t { before, after };
+// Which host step an event list is attached to, and whether a handler list
+// runs just before or just after it: the host's numbers (host_game.h).
+using EventId = HostEvent;
+using Timing = EventTiming;
 
 using Handler = std::function<void()>;
 
@@ -48,6 +48,9 @@ extern constinit Event frameProcess;      // once per host frame, its processing
 
 // The running host game.
 HostGame& host();
+// Whether a host game runs whose link this build takes. A plugin loaded
+// beside a host of another build does nothing; the host is told why.
+bool hostLinked();
 
 // The operating system's key-state query: bit 15 set while the key is down.
 std::int16_t GetKeyState(std::int32_t virtualKey);
@@ -89,7 +92,9 @@ using FileStorage = std::vector<char, CacheLineAllocator<char>>;
 // Reads the file at `path` from its start into `storage` with one open and
 // one close, growing `storage` (never shrinking it) until the whole file
 // fits; `size` gets the number of bytes read. The file is opened read-only,
-// denying other programs no access to it. `path` is UTF-8 on every system.
+// denying other programs no access to it, and without waiting: anything but
+// a regular file (a folder, FIFO or device) is not opened. `path` is UTF-8
+// on every system.
 FileRead readWholeFile(const char* path, FileStorage& storage, std::size_t& size);
 
 // The folder of the host's executable, up to and including its last separator.

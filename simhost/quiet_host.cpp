@@ -7,29 +7,25 @@
 
 namespace tarnhost {
 
-namespace quiet_detail {
-
-HostTexture* QuietHost::find_texture(HostTexDictionary* dictionary, const char* name) {
+tarn::HostTexture* QuietHost::find_texture(tarn::HostTexDictionary* dictionary, const char* name) {
     const std::string_view wanted = name != nullptr ? name : "";
     for (const FoundTexture& f : found_) {
         if (f.dictionary == dictionary && f.name == wanted) return f.texture;
     }
-    const InHost in(calls_);
-    HostTexture* texture = host_.find_texture(dictionary, name);
+    const InTarget in = inTargetMark();
+    tarn::HostTexture* texture = ForwardingHost::find_texture(dictionary, name);
     found_.push_back(FoundTexture{dictionary, std::string(wanted), texture});
     return texture;
 }
 
-HostTexDictionary* QuietHost::read_texture_dictionary(HostStream* stream) {
-    const InHost in(calls_);
+tarn::HostTexDictionary* QuietHost::read_texture_dictionary(tarn::HostStream* stream) {
     found_.clear();
-    return host_.read_texture_dictionary(stream);
+    return ForwardingHost::read_texture_dictionary(stream);
 }
 
-void QuietHost::destroy_texture_dictionary(HostTexDictionary* dictionary) {
-    const InHost in(calls_);
+void QuietHost::destroy_texture_dictionary(tarn::HostTexDictionary* dictionary) {
     found_.clear();
-    host_.destroy_texture_dictionary(dictionary);
+    ForwardingHost::destroy_texture_dictionary(dictionary);
 }
 
 bool QuietHost::wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) {
@@ -54,8 +50,6 @@ std::uint32_t QuietHost::wide_length(const char16_t* text, std::uint32_t max_cha
 
 void QuietHost::widen_text(std::string_view src, std::span<char16_t> dst) { widenLatin1(src, dst); }
 
-}  // namespace quiet_detail
-
 bool runDemoToItsEnd(SimHost& host, const std::filesystem::path& module, std::string& error) {
     if (!host.loadPlugin(module, error)) return false;
     host.rendererReady();
@@ -68,7 +62,7 @@ bool runDemoToItsEnd(SimHost& host, const std::filesystem::path& module, std::st
 
 QuietHost::~QuietHost() {
     TarnHostLink* link = tarnhost_link();
-    if (link != nullptr && link->game == this) link->game = &host_;
+    if (link != nullptr && link->game == this) link->game = &host_.recorded();
 }
 
 void speakThrough(QuietHost& quiet) {

@@ -22,26 +22,28 @@ TarnHostLink g_link{};
 std::int16_t linkKeyState(std::int32_t vk) { return g_current != nullptr ? g_current->keyState(vk) : 0; }
 
 constexpr std::size_t kRoutineStride = 64;   // bytes between the three routine entries
-constexpr std::uint8_t kReturnOpcode = 0xC3;
 // A routine's first bytes as the host ships them: push ebp; mov ebp, esp; ...
 constexpr std::uint8_t kRoutinePrologue[] = {0x55, 0x89, 0xE5, 0x83, 0xEC, 0x18};
 
 constexpr TraceOpId kRoutineOps[] = {TraceOpId::host_hud_routine_1, TraceOpId::host_hud_routine_2,
                                      TraceOpId::host_hud_routine_3};
 
-// Event numbers as the platform's dispatcher knows them.
-enum : std::int32_t { kRendererReady = 0, kHudDraw = 1, kOverlayDraw = 2, kRendererShutdown = 3, kFrameProcess = 4 };
+using tarn::HostEvent;
 
-TraceEvent traceEventOf(std::int32_t event) {
+TraceEvent traceEventOf(HostEvent event) {
     switch (event) {
-    case kRendererReady: return TraceEvent::rendererReady;
-    case kHudDraw: return TraceEvent::hudDraw;
-    case kOverlayDraw: return TraceEvent::overlayDraw;
-    case kRendererShutdown: return TraceEvent::rendererShutdown;
-    case kFrameProcess: return TraceEvent::frameProcess;
-    default: return TraceEvent::none;
+    case HostEvent::rendererReady: return TraceEvent::rendererReady;
+    case HostEvent::hudDraw: return TraceEvent::hudDraw;
+    case HostEvent::overlayDraw: return TraceEvent::overlayDraw;
+    case HostEvent::rendererShutdown: return TraceEvent::rendererShutdown;
+    case HostEvent::frameProcess: return TraceEvent::frameProcess;
     }
+    return TraceEvent::none;
 }
+
+// The dispatcher's arguments: the event's and the timing's numbers.
+std::int32_t number(HostEvent event) { return static_cast<std::int32_t>(event); }
+std::int32_t number(tarn::EventTiming timing) { return static_cast<std::int32_t>(timing); }
 
 }  // namespace
 
@@ -50,22 +52,6 @@ SimHost* currentHost() { return g_current; }
 SimHost::SimHost(std::filesystem::path gameFolder) : game_folder_(std::move(gameFolder)) {
     // The host's executable stands in the game folder, under a Windows-like name.
     executable_path_ = utf8Path(game_folder_ / "tarngame.exe");
-    host_dictionary_ = std::make_unique<SimDictionary>();
-    host_dictionary_->host_own = true;
-    // The host's own textures: none carries a name the plugin looks up.
-    const struct {
-        const char* name;
-        std::uint8_t r, g, b;
-    } own[] = {{"radardisc", 40, 60, 40}, {"hostarrow", 240, 240, 240}, {"hostfont", 255, 255, 255}};
-    for (const auto& t : own) {
-        auto texture = std::make_shared<SimTexture>();
-        texture->name = t.name;
-        texture->width = 8;
-        texture->height = 8;
-        for (int i = 0; i < 64; ++i) texture->rgba.insert(texture->rgba.end(), {t.r, t.g, t.b, 255});
-        texture->head.raster = reinterpret_cast<tarn::HostRaster*>(&texture->raster);
-        host_dictionary_->textures.push_back(std::move(texture));
-    }
 }
 
 SimHost::~SimHost() {
@@ -92,7 +78,13 @@ bool SimHost::copyModule(const std::filesystem::path& module, std::string& error
 
 void SimHost::offerLink() {
     g_current = this;
-    g_link.game = this;
+    refusal_.clear();
+    g_link.version = link_version;
+    g_link.size = link_size;
+    g_link.refuse = [](const char* reason) {
+        if (g_current != nullptr) g_current->refusal_ = reason != nullptr ? reason : "";
+    };
+    g_link.game = &recording_;
     g_link.executable_path = executable_path_.c_str();
     g_link.key_state = &linkKeyState;
     g_link.attach_events = [](TarnEventDispatch d) {
@@ -122,9 +114,17 @@ bool SimHost::loadPlugin(const std::filesystem::path& module, std::string& error
     module_ = sys::loadModule(module_copy_, why);
     current_event_ = TraceEvent::none;
     if (module_ == nullptr) {
-        error = utf8Path(module) + ": cannot load the plugin module: " + why;
+        // A plugin of another build refuses the load where its system lets
+        // it (Windows); elsewhere it loads and does nothing.
+        error = utf8Path(module) + (refusal_.empty() ? ": cannot load the plugin module: " + why
+                                                     : ": the plugin refuses this host: " + refusal_);
         g_current = nullptr;
         std::filesystem::remove(module_copy_, ec);
+        return false;
+    }
+    if (!refusal_.empty()) {
+        unloadPlugin();
+        error = utf8Path(module) + ": the plugin refuses this host: " + refusal_;
         return false;
     }
     if (dispatch_ == nullptr) {
@@ -152,32 +152,32 @@ void SimHost::unloadPlugin() {
     std::filesystem::remove(module_copy_, ec);
 }
 
-void SimHost::fire(std::int32_t event, const std::function<void()>& hostStep) {
+void SimHost::fire(HostEvent event, const std::function<void()>& hostStep) {
     current_event_ = traceEventOf(event);
-    if (dispatch_ != nullptr) dispatch_(event, 0);
+    if (dispatch_ != nullptr) dispatch_(number(event), number(tarn::EventTiming::before));
     hostStep();
-    if (dispatch_ != nullptr) dispatch_(event, 1);
+    if (dispatch_ != nullptr) dispatch_(number(event), number(tarn::EventTiming::after));
     current_event_ = TraceEvent::none;
 }
 
 void SimHost::rendererReady() {
     syncNames(true);
-    fire(kRendererReady, [] {});
+    fire(HostEvent::rendererReady, [] {});
     syncNames(false);
 }
 
 void SimHost::rendererShutdown() {
     syncNames(true);
-    fire(kRendererShutdown, [] {});
+    fire(HostEvent::rendererShutdown, [] {});
     syncNames(false);
 }
 
 void SimHost::runFrame() {
     ++frame_;
     syncNames(true);
-    fire(kFrameProcess, [] {});
-    fire(kHudDraw, [this] { runHostHudRoutines(); });
-    fire(kOverlayDraw, [] {});
+    fire(HostEvent::frameProcess, [] {});
+    fire(HostEvent::hudDraw, [this] { runHostHudRoutines(); });
+    fire(HostEvent::overlayDraw, [] {});
     syncNames(false);
 
     state.frame_counter = static_cast<std::uint8_t>(state.frame_counter + 1);
@@ -220,8 +220,12 @@ std::uint8_t* SimHost::routineEntry(int which) const {
 
 bool SimHost::hudRoutineRuns(int which) const {
     const std::uint8_t* entry = routineEntry(which);
-    return entry != nullptr && entry[0] != kReturnOpcode;
+    return entry != nullptr && entry[0] != tarn::kReturnOpcode;
 }
+
+std::uint8_t* SimHost::host_hud_routine_1() { return routineEntry(0); }
+std::uint8_t* SimHost::host_hud_routine_2() { return routineEntry(1); }
+std::uint8_t* SimHost::host_hud_routine_3() { return routineEntry(2); }
 
 void SimHost::runHostHudRoutines() {
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,8 @@
 // The simulated host game: keeps every host variable, implements every host
-// operation, loads the plugin module as the game's plugin loader does, fires
-// the host's events and records every call the plugin makes as a trace.
+// operation, loads the plugin module as the game's plugin loader does and
+// fires the host's events; its recorder (trace_recorder.h) records every call
+// the plugin makes as a trace, its store (texture_store.h) keeps the
+// dictionaries, streams and sprites.
 #pragma once
 
 #include <array>
@@ -13,8 +15,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -23,8 +23,10 @@
 #include "simhost/sim_state.h"
 #include "simhost/system.h"
 #include "simhost/temp_folder.h"
+#include "simhost/texture_store.h"
 #include "simhost/textures.h"
 #include "simhost/trace.h"
+#include "simhost/trace_recorder.h"
 
 namespace tarnhost {
 
@@ -51,7 +53,7 @@ struct HostCounters {
     std::array<std::int64_t, 256> key_queries{};  // key-state queries by virtual-key code
 };
 
-class SimHost final : public tarn::HostGame {
+class SimHost final : public tarn::HostGame, public TraceRecorder {
 public:
     // gameFolder: the folder the host's executable stands in (holds tarn_hud_zarvel).
     explicit SimHost(std::filesystem::path gameFolder);
@@ -60,12 +62,11 @@ public:
     SimHost& operator=(const SimHost&) = delete;
 
     SimState state;
-    Trace trace;
     HostCounters counters;
-    bool tracing = true;
-    // For tests: called with the name of each traced operation the plugin
-    // calls, before it runs; what it throws, the operation throws.
-    std::function<void(std::string_view op)> fault;
+    // The version and size the host's link says it has: for tests, a host of
+    // another build.
+    std::uint32_t link_version = kTarnHostLinkVersion;
+    std::uint32_t link_size = sizeof(TarnHostLink);
 
     // Loads the plugin module (its global objects subscribe its handlers).
     // A fresh copy of the file is loaded each time, so each host gets fresh
@@ -80,7 +81,6 @@ public:
     void rendererShutdown();
     // One frame: frameProcess, hudDraw, overlayDraw; then the clock advances.
     void runFrame();
-    std::int32_t frameNumber() const { return frame_; }
 
     // Whether each of the host's three HUD routines still runs (its entry is
     // not a return instruction).
@@ -89,16 +89,17 @@ public:
     // The key-state query as the host's keyboard answers it.
     std::int16_t keyState(std::int32_t virtualKey);
 
-    // Live dictionaries by handle, and the texture behind a handle or raster.
-    std::shared_ptr<const SimTexture> textureOf(const tarn::HostTexture* texture) const;
-    std::shared_ptr<const SimTexture> textureOfRaster(std::uintptr_t raster) const;
-    SimDictionary* hostDictionary() { return host_dictionary_.get(); }
-    // Live sprites that hold a texture, and those of them whose texture
-    // belongs to no live dictionary (left pointing into a destroyed one).
-    std::int64_t spriteReferences() const;
-    std::int64_t danglingSpriteReferences() const;
-    // The live sprites in the order they were constructed.
-    const std::vector<tarn::Sprite*>& sprites() const { return sprites_; }
+    // The host the plugin talks to: this one behind its recorder.
+    tarn::HostGame& recorded() { return recording_; }
+
+    // The dictionaries, streams and sprites, and what they tell.
+    const TextureStore& store() const { return store_; }
+    std::shared_ptr<const SimTexture> textureOf(const tarn::HostTexture* texture) const { return store_.textureOf(texture); }
+    std::shared_ptr<const SimTexture> textureOfRaster(std::uintptr_t raster) const { return store_.textureOfRaster(raster); }
+    SimDictionary* hostDictionary() { return store_.hostDictionary(); }
+    std::int64_t spriteReferences() const { return store_.spriteReferences(); }
+    std::int64_t danglingSpriteReferences() const { return store_.danglingSpriteReferences(); }
+    const std::vector<tarn::Sprite*>& sprites() const { return store_.sprites(); }
 
     // The host executable's stand-in path, inside the game folder.
     const std::string& executablePath() const { return executable_path_; }
@@ -115,101 +116,22 @@ public:
 #include "boundary/host_variables.def"
 
 
-    std::span<tarn::PlayerRecord> player_records() override;
-    tarn::CharacterRecord* player_character() override;
-    tarn::CharacterRecord* player0_character_ptr() override;
-    tarn::VehicleRecord* player_vehicle() override;
-    bool vehicle_test_character(tarn::VehicleRecord* vehicle, tarn::CharacterRecord* character) override;
-    const tarn::WeaponInfo* weapon_info(std::int32_t weapon_type) override;
-    bool ammo_display_suppressed() override;
-    std::span<const std::uint8_t> pad_state_bytes() override { return state.pad_state_bytes; }
-
-    std::span<const tarn::CameraRecord> cameras() override { return state.cameras; }
-    std::span<const tarn::ControllerRecord> controllers() override { return state.controllers; }
-    bool controller_test(std::int32_t controller) override;
-
-    void draw_radar_content() override;
-    void draw_radar_overlay() override;
-    void draw_radar_extra() override;
-
-    void audio_radio_request(std::int32_t value) override;
-
-    std::span<const char16_t> subtitle_text() override { return state.subtitle_text; }
-    std::span<char16_t> big_message_text(std::size_t slot) override;
-    std::span<float> message_slide_values() override { return state.message_slide_values; }
-    std::span<float> message_in_use_times() override { return state.message_in_use_times; }
-    std::span<const std::byte> placed_text_records() override { return state.placed_text_records; }
-
-    std::span<const char16_t> text_box_text() override { return state.text_box_text; }
-    std::span<char16_t> text_box_previous_text() override { return state.text_box_previous_text; }
-    std::span<char16_t> text_box_shown_text() override { return state.text_box_shown_text; }
-    void audio_event(std::int32_t event, std::int32_t value) override;
-    bool wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) override;
-    void wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) override;
-    std::uint32_t wide_length(const char16_t* text, std::uint32_t max_chars) override;
-
-    const tarn::OnscreenTimer& onscreen_timer() override { return state.onscreen_timer; }
-    std::span<const tarn::OnscreenCounter> onscreen_counters() override { return state.onscreen_counters; }
-    std::span<std::uint8_t> counter_shown_flags() override { return state.counter_shown_flags; }
-
-    void set_text_scale(float x, float y) override;
-    void set_text_colour(tarn::Rgba colour) override;
-    void set_text_edge(std::int32_t size) override;
-    void set_text_edge_colour(tarn::Rgba colour) override;
-    void set_text_font(std::int32_t font) override;
-    void set_text_right_align(bool on) override;
-    void set_text_centre(bool on) override;
-    void set_text_proportional(bool on) override;
-    void set_text_background(bool on) override;
-    void set_text_background_colour(tarn::Rgba colour) override;
-    void set_text_option_a(bool on) override;
-    void set_text_option_b(bool on) override;
-    void text_option_c() override;
-    void set_text_wrap_x(float x) override;
-    void set_text_centre_width(float width) override;
-    void set_text_right_wrap(float x) override;
-    void set_text_alpha(float alpha) override;
-    void set_text_rotation(float radians) override;
-    void set_text_rotation_centre(float x, float y) override;
-    void print_text(float x, float y, std::u16string_view text) override;
-    void print_text_variant(float x, float y, std::u16string_view text) override;
-    void widen_text(std::string_view src, std::span<char16_t> dst) override;
-
-    void sprite_init(tarn::Sprite& sprite) override;
-    void sprite_release(tarn::Sprite& sprite) override;
-    void draw_sprite_rect(const tarn::Sprite& sprite, tarn::Rect rect, tarn::Rgba colour) override;
-    void draw_sprite_rect_uv(const tarn::Sprite& sprite, tarn::Rect rect, tarn::Rgba colour, float u0, float v0,
-                             float u1, float v1, float u2, float v2, float u3, float v3) override;
-    void draw_sprite_quad(const tarn::Sprite& sprite, tarn::Point p0, tarn::Point p1, tarn::Point p2,
-                          tarn::Point p3, tarn::Rgba colour) override;
-    void draw_filled_rect(tarn::Rect rect, tarn::Rgba colour) override;
-    void draw_raster_quad(float x, float y, float z, float half_width, float half_height, std::uint8_t r,
-                          std::uint8_t g, std::uint8_t b, std::int16_t intensity, float recip_z,
-                          std::uint8_t alpha) override;
-    void set_render_state(std::int32_t state, std::uintptr_t value) override;
-
-    tarn::HostStream* open_stream(std::int32_t type, std::int32_t mode, const char* path) override;
-    bool find_stream_chunk(tarn::HostStream* stream, std::uint32_t type, std::uint32_t* length,
-                           std::uint32_t* version) override;
-    tarn::HostTexDictionary* read_texture_dictionary(tarn::HostStream* stream) override;
-    void close_stream(tarn::HostStream* stream, void* data) override;
-    tarn::HostTexDictionary* current_texture_dictionary() override;
-    tarn::HostTexture* find_texture(tarn::HostTexDictionary* dictionary, const char* name) override;
-    void destroy_texture_dictionary(tarn::HostTexDictionary* dictionary) override;
-
-    std::uint8_t* host_hud_routine_1() override { return routineEntry(0); }
-    std::uint8_t* host_hud_routine_2() override { return routineEntry(1); }
-    std::uint8_t* host_hud_routine_3() override { return routineEntry(2); }
+    // Every other operation: a drawing one does nothing here (its trace is
+    // the recorder's); the rest are defined in sim_host*.cpp.
+#define TARN_SIM_OP_view(result, name, parameters, arguments) result name parameters override;
+#define TARN_SIM_OP_call TARN_SIM_OP_view
+#define TARN_SIM_OP_routine TARN_SIM_OP_view
+#define TARN_SIM_OP_draw(result, name, parameters, arguments) \
+    result name parameters override { ignoreArguments arguments; }
+#define TARN_OP(kind, result, name, parameters, arguments, traced) TARN_SIM_OP_##kind(result, name, parameters, arguments)
+#include "boundary/host_operations.def"
+#undef TARN_SIM_OP_view
+#undef TARN_SIM_OP_call
+#undef TARN_SIM_OP_routine
+#undef TARN_SIM_OP_draw
 
 private:
-    // Records one operation with its arguments (when tracing); byHost marks
-    // the host's own drawing. Allocates nothing past the trace's growth.
-    TraceEntry* newEntry(TraceOpId op, bool byHost);
-    template <class... Values>
-    void record(TraceOpId op, Values&&... args) {
-        if (TraceEntry* e = newEntry(op, false)) (e->args.push_back(std::forward<Values>(args)), ...);
-    }
-    void fire(std::int32_t event, const std::function<void()>& hostStep);
+    void fire(tarn::HostEvent event, const std::function<void()>& hostStep);
     // The steps of loadPlugin: a copy of the module file of this host's own,
     // and the host link the platform finds, pointing at this host.
     bool copyModule(const std::filesystem::path& module, std::string& error);
@@ -224,10 +146,6 @@ private:
     void mapRoutines();
     void unmapRoutines();
     void runHostHudRoutines();
-    TraceValue spriteValue(const tarn::Sprite& sprite) const;
-    // A text argument from the pool of texts recorded so far.
-    TraceValue textValue(std::string_view utf8);
-    TraceValue textValue(std::u16string_view wide);
 
     TempFolder temp_;  // the module's copy and the locked routines' file
     std::filesystem::path game_folder_;
@@ -235,8 +153,7 @@ private:
     std::filesystem::path module_copy_;
     void* module_ = nullptr;
     TarnEventDispatch dispatch_ = nullptr;
-    TraceEvent current_event_ = TraceEvent::none;
-    std::int32_t frame_ = 0;
+    std::string refusal_;  // why the module being loaded refused the link
     double clock_fraction_ms_ = 0.0;
 
     // Host texts as the plugin sees them: written-back ones are kept as the
@@ -255,27 +172,8 @@ private:
     sys::CodePage routines_;  // one page holding the three routines
     bool routines_locked_ = false;
 
-    std::unique_ptr<SimDictionary> host_dictionary_;
-    std::unordered_map<const void*, std::unique_ptr<SimDictionary>> dictionaries_;
-    std::unordered_map<const void*, std::unique_ptr<SimStream>> streams_;
-    std::vector<tarn::Sprite*> sprites_;
-
-    // Every text traced so far, once, and the buffer texts are converted in.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-        std::size_t operator()(const std::shared_ptr<const std::string>& s) const { return (*this)(*s); }
-    };
-    struct TextEqual {
-        using is_transparent = void;
-        static std::string_view view(std::string_view s) { return s; }
-        static std::string_view view(const std::shared_ptr<const std::string>& s) { return *s; }
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const { return view(a) == view(b); }
-    };
-    std::unordered_set<std::shared_ptr<const std::string>, TextHash, TextEqual> texts_;
-    std::string utf8_;
-
+    TextureStore store_;
+    RecordingHost recording_{*this, *this, store_};
 };
 
 // The host currently linked for the platform (the one whose plugin is loaded).

@@ -6,8 +6,6 @@
 
 namespace tarnhost {
 
-using Op = TraceOpId;
-
 // --- Names -------------------------------------------------------------------
 
 tarn::HostTextRef SimHost::nameRef(NameId id) {
@@ -73,7 +71,6 @@ tarn::VehicleRecord* SimHost::player_vehicle() {
 }
 
 bool SimHost::vehicle_test_character(tarn::VehicleRecord* vehicle, tarn::CharacterRecord* character) {
-    record(Op::vehicle_test_character);
     return vehicle != nullptr && character != nullptr && state.player_vehicle &&
            state.player_vehicle->vehicle_test_character;
 }
@@ -85,17 +82,30 @@ const tarn::WeaponInfo* SimHost::weapon_info(std::int32_t weapon_type) {
 }
 
 bool SimHost::ammo_display_suppressed() {
-    record(Op::ammo_display_suppressed);
     return state.ammo_display_suppressed;
 }
 
+std::span<const std::uint8_t> SimHost::pad_state_bytes() { return state.pad_state_bytes; }
+std::span<const tarn::CameraRecord> SimHost::cameras() { return state.cameras; }
+std::span<const tarn::ControllerRecord> SimHost::controllers() { return state.controllers; }
+
 bool SimHost::controller_test(std::int32_t controller) {
-    record(Op::controller_test, TraceValue::ofInt(controller));
     return controller >= 0 && static_cast<std::size_t>(controller) < state.controller_test.size() &&
            state.controller_test[static_cast<std::size_t>(controller)];
 }
 
-// --- Messages -----------------------------------------------------------------------
+// --- Messages, text box and phone ----------------------------------------------------
+
+std::span<const char16_t> SimHost::subtitle_text() { return state.subtitle_text; }
+std::span<float> SimHost::message_slide_values() { return state.message_slide_values; }
+std::span<float> SimHost::message_in_use_times() { return state.message_in_use_times; }
+std::span<const std::byte> SimHost::placed_text_records() { return state.placed_text_records; }
+std::span<const char16_t> SimHost::text_box_text() { return state.text_box_text; }
+std::span<char16_t> SimHost::text_box_previous_text() { return state.text_box_previous_text; }
+std::span<char16_t> SimHost::text_box_shown_text() { return state.text_box_shown_text; }
+const tarn::OnscreenTimer& SimHost::onscreen_timer() { return state.onscreen_timer; }
+std::span<const tarn::OnscreenCounter> SimHost::onscreen_counters() { return state.onscreen_counters; }
+std::span<std::uint8_t> SimHost::counter_shown_flags() { return state.counter_shown_flags; }
 
 std::span<char16_t> SimHost::big_message_text(std::size_t slot) {
     if (slot >= state.big_message_texts.size()) return {};

@@ -11,9 +11,11 @@ namespace tarnhost {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(TraceOpId::unknown) + 1> kOpNames = {
-#define TARN_TRACE_OP_NAME(name) #name,
-    TARN_TRACE_OPS(TARN_TRACE_OP_NAME)
-#undef TARN_TRACE_OP_NAME
+    "attach_events",
+#define TARN_TRACE_OP(name) #name,
+#define TARN_OP TARN_TRACED_OP
+#include "boundary/host_operations.def"
+#undef TARN_TRACE_OP
     "unknown",
 };
 

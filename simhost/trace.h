@@ -21,25 +21,20 @@ namespace tarnhost {
 
 struct SimTexture;
 
-// Every operation a trace records, under its HostGame name (and the
-// platform's attach_events).
-#define TARN_TRACE_OPS(X)                                                                                          \
-    X(attach_events) X(vehicle_test_character) X(ammo_display_suppressed) X(controller_test)                      \
-    X(draw_radar_content) X(draw_radar_overlay) X(draw_radar_extra) X(audio_radio_request) X(audio_event)         \
-    X(wide_equal) X(wide_copy) X(wide_length) X(set_text_scale) X(set_text_colour) X(set_text_edge)              \
-    X(set_text_edge_colour) X(set_text_font) X(set_text_right_align) X(set_text_centre) X(set_text_proportional) \
-    X(set_text_background) X(set_text_background_colour) X(set_text_option_a) X(set_text_option_b)               \
-    X(text_option_c) X(set_text_wrap_x) X(set_text_centre_width) X(set_text_right_wrap) X(set_text_alpha)        \
-    X(set_text_rotation) X(set_text_rotation_centre) X(print_text) X(print_text_variant) X(widen_text)           \
-    X(sprite_init) X(sprite_release) X(draw_sprite_rect) X(draw_sprite_rect_uv) X(draw_sprite_quad)              \
-    X(draw_filled_rect) X(draw_raster_quad) X(set_render_state) X(open_stream) X(find_stream_chunk)              \
-    X(read_texture_dictionary) X(close_stream) X(current_texture_dictionary) X(find_texture)                     \
-    X(destroy_texture_dictionary) X(host_hud_routine_1) X(host_hud_routine_2) X(host_hud_routine_3)
+// Every operation a trace records: the platform's attach_events, then each
+// traced row of host_operations.def under its HostGame name.
+#define TARN_TRACED_view(name)
+#define TARN_TRACED_call(name) TARN_TRACE_OP(name)
+#define TARN_TRACED_draw(name) TARN_TRACE_OP(name)
+#define TARN_TRACED_routine(name) TARN_TRACE_OP(name)
+#define TARN_TRACED_OP(kind, result, name, parameters, arguments, traced) TARN_TRACED_##kind(name)
 
 enum class TraceOpId : std::uint8_t {
-#define TARN_TRACE_OP_ID(name) name,
-    TARN_TRACE_OPS(TARN_TRACE_OP_ID)
-#undef TARN_TRACE_OP_ID
+    attach_events,
+#define TARN_TRACE_OP(name) name,
+#define TARN_OP TARN_TRACED_OP
+#include "boundary/host_operations.def"
+#undef TARN_TRACE_OP
     unknown,  // a name no operation has (only hand-made entries carry it)
 };
 

@@ -16,7 +16,7 @@
 
 namespace tarnhost::txd {
 
-constexpr std::uint32_t kDictionaryChunk = 0x16;
+constexpr std::uint32_t kDictionaryChunk = tarn::stream_chunk::kTextureDictionary;
 constexpr std::uint32_t kDictionaryVersion = 1;  // the only version this reader knows
 
 constexpr std::size_t kChunkHeaderSize = 12;       // type, size, version

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <string>
 
 #include "tests/host_fixture.h"
 #include "tests/system_support.h"
@@ -100,6 +101,40 @@ TEST(Module, RefusesWhatIsNoPluginAndLoadsThePluginAfterwards) {
         h.host().runFrame();
         EXPECT_EQ(h.host().counters.sprites_live, 58);
         EXPECT_FALSE(h.frameOps(1, TraceEvent::hudDraw).empty());
+    }
+}
+
+// A plugin and a host of different builds: the plugin refuses the host's
+// link with the reason (on Windows its DLL entry refuses the load), calls
+// nothing of the host, and the host stays as it was.
+TEST(Module, RefusesAHostLinkOfAnotherVersionOrSizeSayingWhy) {
+    const std::string takes = "takes version " + std::to_string(kTarnHostLinkVersion) + " of " +
+                              std::to_string(sizeof(TarnHostLink)) + " bytes";
+    struct Case {
+        std::uint32_t version, size;
+    };
+    const Case cases[] = {{kTarnHostLinkVersion + 1, sizeof(TarnHostLink)},
+                          {kTarnHostLinkVersion, sizeof(TarnHostLink) + 4},
+                          {0, 0}};
+    for (const Case& c : cases) {
+        const std::string link = "link is version " + std::to_string(c.version) + " of " + std::to_string(c.size) + " bytes";
+        SCOPED_TRACE(link);
+        tarntest::PluginHost h;
+        h.host().link_version = c.version;
+        h.host().link_size = c.size;
+        std::string error;
+        EXPECT_FALSE(h.host().loadPlugin(TARNHUD_MODULE_PATH, error));
+        EXPECT_NE(error.find("the plugin refuses this host: the host's " + link + "; this plugin " + takes),
+                  std::string::npos)
+            << error;
+        EXPECT_FALSE(h.host().pluginLoaded());
+        EXPECT_EQ(h.host().counters.sprites_live, 0);
+        EXPECT_TRUE(h.host().trace.empty());
+
+        h.host().link_version = kTarnHostLinkVersion;
+        h.host().link_size = sizeof(TarnHostLink);
+        h.start();
+        EXPECT_EQ(h.host().counters.sprites_live, 58);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "simhost/host_vars.h"
 #include "simhost/scenario.h"
@@ -108,21 +109,19 @@ TEST(HostVarRegistry, CoversEveryVariableOfTheHostBoundary) {
             EXPECT_EQ(registry.count(name), 1u) << name << " is a host variable missing from the registry";
         }
     }
-    // The others: declared one by one in host_game.h.
-    std::istringstream lines(readBoundary("host_game.h"));
+    // The others: the operations without parameters that answer something,
+    // one row each in host_operations.def: "TARN_OP(kind, TYPE, NAME, (), ...".
+    std::istringstream lines(readBoundary("host_operations.def"));
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("#define", 0) == 0) continue;
-        // "virtual TYPE [&*]NAME() = 0;"
-        const std::size_t start = line.find("virtual ");
-        const std::size_t end = line.find("() = 0;");
-        if (start == std::string::npos || end == std::string::npos || end < start) continue;
-        std::size_t nameStart = end;
-        while (nameStart > start && (std::isalnum(static_cast<unsigned char>(line[nameStart - 1])) != 0 ||
-                                     line[nameStart - 1] == '_')) {
-            --nameStart;
+        if (line.rfind("TARN_OP(", 0) != 0) continue;
+        std::vector<std::string> fields;
+        std::istringstream row(line.substr(8));
+        for (std::string field; fields.size() < 4 && std::getline(row, field, ',');) {
+            fields.push_back(field.substr(field.find_first_not_of(' ')));
         }
-        const std::string name = line.substr(nameStart, end - nameStart);
-        const std::string type = line.substr(start + 8, nameStart - (start + 8));
+        if (fields.size() < 4 || fields[3] != "()") continue;
+        const std::string& type = fields[1];
+        const std::string& name = fields[2];
         if (type.rfind("void", 0) == 0 || notVariables.count(name) != 0) continue;
         ++getters;
         EXPECT_EQ(registry.count(name), 1u) << name << " is a host variable missing from the registry";

@@ -1,5 +1,5 @@
-// The layout file as the player's disk may hand it over: a folder, a loop of
-// links, no permission, empty, a lone byte-order mark, NUL bytes, a line of a
+// The layout file as the player's disk may hand it over: a folder, a FIFO, a
+// device, a loop of links, no permission, empty, a lone byte-order mark, NUL bytes, a line of a
 // megabyte, deleted or rewritten between frames. Drawing goes on, with the
 // defaults or with what the file now says.
 #include <gtest/gtest.h>
@@ -64,9 +64,13 @@ TEST(SettingsHazards, AnUnusableLayoutFileDrawsWithTheDefaults) {
         const char* name;
         std::function<void(const fs::path&)> make;
         bool link = false;  // made of symbolic links
+        bool fifo = false;  // a FIFO
     };
     const Case cases[] = {
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        // Neither may hold up the frame: a FIFO without a writer, a device without an end.
+        {"a FIFO", [](const fs::path& p) { tarntest::makeFifo(p); }, false, true},
+        {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, true},
         {"a loop of links",
          [](const fs::path& p) {
              fs::create_symlink(p.string() + ".other", p);
@@ -81,7 +85,7 @@ TEST(SettingsHazards, AnUnusableLayoutFileDrawsWithTheDefaults) {
         {"a megabyte of value", [](const fs::path& p) { writeBytes(p, "WANTED_POS_TOP = " + std::string(1 << 20, '9')); }},
     };
     for (const Case& c : cases) {
-        if (c.link && !tarntest::makesSymbolicLinks()) continue;
+        if ((c.link && !tarntest::makesSymbolicLinks()) || (c.fifo && !tarntest::hasFifos())) continue;
         EXPECT_EQ(withLayout(c.make), defaults) << c.name;
     }
 }

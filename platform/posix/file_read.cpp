@@ -1,7 +1,9 @@
 // Reading a whole file on POSIX: open, read until the end, close; no
 // buffering of the C library's, so nothing is allocated once the caller's
-// storage is large enough.
+// storage is large enough. Only a regular file is read: a FIFO, a device or
+// a folder at the path counts as no file, and never holds up the frame.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,8 +34,12 @@ struct OpenFile {
 
 FileRead readWholeFile(const char* path, FileStorage& storage, std::size_t& size) {
     size = 0;
-    const OpenFile file(::open(path, O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO opens at once rather than waiting for a writer,
+    // and is then refused by its kind.
+    const OpenFile file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.fd < 0) return FileRead::notOpened;
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return FileRead::notOpened;
     for (;;) {
         if (size == storage.size()) storage.resize(std::max(kFirstStorage, storage.size() * 2));
         const ssize_t n = ::read(file.fd, storage.data() + size, storage.size() - size);

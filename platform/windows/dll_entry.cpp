@@ -1,6 +1,7 @@
 // The DLL's entry point: refuses to load into a process with no host link,
-// before the runtime constructs the plugin's global objects (which call the
-// host); otherwise the runtime's own entry does the rest.
+// or with a link of another build (telling the host why), before the runtime
+// constructs the plugin's global objects (which call the host); otherwise the
+// runtime's own entry does the rest.
 #include <windows.h>
 
 #include "platform/system.h"
@@ -17,6 +18,11 @@ extern "C" BOOL WINAPI tarnDllEntry(HINSTANCE instance, DWORD reason, LPVOID res
     if (reason == DLL_PROCESS_ATTACH) {
         if (GetProcAddress(GetModuleHandleW(nullptr), "tarnhost_link") == nullptr) {
             SetLastError(ERROR_PROC_NOT_FOUND);
+            return FALSE;
+        }
+        const TarnHostLink* link = tarn::platform::sys::findHostLink();
+        if (link != nullptr && tarn::platform::acceptedHostLink() == nullptr) {
+            SetLastError(ERROR_REVISION_MISMATCH);
             return FALSE;
         }
         g_runtimeAttached = true;

@@ -1,6 +1,8 @@
 // Reading a whole file on Windows: the UTF-8 path turned into UTF-16 for
 // CreateFileW (never through the narrow code page), then ReadFile until the
-// end; nothing is allocated once the caller's storage is large enough.
+// end; nothing is allocated once the caller's storage is large enough. Only
+// a file on disk is read: a pipe or a device (a folder does not open) counts
+// as no file, and never holds up the frame.
 #include <windows.h>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ FileRead readWholeFile(const char* path, FileStorage& storage, std::size_t& size
     }
     const OpenFile file(CreateFileW(g_widePath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.handle == INVALID_HANDLE_VALUE) return FileRead::notOpened;
+    if (file.handle == INVALID_HANDLE_VALUE || GetFileType(file.handle) != FILE_TYPE_DISK) return FileRead::notOpened;
     for (;;) {
         if (size == storage.size()) storage.resize(std::max(kFirstStorage, storage.size() * 2));
         const auto ask = static_cast<DWORD>(std::min(storage.size() - size, kLargestRead));

@@ -17,9 +17,6 @@ TextureDictionaries g_dictionaries{};
 
 namespace {
 
-constexpr std::int32_t kStreamFileName = 2;             // open_stream: the path is a file name
-constexpr std::int32_t kStreamRead = 1;                 // open_stream: for reading
-constexpr std::uint32_t kTextureDictionaryChunk = 0x16; // the stream chunk of a dictionary
 
 HostTexture* find(HostGame& host, const assets::Texture& texture) {
     return host.find_texture(dictionaryHandle(texture.dictionary), texture.name);
@@ -70,18 +67,23 @@ HostTexDictionary* dictionaryHandle(assets::DictionaryId id) {
     return nullptr;
 }
 
-SpriteSlot::SpriteSlot() { platform::host().sprite_init(*this); }
-SpriteSlot::~SpriteSlot() { platform::host().sprite_release(*this); }
+// Beside a host whose link the platform refuses, a slot stays empty.
+SpriteSlot::SpriteSlot() {
+    if (platform::hostLinked()) platform::host().sprite_init(*this);
+}
+SpriteSlot::~SpriteSlot() {
+    if (platform::hostLinked()) platform::host().sprite_release(*this);
+}
 
 LoadedDictionary loadDictionary(const char* relativePath) {
     HostGame& host = platform::host();
     const std::string path = platform::gameFolderPath(relativePath);
-    if (HostStream* stream = host.open_stream(kStreamFileName, kStreamRead, path.c_str())) {
+    if (HostStream* stream = host.open_stream(stream_type::kFileName, stream_mode::kRead, path.c_str())) {
         // A read that fails counts as no dictionary; the stream is closed
         // whatever happened, and a dictionary read is kept whatever the close does.
         HostTexDictionary* dictionary = nullptr;
         shielded([&] {
-            if (host.find_stream_chunk(stream, kTextureDictionaryChunk, nullptr, nullptr)) {
+            if (host.find_stream_chunk(stream, stream_chunk::kTextureDictionary, nullptr, nullptr)) {
                 dictionary = host.read_texture_dictionary(stream);
             }
         });

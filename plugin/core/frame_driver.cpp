@@ -19,8 +19,6 @@ ElementState g_state{};
 
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kReturnInstruction{0xC3, 0x00, 0x00, 0x00};
-
 constexpr std::int32_t kMoneyShowMs = 10000;   // money readout stays after its key
 constexpr std::int32_t kWeaponShowMs = 7000;   // weapon readout stays after its trigger
 
@@ -28,8 +26,8 @@ constexpr std::int32_t kWeaponShowMs = 7000;   // weapon readout stays after its
 // running. An entry that already holds it is left alone: the host may put
 // its routine back at any time, and is then patched again in that frame.
 void switchOff(std::uint8_t* entry) {
-    if (entry != nullptr && std::memcmp(entry, kReturnInstruction.data(), kReturnInstruction.size()) == 0) return;
-    platform::writeCode(entry, kReturnInstruction);
+    if (entry != nullptr && std::memcmp(entry, kRoutineSwitchedOff, sizeof kRoutineSwitchedOff) == 0) return;
+    platform::writeCode(entry, kRoutineSwitchedOff);
 }
 
 void drawMoneyAndWeapon(HostGame& host) {

@@ -777,6 +777,14 @@ void drawMaskTurned(Image& frame, const Mask& mask, double x, double y, double r
     });
 }
 
+bool turnedCorners(double x0, double y0, double x1, double y1, double radians, double cx, double cy, Corner out[4]) {
+    Turn turn{};
+    if (!makeTurn(radians, cx, cy, turn)) return false;
+    const double xs[4] = {x0, x1, x0, x1}, ys[4] = {y1, y1, y0, y0};
+    for (int i = 0; i < 4; ++i) turn.forward(xs[i], ys[i], out[i].x, out[i].y);
+    return true;
+}
+
 void fillRectTurned(Image& frame, double x0, double y0, double x1, double y1, double radians, double cx, double cy,
                     Colour colour) {
     Turn turn{};

@@ -91,6 +91,11 @@ void drawMask(Image& frame, const Mask& mask, int x, int y, Colour colour);
 void drawMaskTurned(Image& frame, const Mask& mask, double x, double y, double radians, double cx, double cy,
                     Colour colour);
 
+// The corners of the box [x0, x1] x [y0, y1] turned by `radians` about
+// (cx, cy), where the turned drawings put them; false when a number is not
+// finite.
+bool turnedCorners(double x0, double y0, double x1, double y1, double radians, double cx, double cy, Corner out[4]);
+
 // A flat rectangle turned by `radians` about (cx, cy), src-alpha over.
 void fillRectTurned(Image& frame, double x0, double y0, double x1, double y1, double radians, double cx, double cy,
                     Colour colour);

@@ -138,69 +138,104 @@ void setRenderState(RenderStates& states, const Args& a) {
     }
 }
 
-// The host's 2D sprite routines: rects, rects with texture coordinates,
-// quads and flat rects. They blend with their colour's alpha whatever the
-// vertex alpha state says.
-void drawSprite(Op op, const Args& a, Image& frame, const RenderStates& states) {
-    RenderStates sprite = states;
-    sprite.vertex_alpha = true;
+// Where a sprite routine's corners fall (rects, rects with texture
+// coordinates, quads and flat rects), their texture, colour and texture
+// coordinates; false for another operation or arguments it cannot draw.
+struct SpriteDrawing {
+    Corner corners[4];
+    const SimTexture* texture = nullptr;
+    Colour colour{};
+};
+
+bool spriteDrawing(Op op, const Args& a, SpriteDrawing& d) {
     switch (op) {
     case Op::draw_sprite_rect: {
         float r[4];
-        if (!reals(a, 1, r, 4)) break;
-        Corner k[4];
-        rectCorners(r, kWholeTexture, k);
-        drawQuad(frame, k, texture(a, 0), colour(a, 2), sprite);
-        break;
+        if (!reals(a, 1, r, 4)) return false;
+        rectCorners(r, kWholeTexture, d.corners);
+        d.texture = texture(a, 0);
+        d.colour = colour(a, 2);
+        return true;
     }
     case Op::draw_sprite_rect_uv: {
         float r[4];
-        if (!reals(a, 1, r, 4) || a.size() < 11) break;
+        if (!reals(a, 1, r, 4) || a.size() < 11) return false;
         float uv[8];
         for (std::size_t i = 0; i < 8; ++i) uv[i] = real(a, 3 + i);
-        Corner k[4];
-        rectCorners(r, uv, k);
-        drawQuad(frame, k, texture(a, 0), colour(a, 2), sprite);
-        break;
+        rectCorners(r, uv, d.corners);
+        d.texture = texture(a, 0);
+        d.colour = colour(a, 2);
+        return true;
     }
     case Op::draw_sprite_quad: {
         float p[4][2];
         for (std::size_t i = 0; i < 4; ++i) {
-            if (!reals(a, 1 + i, p[i], 2)) return;
+            if (!reals(a, 1 + i, p[i], 2)) return false;
         }
         // (left, bottom), (right, bottom), (left, top), (right, top).
         const Corner k[4] = {{p[0][0], p[0][1], 0, 1}, {p[1][0], p[1][1], 1, 1}, {p[2][0], p[2][1], 0, 0},
                              {p[3][0], p[3][1], 1, 0}};
-        drawQuad(frame, k, texture(a, 0), colour(a, 5), sprite);
-        break;
+        std::copy(std::begin(k), std::end(k), d.corners);
+        d.texture = texture(a, 0);
+        d.colour = colour(a, 5);
+        return true;
     }
     case Op::draw_filled_rect: {
         float r[4];
-        if (!reals(a, 0, r, 4)) break;
-        Corner k[4];
-        rectCorners(r, kWholeTexture, k);
-        drawQuad(frame, k, nullptr, colour(a, 1), sprite);
-        break;
+        if (!reals(a, 0, r, 4)) return false;
+        rectCorners(r, kWholeTexture, d.corners);
+        d.colour = colour(a, 1);
+        return true;
     }
-    default: break;
+    default: return false;
     }
 }
 
-// draw_raster_quad with the raster of render state 1; it obeys the vertex
-// alpha state.
-void drawRasterQuad(const Args& a, Image& frame, const RenderStates& states) {
-    // (x, y, z, half width, half height, r, g, b, intensity, 1/z, alpha):
-    // a screen-facing square; the intensity scales the colour.
+// The host's 2D sprite routines blend with their colour's alpha whatever
+// the vertex alpha state says.
+void drawSprite(Op op, const Args& a, Image& frame, const RenderStates& states) {
+    SpriteDrawing d;
+    if (!spriteDrawing(op, a, d)) return;
+    RenderStates sprite = states;
+    sprite.vertex_alpha = true;
+    drawQuad(frame, d.corners, d.texture, d.colour, sprite);
+}
+
+// draw_raster_quad (x, y, z, half width, half height, r, g, b, intensity,
+// 1/z, alpha): a screen-facing square about (x, y).
+void rasterQuadCorners(const Args& a, Corner k[4]) {
     const double x = real(a, 0), y = real(a, 1), hw = real(a, 3), hh = real(a, 4);
+    const Corner corners[4] = {{x - hw, y + hh, 0, 1}, {x + hw, y + hh, 1, 1}, {x - hw, y - hh, 0, 0},
+                               {x + hw, y - hh, 1, 0}};
+    std::copy(std::begin(corners), std::end(corners), k);
+}
+
+// draw_raster_quad with the raster of render state 1; it obeys the vertex
+// alpha state, and the intensity scales the colour.
+void drawRasterQuad(const Args& a, Image& frame, const RenderStates& states) {
     const std::int64_t intensity = std::clamp<std::int64_t>(integer(a, 8), 0, 255);
     auto lit = [&](std::size_t i) {
         return static_cast<std::uint8_t>((static_cast<std::int64_t>(channel(a.size() > i ? a[i] : TraceValue{})) *
                                               intensity + 127) / 255);
     };
     const Colour c{lit(5), lit(6), lit(7), static_cast<std::uint8_t>(integer(a, 10) & 0xFF)};
-    const Corner k[4] = {{x - hw, y + hh, 0, 1}, {x + hw, y + hh, 1, 1}, {x - hw, y - hh, 0, 0},
-                         {x + hw, y - hh, 1, 0}};
+    Corner k[4];
+    rasterQuadCorners(a, k);
     drawQuad(frame, k, states.raster.get(), c, states);
+}
+
+// The box around four corners; false when one is not finite.
+bool boxAround(const Corner k[4], DrawnBox& box) {
+    box.left = box.top = INFINITY;
+    box.right = box.bottom = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(k[i].x) || !std::isfinite(k[i].y)) return false;
+        box.left = std::min(box.left, k[i].x);
+        box.right = std::max(box.right, k[i].x);
+        box.top = std::min(box.top, k[i].y);
+        box.bottom = std::max(box.bottom, k[i].y);
+    }
+    return true;
 }
 
 }  // namespace
@@ -322,6 +357,30 @@ void HudRenderer::apply(const TraceEntry& e, int number, Image* frame) {
         return;
     }
     if (frame != nullptr) draw(number, e.args, *frame);
+}
+
+bool HudRenderer::drawnBox(const TraceEntry& e, DrawnBox& box) {
+    const Op op = e.op.id();
+    const Args& a = e.args;
+    Corner k[4];
+    switch (op) {
+    case Op::print_text:
+    case Op::print_text_variant: {
+        box.label = std::string(textArg(a, 2));
+        const TextExtent extent = text_.print(nullptr, textState_, real(a, 0), real(a, 1), box.label);
+        return extent.drawn && TextEngine::extentCorners(textState_, extent, k) && boxAround(k, box);
+    }
+    case Op::draw_raster_quad:
+        box.label = states_.raster ? states_.raster->name : "(no raster)";
+        rasterQuadCorners(a, k);
+        return boxAround(k, box);
+    default: {
+        SpriteDrawing d;
+        if (!spriteDrawing(op, a, d)) return false;
+        box.label = op == Op::draw_filled_rect ? "(filled)" : d.texture != nullptr ? d.texture->name : "(no texture)";
+        return boxAround(d.corners, box);
+    }
+    }
 }
 
 void HudRenderer::draw(int number, const Args& a, Image& frame) {

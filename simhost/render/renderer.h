@@ -22,6 +22,13 @@ namespace tarnhost::render {
 // build puts them.
 std::filesystem::path defaultFontFolder();
 
+// Where one entry draws on the screen: the box around its pixels' corners,
+// in pixels, and what it draws (a texture's name or a text).
+struct DrawnBox {
+    std::string label;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class HudRenderer {
 public:
     explicit HudRenderer(const std::filesystem::path& fontDir = defaultFontFolder());
@@ -56,6 +63,11 @@ public:
     // the next call; only the parts the call before drew are put back to
     // the backdrop first, as nothing else can change that picture.
     const Image& drawFrame(const Trace& trace, std::int32_t frame, int width, int height);
+
+    // Where `entry` draws, with the states the entries before it left; false
+    // for an entry that draws nothing (not finite, or text that prints
+    // nothing) and for the host's own pictures.
+    bool drawnBox(const TraceEntry& entry, DrawnBox& box);
 
     const TextState& textState() const { return textState_; }
     const RenderStates& renderStates() const { return states_; }

@@ -355,6 +355,15 @@ void TextEngine::drawGlyphs(Image& frame, const TextState& st, const Size& size,
     }
 }
 
+bool TextEngine::extentCorners(const TextState& st, const TextExtent& e, Corner out[4]) {
+    if (turned(st)) return turnedCorners(e.left, e.top, e.right, e.bottom, st.rotation, st.rotation_cx, st.rotation_cy, out);
+    out[0] = Corner{e.left, e.bottom};
+    out[1] = Corner{e.right, e.bottom};
+    out[2] = Corner{e.left, e.top};
+    out[3] = Corner{e.right, e.top};
+    return true;
+}
+
 TextExtent TextEngine::print(Image* frame, const TextState& st, float xf, float yf, std::string_view text) {
     const double x = xf, y = yf;
     Size size;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "simhost/render/image.h"
+#include "simhost/render/raster.h"
 
 namespace tarnhost::render {
 
@@ -72,6 +73,9 @@ public:
 
     // Prints UTF-8 `text` at (x, y) with `state`; null frame: only measures.
     TextExtent print(Image* frame, const TextState& state, float x, float y, std::string_view text);
+    // The corners of a print's extent on the screen, turned with the text
+    // when `state` turns it; false when a number is not finite.
+    static bool extentCorners(const TextState& state, const TextExtent& extent, Corner out[4]);
 
     // The file each host font comes from.
     static const char* fontFile(int font);

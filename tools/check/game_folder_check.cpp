@@ -70,7 +70,7 @@ void checkLayout(const Report& r, const IniFile& layout, std::vector<Finding>& o
     }
     if (!layout.readable) {
         out.push_back(Finding{name, 0, Level::warning, "unreadable-file", "",
-                              "cannot be read: every layout default is in force"});
+                              "cannot be read (" + layout.problem + "): every layout default is in force"});
         return;
     }
     append(out, checkSettingsFile(layout, Owner::layout, name, r.in_force));
@@ -83,7 +83,7 @@ void checkPreset(const Report& r, const IniFile& layout, std::vector<Finding>& o
         const int line = lineOf(layout, "RADAR_TYPE");
         out.push_back(Finding{line > 0 ? shown(tarn::kLayoutFile) : name, line, Level::warning, "missing-preset", "",
                               "RADAR_TYPE " + std::to_string(r.in_force.RADAR_TYPE) + " picks " + name + ", which " +
-                                  (preset.exists ? "cannot be read" : "does not exist") +
+                                  (preset.exists ? "cannot be read (" + preset.problem + ")" : "does not exist") +
                                   ": the built-in colours are in force" +
                                   (preset.exists ? std::string() : alikeFile(r.game_dir / name))});
         return;

@@ -3,9 +3,8 @@
 
 #include "plugin/settings/settings_scan.h"
 #include "plugin/settings/value_read.h"
+#include "simhost/file_read.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace tarncheck {
 
@@ -85,10 +84,8 @@ IniFile readIni(const fs::path& path) {
     std::error_code ec;
     file.exists = fs::exists(path, ec);
     if (!file.exists) return file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return file;
-    std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-    if (in.bad()) return file;
+    std::string bytes;
+    if (!tarnhost::readRegularBytes(path, tarnhost::kMaxSettingsBytes, bytes, file.problem)) return file;
     return iniFromBytes(std::move(bytes));
 }
 

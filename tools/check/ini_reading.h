@@ -22,6 +22,7 @@ struct IniLine {
 struct IniFile {
     bool exists = false;
     bool readable = false;
+    std::string problem;     // not readable: why ("is a FIFO, not a regular file")
     std::string bytes;
     std::vector<IniLine> lines;
 };

@@ -1,11 +1,11 @@
 // Findings about the texture dictionaries: readable, and holding every name
 // the HUD looks up.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <span>
 #include <string_view>
 
+#include "simhost/file_read.h"
 #include "simhost/txd_format.h"
 #include "tools/check/check.h"
 #include "tools/check/texture_names.h"
@@ -26,29 +26,11 @@ struct NotADictionary {
 };
 
 std::unique_ptr<tarnhost::SimDictionary> readDictionary(const fs::path& file, NotADictionary& why) {
-    std::string& problem = why.problem;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        problem = "not a file";
-        return nullptr;
-    }
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        problem = "cannot be opened";
-        return nullptr;
-    }
-    // In one read: the dictionaries are megabytes.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        problem = "cannot be read";
-        return nullptr;
-    }
-    why.png = bytes.size() >= kPngSignature.size() &&
-              std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin(),
-                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-    return tarnhost::txd::readDictionaryBytes(bytes, problem);
+    std::string bytes;
+    if (!tarnhost::readRegularBytes(file, tarnhost::kMaxDictionaryBytes, bytes, why.problem)) return nullptr;
+    why.png = std::string_view(bytes).starts_with(kPngSignature);
+    return tarnhost::txd::readDictionaryBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), why.problem);
 }
 
 bool holds(const tarnhost::SimDictionary& d, const std::string& name) {

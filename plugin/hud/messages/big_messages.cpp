@@ -40,10 +40,9 @@ constexpr float kResultOutDivisor = 5.0f;
 constexpr float kResultGone = -380.0f;        // phase 3 ends below this offset
 constexpr float kResultPauseMs = 5000.0f;     // pause before the cycle starts again
 
-// Fixed mission-title scale, with title_compact_flag or host mode 4.
+// Fixed mission-title scale, with title_compact_flag or in host_mode::kNarrowTexts.
 constexpr float kCompactScaleX = 0.884f;
 constexpr float kCompactScaleY = 1.36f;
-constexpr std::int32_t kCompactHostMode = 4;
 
 // Layout, virtual units.
 constexpr float kBigMessageWidth = 615.0f;   // centre width of the big message
@@ -173,7 +172,7 @@ void drawMissionTitle(HostGame& host) {
 
     host.set_text_option_a(false);
     host.set_text_background(false);
-    if (host.title_compact_flag() != 0 || host.host_mode_value() == kCompactHostMode) {
+    if (host.title_compact_flag() != 0 || host.host_mode_value() == host_mode::kNarrowTexts) {
         host.set_text_scale(sx(kCompactScaleX), sy(kCompactScaleY));
     } else {
         setBigTextScale(host);

@@ -25,8 +25,6 @@ constexpr float kOpaqueAlpha = 255.0f;
 
 constexpr std::int32_t kNameEdge = 2;  // outline pixels
 constexpr std::int32_t kNameFont = 0;
-constexpr std::int32_t kBothNamesNarrowMode = 4;   // host mode: zone name at a fixed scale, vehicle name narrowed
-constexpr std::int32_t kVehicleNarrowMode = 3;     // host mode: vehicle name narrowed
 constexpr FloatPair kZoneModeScale{1.36f, 1.8f};   // zone name scale in the narrow-both mode
 constexpr float kVehicleNarrowing = 0.85f;
 
@@ -200,7 +198,7 @@ void drawName(HostGame& host, NameVars v, const NameRules& rules, const NameLook
 
 void drawZoneName() {
     HostGame& host = platform::host();
-    const FloatPair scale = host.host_mode_value() == kBothNamesNarrowMode ? kZoneModeScale : g_layout.BIGTEXT_SCALE;
+    const FloatPair scale = host.host_mode_value() == host_mode::kNarrowTexts ? kZoneModeScale : g_layout.BIGTEXT_SCALE;
     drawName(host,
              NameVars{host.zone_name_text(), host.zone_name_previous(), nullptr, host.zone_name_state(),
                       host.zone_name_fade(), host.zone_name_shown_ms(), host.vehicle_name_state()},
@@ -213,7 +211,7 @@ void drawVehicleName() {
     HostGame& host = platform::host();
     const std::int32_t mode = host.host_mode_value();
     FloatPair scale = g_layout.BIGTEXT_SCALE;
-    if (mode == kVehicleNarrowMode || mode == kBothNamesNarrowMode) scale.x = scale.x * kVehicleNarrowing;
+    if (mode == host_mode::kNarrowVehicleName || mode == host_mode::kNarrowTexts) scale.x = scale.x * kVehicleNarrowing;
     drawName(host,
              NameVars{host.vehicle_name_text(), host.vehicle_name_previous(), &host.vehicle_name_shown(),
                       host.vehicle_name_state(), host.vehicle_name_fade(), host.vehicle_name_shown_ms(),
