@@ -1,4 +1,4 @@
-// The built-in demo's trace for the benchmarks, made once per screen size.
+// The built-in demo's run for the benchmarks, made once per screen size.
 #pragma once
 
 #include <cstdio>
@@ -7,16 +7,22 @@
 #include <string>
 #include <utility>
 
-#include "simhost/render/demo.h"
+#include "simhost/demo.h"
+#include "simhost/scenario_run.h"
 
 namespace tarnbench {
 
-inline const tarnhost::Trace& demoTrace(int width, int height) {
-    static std::map<std::pair<int, int>, tarnhost::Trace> traces;
-    auto [it, made] = traces.try_emplace({width, height});
+// The demo run to its end on a width x height screen; its pictures open on
+// run.show_frame.
+inline const tarnhost::ScenarioRun& demoRun(int width, int height) {
+    static std::map<std::pair<int, int>, tarnhost::ScenarioRun> runs;
+    auto [it, made] = runs.try_emplace({width, height});
     if (made) {
+        tarnhost::Scenario demo;
         std::string error;
-        if (!tarnhost::render::runDemo(TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR, width, height, it->second, error)) {
+        if (!tarnhost::demoScenario(demo, error) ||
+            !tarnhost::runToTheEnd(demo, tarnhost::RunOptions{TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR}, width,
+                                   height, it->second, error)) {
             std::fprintf(stderr, "cannot run the demo: %s\n", error.c_str());
             std::exit(1);
         }

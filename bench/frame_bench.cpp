@@ -26,7 +26,9 @@
 #include "platform/platform.h"
 #include "plugin/settings/hud_layout.h"
 #include "plugin/settings/settings_scan.h"
+#include "simhost/demo.h"
 #include "simhost/quiet_host.h"
+#include "simhost/scenario_run.h"
 #include "simhost/sim_host.h"
 #include "tests/alloc/alloc_count.h"
 
@@ -137,15 +139,21 @@ double threadSeconds() {
 }
 
 // The plugin's frames (frameProcess, hudDraw, overlayDraw) at the end of
-// the demo, every element on screen. Quiet: a host that draws and records
-// nothing; otherwise the simulated host with its trace, cleared each frame.
+// the demo: the mission's last moment, its big message, the phone with the
+// timer and the counter, and the status readouts on screen. Quiet: a host
+// that draws and records nothing; otherwise the simulated host with its
+// trace, cleared each frame.
 void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet, Timing timing = Timing::whole) {
-    tarnhost::SimHost host(folder);
+    tarnhost::Scenario demo;
+    tarnhost::ScenarioRunner demoRun;
     std::string error;
-    if (!tarnhost::runDemoToItsEnd(host, TARNHUD_MODULE_PATH, error)) {
-        state.SkipWithError(error.c_str());
+    if (!tarnhost::demoScenario(demo, error) ||
+        !demoRun.prepare(demo, tarnhost::RunOptions{TARNHUD_MODULE_PATH, folder}, error) ||
+        !demoRun.runToTheLastFrame()) {
+        state.SkipWithError((error + demoRun.error()).c_str());
         return;
     }
+    tarnhost::SimHost& host = demoRun.host();
     tarnhost::QuietHost quietHost(host);
     if (quiet) {
         host.tracing = false;

@@ -1,4 +1,4 @@
-// Encoding the demo's last 1920 x 1080 frame as a PNG, as `tarnhud preview
+// Encoding the frame the demo opens on, at 1920 x 1080, as a PNG, as `tarnhud preview
 // -o` writes it. Run: build/out/tarnhud_bench --benchmark_filter=previewEncode
 #include <benchmark/benchmark.h>
 
@@ -13,8 +13,8 @@ namespace {
 void previewEncode(benchmark::State& state) {
     constexpr int w = 1920, h = 1080;
     tarnhost::render::HudRenderer renderer;
-    const tarnhost::render::Image picture =
-        renderer.renderFrame(tarnbench::demoTrace(w, h), tarnhost::render::kDemoFrames, w, h);
+    const tarnhost::ScenarioRun& demo = tarnbench::demoRun(w, h);
+    const tarnhost::render::Image picture = renderer.renderFrame(demo.trace, demo.show_frame, w, h);
     std::string bytes, error;
     for (auto _ : state) {
         if (!tarnhost::render::encodePng(picture, bytes, error)) {

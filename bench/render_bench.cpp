@@ -1,5 +1,5 @@
-// Rasterising frames of the built-in demo, without PNG encoding: the
-// workbench's frame cost. Run: build/out/tarnhud_bench
+// Rasterising frames of the built-in demo (the frame it opens on, unless
+// said otherwise), without PNG encoding: the workbench's frame cost. Run: build/out/tarnhud_bench
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,18 +9,19 @@
 
 namespace {
 
-using tarnbench::demoTrace;
+using tarnbench::demoRun;
 
 // One frame into the renderer's own picture, as --frames draws them: the
 // states of the frames before, the parts drawn before put back to the
 // backdrop, the drawing.
 void demoFrame(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const tarnhost::Trace& trace = demoTrace(w, h);
+    const tarnhost::ScenarioRun& run = demoRun(w, h);
+    const tarnhost::Trace& trace = run.trace;
     tarnhost::render::HudRenderer renderer;
-    renderer.drawFrame(trace, tarnhost::render::kDemoFrames, w, h);  // glyphs and backdrop made once
+    renderer.drawFrame(trace, run.show_frame, w, h);  // glyphs and backdrop made once
     for (auto _ : state) {
-        const tarnhost::render::Image& picture = renderer.drawFrame(trace, tarnhost::render::kDemoFrames, w, h);
+        const tarnhost::render::Image& picture = renderer.drawFrame(trace, run.show_frame, w, h);
         benchmark::DoNotOptimize(picture.rgba.data());
     }
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
@@ -28,14 +29,15 @@ void demoFrame(benchmark::State& state) {
 
 // The same into a picture of the caller's: the whole backdrop copied in.
 void demoFrameCallersPicture(benchmark::State& state) {
-    const tarnhost::Trace& trace = demoTrace(1920, 1080);
+    const tarnhost::ScenarioRun& run = demoRun(1920, 1080);
+    const tarnhost::Trace& trace = run.trace;
     tarnhost::render::HudRenderer renderer;
     tarnhost::render::Image picture;
     picture.width = 1920;
     picture.height = 1080;
-    renderer.renderFrame(trace, tarnhost::render::kDemoFrames, picture);
+    renderer.renderFrame(trace, run.show_frame, picture);
     for (auto _ : state) {
-        renderer.renderFrame(trace, tarnhost::render::kDemoFrames, picture);
+        renderer.renderFrame(trace, run.show_frame, picture);
         benchmark::DoNotOptimize(picture.rgba.data());
     }
 }
@@ -43,23 +45,25 @@ void demoFrameCallersPicture(benchmark::State& state) {
 // Every frame of the demo in order, as --frames draws them: per frame, the
 // states of the frame before are replayed and the frame drawn.
 void demoSequence(benchmark::State& state) {
-    const tarnhost::Trace& trace = demoTrace(1920, 1080);
+    const tarnhost::ScenarioRun& run = demoRun(1920, 1080);
+    const tarnhost::Trace& trace = run.trace;
     tarnhost::render::HudRenderer renderer;
-    renderer.drawFrame(trace, tarnhost::render::kDemoFrames, 1920, 1080);
+    renderer.drawFrame(trace, run.show_frame, 1920, 1080);
     for (auto _ : state) {
-        for (std::int32_t k = 1; k <= tarnhost::render::kDemoFrames; ++k) {
+        for (std::int32_t k = 1; k <= run.frames; ++k) {
             benchmark::DoNotOptimize(renderer.drawFrame(trace, k, 1920, 1080).rgba.data());
         }
     }
-    state.SetItemsProcessed(state.iterations() * tarnhost::render::kDemoFrames);
+    state.SetItemsProcessed(state.iterations() * run.frames);
 }
 
 // The first frame drawn by a fresh renderer: fonts, glyphs and backdrop made.
 void demoFirstFrame(benchmark::State& state) {
-    const tarnhost::Trace& trace = demoTrace(1920, 1080);
+    const tarnhost::ScenarioRun& run = demoRun(1920, 1080);
+    const tarnhost::Trace& trace = run.trace;
     for (auto _ : state) {
         tarnhost::render::HudRenderer renderer;
-        tarnhost::render::Image picture = renderer.renderFrame(trace, tarnhost::render::kDemoFrames, 1920, 1080);
+        tarnhost::render::Image picture = renderer.renderFrame(trace, run.show_frame, 1920, 1080);
         benchmark::DoNotOptimize(picture.rgba.data());
     }
 }

@@ -18,6 +18,29 @@ else()
   target_compile_definitions(tarnhost PUBLIC "TARNHOST_EXPORT=__attribute__((visibility(\"default\")))")
 endif()
 target_link_libraries(tarnhost PUBLIC nlohmann_json::nlohmann_json PNG::PNG Freetype::Freetype ${CMAKE_DL_LIBS})
+# PNG encoding's deflate: Debian's libdeflate, which has no CMake package.
+if(WIN32)
+  target_link_libraries(tarnhost PRIVATE libdeflate::libdeflate_static)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+  target_link_libraries(tarnhost PRIVATE PkgConfig::LIBDEFLATE)
+endif()
+
+# The built-in demo: the scenario file docs/demo.json as the text of
+# demoScenarioText(), read again whenever the file changes.
+set(TARNHUD_DEMO_SCENARIO ${CMAKE_SOURCE_DIR}/docs/demo.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TARNHUD_DEMO_SCENARIO})
+file(READ ${TARNHUD_DEMO_SCENARIO} TARNHUD_DEMO_TEXT)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/demo_scenario.cpp CONTENT
+"// Made by cmake/simhost.cmake from docs/demo.json: do not edit.
+#include \"simhost/demo.h\"
+
+std::string_view tarnhost::demoScenarioText() {
+    return R\"demo(@TARNHUD_DEMO_TEXT@)demo\";
+}
+" @ONLY)
+target_sources(tarnhost PRIVATE ${CMAKE_BINARY_DIR}/generated/demo_scenario.cpp)
 
 # The renderer's fonts ship beside the executables, in out/fonts: Debian's
 # DejaVu files, the same bytes on every system.

@@ -113,8 +113,9 @@ endif()
 # Host-state stress: random valid scenarios from the registry, each run in
 # a child process. A bounded slice runs as a test of the sanitizer builds;
 # scripts/stress.sh runs it for longer.
-add_executable(tarnhud_stress ${CMAKE_SOURCE_DIR}/tests/stress/host_state_stress.cpp)
+add_executable(tarnhud_stress ${CMAKE_SOURCE_DIR}/tests/stress/host_state_stress.cpp ${CMAKE_SOURCE_DIR}/tools/cli.cpp)
 target_include_directories(tarnhud_stress PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarnhud_stress PRIVATE CLI11::CLI11)
 tarnhud_host_executable(tarnhud_stress)
 set(TARNHUD_STRESS_SECONDS 30 CACHE STRING "How long the stress test runs in a sanitizer build")
 if(TARNHUD_SANITIZE)

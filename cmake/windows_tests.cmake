@@ -76,8 +76,8 @@ add_test(NAME windows_serve_page_in_chromium
   COMMAND ${TARNHUD_PYTHON} ${CMAKE_SOURCE_DIR}/tests/browser/serve_page.py ${TARNHUD_UNDER_WINE} ${TARNHUD_GAMEFILES})
 set_tests_properties(windows_serve_page_in_chromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
-# 2000 updates in one serve process, each a load of the plugin DLL: about
-# nine minutes under wine, so only when asked for.
+# 2000 updates in one serve process, each a load of the plugin DLL: seven
+# to eight minutes under wine, so only when asked for.
 option(TARNHUD_LONG_TESTS "Also run the long Windows tests (2000 updates of one serve process)" OFF)
 if(TARNHUD_LONG_TESTS)
   add_test(NAME windows_serve_2000_updates

@@ -1,9 +1,7 @@
-// Putting a quiet host between the plugin and the simulated host, at the
-// end of the built-in demo.
+// Putting a quiet host between the plugin and the simulated host.
 #include "simhost/quiet_host.h"
 
 #include "platform/host_link.h"
-#include "simhost/render/demo.h"
 
 namespace tarnhost {
 
@@ -50,15 +48,6 @@ std::uint32_t QuietHost::wide_length(const char16_t* text, std::uint32_t max_cha
 
 void QuietHost::widen_text(std::string_view src, std::span<char16_t> dst) { widenLatin1(src, dst); }
 
-bool runDemoToItsEnd(SimHost& host, const std::filesystem::path& module, std::string& error) {
-    if (!host.loadPlugin(module, error)) return false;
-    host.rendererReady();
-    for (std::int32_t frame = 1; frame <= render::kDemoFrames; ++frame) {
-        render::demoFrameSetup(host.state, frame);
-        host.runFrame();
-    }
-    return true;
-}
 
 QuietHost::~QuietHost() {
     TarnHostLink* link = tarnhost_link();

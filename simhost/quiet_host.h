@@ -64,10 +64,6 @@ private:
     std::vector<FoundTexture> found_;
 };
 
-// Loads the plugin `module` into `host`, brings its renderer up and runs
-// the built-in demo to its last frame, where every element is on screen.
-// False with a message.
-bool runDemoToItsEnd(SimHost& host, const std::filesystem::path& module, std::string& error);
 
 // Makes `quiet` the host the loaded plugin talks to, in place of the
 // simulated host it was loaded by; the simulated host still fires events.

@@ -1,19 +1,17 @@
-// Scenarios: a scripted run of the simulated host with the plugin loaded.
-// A scenario gives the screen, the number of frames, the first host
-// variables, files of the game folder, and a timeline of changes applied at
-// the start of given frames. The runner plays it frame by frame so that a
-// caller can record the trace or render after each frame.
+// Scenarios: a scripted run of the simulated host with the plugin loaded,
+// and reading them from their JSON files. A scenario gives the screen, the
+// number of frames, the first host variables, files of the game folder, and
+// a timeline of changes applied at the start of given frames; the runner
+// (simhost/scenario_run.h) plays it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "simhost/host_vars.h"
-#include "simhost/sim_host.h"
 
 namespace tarnhost {
 
@@ -45,6 +43,7 @@ struct Scenario {
     std::int32_t screen_width = 1920;
     std::int32_t screen_height = 1080;
     std::int32_t frames = 0;
+    std::int32_t show_frame = 0;  // the frame pictures open on; 0: the last
     float frame_step = 50.0f / 60.0f;
     std::uint32_t clock_ms = 100000;
     std::vector<FileEdit> files;
@@ -61,79 +60,12 @@ constexpr std::int32_t kMaxScenarioFrames = 1000000;
 bool parseScenario(const std::string& text, const std::string& fileName, Scenario& out, std::string& error);
 bool loadScenario(const std::filesystem::path& file, Scenario& out, std::string& error);
 
+// The frame pictures of the scenario open on: its show_frame, else its last.
+inline std::int32_t shownFrame(const Scenario& scenario) {
+    return scenario.show_frame > 0 ? scenario.show_frame : scenario.frames;
+}
+
 // The host state a scenario starts from (before the plugin loads).
 void applyScenarioStart(const Scenario& scenario, SimState& state);
-
-// Where the plugin module and the default game folder are found.
-struct RunOptions {
-    std::filesystem::path plugin;    // the plugin module
-    std::filesystem::path game_dir;  // copied into a fresh game folder for each run
-};
-
-// The plugin module and the game folder beside the running executable:
-// <dir>/tarnhud-plugin.so and <dir>/gamefiles.
-RunOptions defaultRunOptions();
-
-// True when `gameDir` holds the plugin's asset folder; else false with
-// "GAME_DIR: the game folder has no asset folder NAME" in `error`.
-bool holdsAssetFolder(const std::filesystem::path& gameDir, std::string& error);
-
-// Takes "--plugin FILE" and "--game-dir DIR" out of `args` into `options`.
-// False with a message when one lacks its value.
-bool takeRunOptions(std::vector<std::string>& args, RunOptions& options, std::string& error);
-
-// Plays a scenario: prepare() makes the game folder, sets the host up,
-// loads the plugin and brings the renderer up (trace frame 0); each
-// runNextFrame() applies the timeline entries of the next frame and runs
-// it; finish() takes the renderer down after the last frame and unloads the
-// plugin. The trace accumulates in host().trace; a caller may take and
-// clear it between steps.
-class ScenarioRunner {
-public:
-    ScenarioRunner() = default;
-    ~ScenarioRunner();
-    ScenarioRunner(const ScenarioRunner&) = delete;
-    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
-
-    bool prepare(const Scenario& scenario, const RunOptions& options, std::string& error);
-    SimHost& host() { return *host_; }
-    // False when every frame has run, or when a timeline file could not be
-    // written (then error() says why).
-    bool runNextFrame();
-    // The last frame run: 0 after prepare().
-    std::int32_t frame() const { return frame_; }
-    std::int32_t frames() const { return scenario_.frames; }
-    const std::string& error() const { return error_; }
-    void finish();
-    const std::filesystem::path& gameFolder() const { return folder_; }
-
-private:
-    void removeFolder();
-    bool makeGameFolder(const Scenario& scenario, const RunOptions& options, std::string& error);
-    bool startHost(const RunOptions& options, std::string& error);
-
-    Scenario scenario_;
-    std::filesystem::path folder_;
-    std::unique_ptr<SimHost> host_;
-    std::size_t next_entry_ = 0;
-    std::int32_t frame_ = 0;
-    bool finished_ = true;
-    std::string error_;
-};
-
-// A scenario run to its end: the whole trace, its frames and the screen it
-// ran on.
-struct ScenarioRun {
-    Trace trace;
-    std::int32_t frames = 0;
-    std::int32_t screen_width = 0;
-    std::int32_t screen_height = 0;
-};
-
-// Runs `scenario` to its end on a `width` x `height` screen when `width` is
-// above 0 (a screen its host variables give yields to that one), else on
-// its own. False, with `error`, when it cannot start or a frame fails.
-bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height,
-                 ScenarioRun& run, std::string& error);
 
 }  // namespace tarnhost

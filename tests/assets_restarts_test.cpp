@@ -11,7 +11,7 @@
 
 #include "boundary/host_game.h"
 #include "simhost/folder_copy.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/temp_folder.h"
 #include "simhost/txd_format.h"
 

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
-#include "simhost/scenario.h"
+#include "simhost/demo.h"
+#include "simhost/scenario_run.h"
 #include "simhost/temp_folder.h"
 #include "simhost/utf8_path.h"
 
@@ -44,11 +46,15 @@ static fs::path relativePath(const std::string& relative) {
     return p;
 }
 
-void PluginHost::writeFile(const std::string& relative, const std::string& text) {
-    const fs::path p = folder_ / relativePath(relative);
+static void writeGameFile(const fs::path& folder, const std::string& relative, const std::string& text) {
+    const fs::path p = folder / relativePath(relative);
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+void PluginHost::writeFile(const std::string& relative, const std::string& text) {
+    writeGameFile(folder_, relative, text);
 }
 
 void PluginHost::removeFile(const std::string& relative) {
@@ -68,6 +74,20 @@ std::vector<std::string> PluginHost::frameOps(std::int32_t frame, tarnhost::Trac
     std::vector<std::string> ops;
     for (const auto& e : frameEntries(frame, event)) ops.push_back(e.op);
     return ops;
+}
+
+DemoHost::DemoHost() {
+    tarnhost::Scenario demo;
+    std::string error;
+    if (!tarnhost::demoScenario(demo, error) ||
+        !runner_.prepare(demo, tarnhost::RunOptions{TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR}, error)) {
+        throw std::runtime_error(error);
+    }
+    if (!runner_.runToTheLastFrame()) throw std::runtime_error(runner_.error());
+}
+
+void DemoHost::writeFile(const std::string& relative, const std::string& text) {
+    writeGameFile(runner_.gameFolder(), relative, text);
 }
 
 tarnhost::Trace runExample(const std::string& name, const std::function<void(const tarnhost::SimHost&)>& afterFrame) {

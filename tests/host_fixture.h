@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "simhost/scenario_run.h"
 #include "simhost/sim_host.h"
 
 namespace tarntest {
@@ -41,6 +42,20 @@ private:
     std::filesystem::path root_;
     std::filesystem::path folder_;
     std::unique_ptr<tarnhost::SimHost> host_;
+};
+
+// The built-in demo run to its last frame with the built plugin, in a
+// fresh copy of the default game folder; the host stays as that frame left
+// it, the plugin loaded, for more frames. Throws when the demo cannot run.
+class DemoHost {
+public:
+    DemoHost();
+    tarnhost::SimHost& host() { return runner_.host(); }
+    // Writes a file relative to the game folder (`\` or `/` separators).
+    void writeFile(const std::string& relative, const std::string& text);
+
+private:
+    tarnhost::ScenarioRunner runner_;
 };
 
 // Runs the scenario docs/examples/NAME on the built plugin to its end and

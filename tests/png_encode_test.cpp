@@ -1,5 +1,5 @@
-// Encoding PNGs: the rows deflated in pieces come back as the same pixels,
-// whatever the number of pieces, and the same pixels give the same bytes.
+// Encoding PNGs: the pixels come back the same through libpng, whatever the
+// shape of the picture, and the same pixels give the same bytes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -51,12 +51,11 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(PngEncode, PixelsComeBackTheSameForAnyNumberOfPieces) {
+TEST_F(PngEncode, PixelsComeBackTheSameForAnyShape) {
     struct Size {
         std::uint32_t w, h;
     };
-    // One row; just under and at one piece's rows; two pieces; the most pieces
-    // with rows left over; a 1-pixel-wide column.
+    // One pixel; short and tall pictures of odd widths; a 1-pixel-wide column.
     for (const Size s : {Size{1, 1}, Size{3, 63}, Size{5, 64}, Size{7, 130}, Size{33, 1001}, Size{1, 700}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         const std::vector<std::uint8_t> rgba = pixels(s.w, s.h);

@@ -1,5 +1,6 @@
 // Reading PNG files: a header that claims more pixels than the file could hold is refused.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -55,7 +56,8 @@ protected:
     void TearDown() override { fs::remove(path_); }
 
 private:
-    fs::path path_ = fs::temp_directory_path() / ("tarnhud-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+    // One file per process: ctest runs the tests of this fixture side by side.
+    fs::path path_ = fs::temp_directory_path() / ("tarnhud-png-" + std::to_string(::getpid()) + ".png");
 };
 
 TEST_F(PngFile, RefusesAHeaderClaimingMorePixelsThanTheFileCouldHold) {

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "tests/render_support.h"
 
 namespace tarntest {

@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <map>
 
-#include "simhost/render/demo.h"
+#include "simhost/demo.h"
 #include "simhost/render/png_io.h"
 #include "simhost/temp_folder.h"
+#include "simhost/trace_json.h"
 #include "tests/host_fixture.h"
 #include "tests/render_support.h"
 
@@ -26,10 +29,12 @@ struct Result {
     std::string err;
 };
 
-// Runs the command line with `args`, its error output kept.
-Result preview(const std::string& args) {
+// Runs the command line with `args` in `folder` (default: this
+// process's), its error output kept.
+Result preview(const std::string& args, const fs::path& folder = {}) {
     const fs::path err = fs::temp_directory_path() / ("tarnhud-preview-err-" + std::to_string(::getpid()));
-    const std::string cmd = std::string(TARNHUD_CLI_PATH) + " preview " + args + " >/dev/null 2>" + err.string();
+    const std::string cmd = (folder.empty() ? "" : "cd '" + folder.string() + "' && ") + std::string(TARNHUD_CLI_PATH) +
+                            " preview " + args + " >/dev/null 2>" + err.string();
     const int status = std::system(cmd.c_str());
     Result r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -54,15 +59,19 @@ TEST_F(PreviewCommand, BadInputIsAMessageAndExitTwoWithNoOutput) {
         std::string args;
         std::string says;  // part of the message
     };
+    tarnhost::Scenario demo;
+    std::string error;
+    ASSERT_TRUE(tarnhost::demoScenario(demo, error)) << error;
+    const std::string past = std::to_string(demo.frames + 1), near = std::to_string(demo.frames - 10);
     const Case cases[] = {
         {"--screen 0x224", "1 to 16384"},
         {"--screen 320x16385", "1 to 16384"},
         {"--screen 320by224", "WIDTHxHEIGHT"},
         {"--screen 320x224 --background " + path("missing.png"), "missing.png"},
         {"--screen 320x224 --background " + path("not-a-png.png"), "not-a-png.png"},
-        {"--screen 320x224 --frame 91", "past the last frame"},
+        {"--screen 320x224 --frame " + past, "past the last frame"},
         {"--screen 320x224 --frame 0", "--frame 0"},
-        {"--screen 320x224 --frames 80:95:5", "past the last frame"},
+        {"--screen 320x224 --frames " + near + ":" + past + ":5", "past the last frame"},
         {"--screen 320x224 --frames 5:2:1", "FIRST:LAST:STEP"},
         {"--screen 320x224 --game-dir " + path("nowhere"), "nowhere"},
         {"--screen 320x224 --shiny", "not expected: --shiny"},
@@ -131,6 +140,23 @@ TEST_F(PreviewCommand, BackgroundPictureIsScaledBehindTheHud) {
     EXPECT_NEAR(img.at(317, 221).b, 128, 2);
 }
 
+TEST_F(PreviewCommand, TakesTheCurrentFolderAsTheGameFolderWhenItIsOne) {
+    const fs::path game = dir_ / "game", elsewhere = dir_ / "elsewhere";
+    fs::copy(TARNHUD_GAMEFILES_DIR, game, fs::copy_options::recursive);
+    fs::create_directories(elsewhere);
+    std::ofstream(game / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini") << "RADAR_TYPE = 1\n";  // another radar frame
+    ASSERT_EQ(preview("--screen 320x224 -o " + path("inside.png"), game).code, 0);
+    ASSERT_EQ(preview("--screen 320x224 --game-dir " + game.string() + " -o " + path("given.png"), elsewhere).code, 0);
+    ASSERT_EQ(preview("--screen 320x224 -o " + path("outside.png"), elsewhere).code, 0);
+    Image inside, given, outside;
+    std::string error;
+    for (auto [name, image] : {std::pair{"inside.png", &inside}, {"given.png", &given}, {"outside.png", &outside}}) {
+        ASSERT_TRUE(tarnhost::render::readPng(path(name), *image, error)) << error;
+    }
+    EXPECT_TRUE(inside.rgba == given.rgba);
+    EXPECT_FALSE(inside.rgba == outside.rgba) << "outside a game folder, the default one beside tarnhud";
+}
+
 TEST_F(PreviewCommand, ScenarioFileRunsOnItsScreenOrTheOneAsked) {
     {
         std::ofstream(path("money.json")) << R"({"screen": [400, 300], "frames": 3,
@@ -154,34 +180,94 @@ TEST_F(PreviewCommand, ScenarioFileRunsOnItsScreenOrTheOneAsked) {
     EXPECT_FALSE(fs::exists(path("past.png")));
 }
 
-// The demo drawn over a plain backdrop, for probes.
-Image demoOverPlain(int w, int h, Colour backdrop) {
-    tarnhost::Trace trace;
+// The built-in demo run to its end on a w x h screen.
+tarnhost::ScenarioRun demoRun(int w, int h) {
+    tarnhost::Scenario demo;
+    tarnhost::ScenarioRun run;
     std::string error;
-    EXPECT_TRUE(tarnhost::render::runDemo(TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR, w, h, trace, error)) << error;
+    EXPECT_TRUE(tarnhost::demoScenario(demo, error) &&
+                tarnhost::runToTheEnd(demo, {TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR}, w, h, run, error))
+        << error;
+    return run;
+}
+
+// The frame the demo opens on, drawn over a plain backdrop, for probes.
+Image demoOverPlain(int w, int h, Colour backdrop) {
+    const tarnhost::ScenarioRun run = demoRun(w, h);
     tarnhost::render::HudRenderer renderer;
     renderer.setBackground(plainBackdrop(backdrop));
-    return renderer.renderFrame(trace, tarnhost::render::kDemoFrames, w, h);
+    return renderer.renderFrame(run.trace, run.show_frame, w, h);
+}
+
+// The trace lines of one frame's entries made by the plugin.
+std::string pluginLinesOf(const tarnhost::Trace& trace, std::int32_t frame) {
+    std::string lines;
+    for (const tarnhost::TraceEntry& e : trace) {
+        if (e.frame == frame && !e.by_host) tarnhost::appendTraceLine(lines, e);
+    }
+    return lines;
+}
+
+TEST(PreviewDemo, TheDemoAndEveryExampleOpenOnAFrameTheirElementIsDrawnIn) {
+    // Each with a texture, a text or an operation that only its element draws.
+    const std::map<std::string, std::string> drawn = {
+        {"", "Vexmoor Heights"},
+        {"messages_big_message", "MISSION PASSED"},
+        {"messages_mission_messages", "ODD JOB"},
+        {"messages_placed_texts", "TOP LEFT"},
+        {"messages_text_box", "Press X to jump."},
+        {"overlays_phone", "phone"},
+        {"overlays_radar", "draw_radar_content"},
+        {"overlays_radio", "10"},
+        {"overlays_sights", "sitelaser"},
+        {"spine", "star"},
+        {"status_money", "$1500"},
+        {"status_names", "Sorv Docks"},
+        {"status_subtitle", "Follow the van."},
+        {"status_wanted_stars", "star"},
+        {"status_weapon_ammo", "68 12"},
+    };
+    std::set<std::string> examples;
+    for (const auto& entry : fs::directory_iterator(fs::path(TARNHUD_SOURCE_DIR) / "docs" / "examples")) {
+        if (entry.path().extension() == ".json") examples.insert(entry.path().stem().string());
+    }
+    examples.insert("");
+    for (const std::string& name : examples) {
+        SCOPED_TRACE(name.empty() ? "the demo" : name);
+        ASSERT_TRUE(drawn.contains(name)) << "name what its element draws in the table above";
+        tarnhost::Scenario scenario;
+        std::string error;
+        ASSERT_TRUE(name.empty() ? tarnhost::demoScenario(scenario, error)
+                                 : tarnhost::loadScenario(
+                                       fs::path(TARNHUD_SOURCE_DIR) / "docs" / "examples" / (name + ".json"),
+                                       scenario, error))
+            << error;
+        tarnhost::ScenarioRun run;
+        ASSERT_TRUE(tarnhost::runToTheEnd(scenario, {TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR}, 0, 0, run, error))
+            << error;
+        EXPECT_NE(pluginLinesOf(run.trace, run.show_frame).find("\"" + drawn.at(name) + "\""), std::string::npos)
+            << "opens on frame " << run.show_frame;
+    }
 }
 
 TEST(PreviewDemo, OwnPictureFramesEqualFramesOverTheWholeBackdrop) {
     // drawFrame puts back only what the call before drew: every frame of the
     // demo in order, frames out of order, another screen and another
     // background give the pixels of a frame drawn over a whole new backdrop.
-    tarnhost::Trace trace;
-    std::string error;
-    ASSERT_TRUE(tarnhost::render::runDemo(TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR, 320, 240, trace, error)) << error;
+    const tarnhost::ScenarioRun run = demoRun(320, 240);
+    const tarnhost::Trace& trace = run.trace;
+    const std::int32_t shown = run.show_frame;
     tarnhost::render::HudRenderer own, whole;
     auto same = [&](std::int32_t k, int w, int h) {
         const Image expected = whole.renderFrame(trace, k, w, h);
         EXPECT_EQ(own.drawFrame(trace, k, w, h).rgba, expected.rgba) << "frame " << k << " on " << w << "x" << h;
     };
-    for (std::int32_t k = 1; k <= tarnhost::render::kDemoFrames; ++k) same(k, 320, 240);
-    for (std::int32_t k : {2, tarnhost::render::kDemoFrames, 1, 45}) same(k, 320, 240);
-    same(tarnhost::render::kDemoFrames, 333, 250);
+    for (std::int32_t k = 1; k <= run.frames; ++k) same(k, 320, 240);
+    for (std::int32_t k : {2, shown, 1, 45, run.frames}) same(k, 320, 240);
+    same(shown, 333, 250);
     same(5, 333, 250);
     for (auto* r : {&own, &whole}) r->setBackground(plainBackdrop({60, 60, 60, 255}));
-    same(tarnhost::render::kDemoFrames, 333, 250);
+    same(shown, 333, 250);
     same(3, 333, 250);
 }
 

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/temp_folder.h"
 
 namespace {

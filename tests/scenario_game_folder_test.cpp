@@ -10,7 +10,7 @@
 #include <string>
 
 #include "simhost/folder_copy.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/temp_folder.h"
 
 namespace {

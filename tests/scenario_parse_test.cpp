@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"{\"frames\": 1.0}", "at $.frames: expected an integer 0..1000000, got a number with a fraction"},
         Refusal{"{\"frames\": -1}", "at $.frames: -1 is out of range 0..1000000"},
         Refusal{"{\"frames\": 1, \"scren\": [640, 480]}", "at $.scren: unknown key"},
+        Refusal{"{\"frames\": 3, \"show_frame\": 4}", "at $.show_frame: 4 is out of range 1..3"},
+        Refusal{"{\"frames\": 3, \"show_frame\": 0}", "at $.show_frame: 0 is out of range 1..3"},
+        Refusal{"{\"frames\": 0, \"show_frame\": 1}", "at $.show_frame: the scenario runs no frames"},
         Refusal{"{\"frames\": 1, \"screen\": [640]}", "at $.screen: expected [width, height]"},
         Refusal{"{\"frames\": 1, \"screen\": [0, 480]}", "at $.screen[0]: 0 is out of range 1..65535"},
         Refusal{"{\"frames\": 1, \"clock_ms\": 4294967296}", "at $.clock_ms: 4294967296 is out of range 0..4294967295"},
@@ -152,10 +155,13 @@ TEST(Scenario, TopLevelValuesAndTheirDefaults) {
     EXPECT_EQ(state.host_aspect_ratio, 1920.0f / 1080.0f);
     EXPECT_EQ(state.frame_step, 50.0f / 60.0f);
     EXPECT_EQ(state.host_clock_ms, 100000u);
+    EXPECT_EQ(tarnhost::shownFrame(s), 3);  // pictures open on the last frame
 
     ASSERT_TRUE(tarnhost::parseScenario(
-        "{\"frames\": 3, \"screen\": [1280, 1024], \"frame_step\": 2.5, \"clock_ms\": 4294967295}", "f.json", s, error))
+        "{\"frames\": 3, \"screen\": [1280, 1024], \"frame_step\": 2.5, \"clock_ms\": 4294967295, \"show_frame\": 2}",
+        "f.json", s, error))
         << error;
+    EXPECT_EQ(tarnhost::shownFrame(s), 2);
     tarnhost::applyScenarioStart(s, state);
     EXPECT_EQ(state.screen_width, 1280);
     EXPECT_EQ(state.host_aspect_ratio, 1.25f);  // follows the screen

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/trace_json.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,11 +45,14 @@ class ServeHttp : public ::testing::Test {
 protected:
     // Options after the folder and --port 0.
     virtual std::vector<std::string> moreOptions() const { return {}; }
+    // Changes the copy of the game folder before the server starts on it.
+    virtual void prepareFolder() {}
 
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("tarnhud-serve-http-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         fs::copy(TARNHUD_GAMEFILES_DIR, folder_, fs::copy_options::recursive);
+        prepareFolder();
         int out[2];
         ASSERT_EQ(::pipe(out), 0);
         pid_ = ::fork();
@@ -431,17 +435,30 @@ std::string getRequest(const std::string& path, const std::string& host, const s
 }
 
 // Connections held open in every way a client can hold one, a hundred in
-// all: headers sent a byte every half second, idle keep-alive connections,
-// event streams. A request on a new connection is still answered at once;
-// the idle ones are closed to make room, the slow ones at their deadline,
-// and each client gets its share of streams only.
+// all: headers or a body sent a byte every half second, idle keep-alive
+// connections, event streams. A request on a new connection is still
+// answered at once; the idle ones are closed to make room, the slow ones at
+// their deadline, and each client gets its share of streams only.
 TEST_F(ServeHttp, HeldConnectionsLeaveRoomForAnswers) {
     constexpr int kSlow = 40, kIdle = 30, kStreams = 30;
-    const std::string slowRequest = getRequest("/api/keys", host_);
-    std::vector<std::unique_ptr<Raw>> slow, idle, streams;
+    // Half send their headers slowly, half their body.
+    const std::string slowHeaders = getRequest("/api/keys", host_);
+    const std::string body = kEdit;
+    const std::string slowBody = "POST /api/set HTTP/1.1\r\nHost: " + host_ + "\r\nX-Tarnhud-Token: " + token_ +
+                                 "\r\nContent-Type: application/json\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\n\r\n" + body;
+    struct Slow {
+        std::unique_ptr<Raw> connection;
+        const std::string* request;
+        std::size_t sent;
+    };
+    std::vector<Slow> slow;
+    std::vector<std::unique_ptr<Raw>> idle, streams;
     for (int i = 0; i < kSlow; ++i) {
-        slow.push_back(std::make_unique<Raw>(port_));
-        ASSERT_TRUE(slow.back()->send(slowRequest.substr(0, 1)));
+        const std::string& request = i % 2 ? slowBody : slowHeaders;
+        const std::size_t first = i % 2 ? request.size() - body.size() : 1;
+        slow.push_back(Slow{std::make_unique<Raw>(port_), &request, first});
+        ASSERT_TRUE(slow.back().connection->send(request.substr(0, first)));
     }
     for (int i = 0; i < kIdle; ++i) {
         idle.push_back(std::make_unique<Raw>(port_));
@@ -479,15 +496,18 @@ TEST_F(ServeHttp, HeldConnectionsLeaveRoomForAnswers) {
     }
     EXPECT_GE(idleClosed, kSlow + kIdle + kStreams - tarnserve::kBusyConnections);
 
-    // The slow ones, still sending, are closed once their deadline passes.
-    const auto deadline = Clock::now() + tarnserve::kRequestDeadline + milliseconds(1000);
-    for (std::size_t sent = 1; Clock::now() < deadline && sent < slowRequest.size(); ++sent) {
+    // The slow ones, still sending, are closed once their deadline passes;
+    // the edit whose body came too slowly is not made.
+    const std::string before = layout();
+    for (const auto deadline = Clock::now() + tarnserve::kRequestDeadline + milliseconds(1000);
+         Clock::now() < deadline;) {
         std::this_thread::sleep_for(milliseconds(500));
-        for (auto& c : slow) c->send(slowRequest.substr(sent, 1));
+        for (Slow& s : slow) s.connection->send(s.request->substr(s.sent++, 1));
     }
     int slowClosed = 0;
-    for (auto& c : slow) slowClosed += c->closedWithin(milliseconds(10));
+    for (Slow& s : slow) slowClosed += s.connection->closedWithin(milliseconds(10));
     EXPECT_EQ(slowClosed, kSlow);
+    EXPECT_EQ(layout(), before);
 }
 
 // A stream's slot is the client's again once it closes the stream.
@@ -575,6 +595,28 @@ TEST_F(ServeHttp, RefusesABusyPortAndAFolderThatIsNoGameFolder) {
         EXPECT_EQ(code, 2) << args;
         EXPECT_NE(out.find(message), std::string::npos) << args << ": " << out;
     }
+}
+
+// A FIFO where the layout file is: every route answers (none waits for a
+// writer that never comes), and the server still stops on SIGTERM.
+class ServeHttpFifoLayout : public ServeHttp {
+protected:
+    void prepareFolder() override {
+        fs::remove(folder_ / kLayout);
+        ASSERT_EQ(::mkfifo((folder_ / kLayout).c_str(), 0644), 0);
+    }
+};
+
+TEST_F(ServeHttpFifoLayout, EveryRouteAnswers) {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(std::chrono::seconds(3));
+    for (const char* path : {"/api/keys", "/api/findings", "/source/layout", "/api/view?w=640&h=480"}) {
+        const auto r = client.Get(path);
+        EXPECT_TRUE(r) << path << " was not answered";
+    }
+    const auto r = client.Post("/api/set", withToken(), kEdit, "application/json");
+    ASSERT_TRUE(r) << "the edit was not answered";
+    EXPECT_NE(r->status, 200) << r->body;
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // built in and served with its type, and nothing else is.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/serve/page.h"
 
@@ -11,14 +12,26 @@ namespace {
 
 using tarnserve::pageAsset;
 
+// The names a document or script loads: href="/page/NAME", src="/page/NAME"
+// and from "./NAME".
+std::vector<std::string> loadedNames(std::string_view text) {
+    std::vector<std::string> names;
+    for (const std::string_view opening : {"href=\"/page/", "src=\"/page/", "from \"./"}) {
+        for (std::size_t at = text.find(opening); at != std::string_view::npos; at = text.find(opening, at)) {
+            at += opening.size();
+            const std::size_t end = text.find('"', at);
+            if (end == std::string_view::npos) break;
+            names.emplace_back(text.substr(at, end - at));
+        }
+    }
+    return names;
+}
+
 TEST(ServePageFiles, EveryFileTheDocumentAndScriptsLoadIsBuiltIn) {
     // The document's links and scripts, and the scripts' imports.
-    const std::regex loads(R"re((?:href|src)="/page/([^"]+)"|from "\./([^"]+)")re");
     int found = 0;
     for (const tarnserve::PageFile& f : tarnserve::pageFiles()) {
-        const std::string text(f.bytes);
-        for (auto m = std::sregex_iterator(text.begin(), text.end(), loads); m != std::sregex_iterator(); ++m) {
-            const std::string name = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+        for (const std::string& name : loadedNames(f.bytes)) {
             EXPECT_TRUE(pageAsset(name)) << f.name << " loads " << name << ", which is not built in";
             ++found;
         }

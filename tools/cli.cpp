@@ -46,7 +46,7 @@ int fail(const std::string& command, const std::string& message) {
     return kBadInput;
 }
 
-void addRunOptions(CLI::App& app, tarnhost::RunOptions& where) {
+void addRunOptions(CLI::App& app, tarnhost::RunOptions& where, const std::string& gameDirDefault) {
     // The arguments are UTF-8; a path made straight from narrow text would
     // take them for the system's code page on Windows.
     app.add_option_function<std::string>(
@@ -55,8 +55,16 @@ void addRunOptions(CLI::App& app, tarnhost::RunOptions& where) {
         ->type_name("FILE");
     app.add_option_function<std::string>(
            "--game-dir", [&where](const std::string& dir) { where.game_dir = tarnhost::pathFromUtf8(dir); },
-           "The game folder copied for the run (default: the gamefiles folder beside tarnhud)")
+           "The game folder copied for the run (default: " + gameDirDefault + ")")
         ->type_name("DIR");
+}
+
+std::filesystem::path currentOrDefaultGameFolder() {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    std::string notOne;
+    if (!ec && tarnhost::holdsAssetFolder(here, notOne)) return here;
+    return tarnhost::defaultRunOptions().game_dir;
 }
 
 }  // namespace tarncli

@@ -5,10 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "tools/commands.h"
 
 namespace tarncli {
@@ -23,7 +24,17 @@ std::optional<int> parseArgs(CLI::App& app, const Args& args);
 // "tarnhud NAME: message" on standard error; exit code 2.
 int fail(const std::string& command, const std::string& message);
 
-// --plugin FILE and --game-dir DIR, for the commands that run the plugin.
-void addRunOptions(CLI::App& app, tarnhost::RunOptions& where);
+// --plugin FILE and --game-dir DIR, for the commands that run the plugin;
+// `gameDirDefault` says which folder the run takes without --game-dir.
+void addRunOptions(CLI::App& app, tarnhost::RunOptions& where,
+                   const std::string& gameDirDefault = "the gamefiles folder beside tarnhud");
+
+// The game folder a command takes when none is given: the current folder
+// when it holds the asset folder, as check takes it, else the default game
+// folder beside tarnhud.
+std::filesystem::path currentOrDefaultGameFolder();
+// What currentOrDefaultGameFolder() takes, for the commands' help.
+inline constexpr const char* kCurrentOrDefaultGameFolder =
+    "the current folder when it holds tarn_hud_zarvel, else the gamefiles folder beside tarnhud";
 
 }  // namespace tarncli

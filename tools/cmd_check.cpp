@@ -2,7 +2,7 @@
 // dictionaries really do, one finding a line, compiler style, or as JSON.
 #include <cstdio>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/utf8_path.h"
 #include "tools/check/check.h"
 #include "tools/cli.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "simhost/render/demo.h"
+#include "simhost/demo.h"
 #include "simhost/render/png_io.h"
 #include "simhost/render/renderer.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/screens.h"
 #include "simhost/utf8_path.h"
 #include "tools/cli.h"
@@ -81,7 +81,7 @@ void defineOptions(CLI::App& app, Given& g, tarnhost::RunOptions& where) {
     g.frameGiven = frame;
     g.screenGiven = screen;
     g.framesGiven = frames;
-    addRunOptions(app, where);
+    addRunOptions(app, where, kCurrentOrDefaultGameFolder);
 }
 
 bool readFrame(const std::string& v, Options& o, std::string& error) {
@@ -133,43 +133,23 @@ bool readOptions(const Given& g, Options& o, std::string& error) {
            (g.framesGiven->count() == 0 || readFrames(g.frames, o, error));
 }
 
-// What the run gives: the trace and its frame count, for one screen.
-struct Run {
-    tarnhost::Trace trace;
-    std::int32_t frames = 0;
-};
-
-// Runs the scenario (or the demo) on a width x height screen; the screen
-// the scenario gives when `width` is 0.
-bool runOnce(const tarnhost::RunOptions& where, const tarnhost::Scenario* scenario, int width,
-             int height, Run& run, std::string& error) {
-    if (scenario == nullptr) {
-        if (!tarnhost::render::runDemo(where.plugin, where.game_dir, width, height, run.trace, error)) return false;
-        run.frames = tarnhost::render::kDemoFrames;
-        return true;
-    }
-    tarnhost::ScenarioRun done;
-    if (!tarnhost::runToTheEnd(*scenario, where, width, height, done, error)) return false;
-    run.trace = std::move(done.trace);
-    run.frames = done.frames;
-    return true;
-}
-
+using Run = tarnhost::ScenarioRun;
 
 // Everything one drawing needs: where the plugin and game folder are, the
-// scenario (none: the demo), the screen asked for (0: the scenario's), the
-// renderer.
+// scenario (the demo's when none is given), the screen asked for (0: the
+// scenario's), the renderer.
 struct Job {
     tarnhost::RunOptions where;
-    const tarnhost::Scenario* script = nullptr;
+    tarnhost::Scenario script;
     int width = 0, height = 0;
     int pictureWidth = 0, pictureHeight = 0;
     tarnhost::render::HudRenderer* renderer = nullptr;
 };
 
-// The frame to draw: --frame, else the last; false past the last frame.
+// The frame to draw: --frame, else the scenario's show_frame or last; false
+// past the last frame.
 bool frameOf(const Options& o, const Run& run, long long& k, std::string& error) {
-    k = o.frame ? *o.frame : run.frames;
+    k = o.frame ? *o.frame : run.show_frame;
     if (k > run.frames) {
         error = "--frame " + std::to_string(k) + ": past the last frame, " + std::to_string(run.frames);
         return false;
@@ -210,7 +190,7 @@ int drawSheet(const Options& o, const Job& job) {
     int x = kSheetGap;
     for (const tarn::ScreenSize& screen : tarnhost::kShownScreens) {
         long long k = 0;
-        if (!runOnce(job.where, job.script, screen.width, screen.height, run, error) || !frameOf(o, run, k, error)) {
+        if (!tarnhost::runToTheEnd(job.script, job.where, screen.width, screen.height, run, error) || !frameOf(o, run, k, error)) {
             return refuse(error);
         }
         job.renderer->forgetTrace();  // the same storage holds another trace
@@ -268,7 +248,7 @@ int drawSequence(const Options& o, const Job& job, const Run& run) {
 int drawRun(const Options& o, const Job& job) {
     Run run;
     std::string error;
-    if (!runOnce(job.where, job.script, job.width, job.height, run, error)) return refuse(error);
+    if (!tarnhost::runToTheEnd(job.script, job.where, job.width, job.height, run, error)) return refuse(error);
     if (o.sequence) return drawSequence(o, job, run);
     long long k = 0;
     if (!frameOf(o, run, k, error)) return refuse(error);
@@ -293,6 +273,7 @@ bool checkGameFolder(const fs::path& dir, std::string& error) {
 int runPreview(const Args& args) {
     Job job;
     job.where = tarnhost::defaultRunOptions();
+    job.where.game_dir = currentOrDefaultGameFolder();
     Given given;
     CLI::App app{"Runs a scenario (or the built-in demo) with the plugin and draws what it asks "
                                       "the host to draw: one frame, a numbered sequence, or a sheet of four screens.", "tarnhud preview"};
@@ -301,18 +282,14 @@ int runPreview(const Args& args) {
     Options o;
     std::string error;
     if (!readOptions(given, o, error) || !checkGameFolder(job.where.game_dir, error)) return refuse(error);
-
-    std::optional<tarnhost::Scenario> scenario;
-    if (o.scenario) {
-        scenario.emplace();
-        if (!tarnhost::loadScenario(tarnhost::pathFromUtf8(*o.scenario), *scenario, error)) return refuse(error);
-        job.script = &*scenario;
-    }
-    // The screen: --screen, else the scenario's, else the demo's.
-    job.width = o.width ? *o.width : scenario ? 0 : tarnhost::kDemoScreen.width;
-    job.height = o.height ? *o.height : scenario ? 0 : tarnhost::kDemoScreen.height;
-    job.pictureWidth = job.width > 0 ? job.width : scenario->screen_width;
-    job.pictureHeight = job.height > 0 ? job.height : scenario->screen_height;
+    const bool read = o.scenario ? tarnhost::loadScenario(tarnhost::pathFromUtf8(*o.scenario), job.script, error)
+                                 : tarnhost::demoScenario(job.script, error);
+    if (!read) return refuse(error);
+    // The screen: --screen, else the scenario's.
+    job.width = o.width.value_or(0);
+    job.height = o.height.value_or(0);
+    job.pictureWidth = job.width > 0 ? job.width : job.script.screen_width;
+    job.pictureHeight = job.height > 0 ? job.height : job.script.screen_height;
 
     tarnhost::render::HudRenderer renderer;
     if (!renderer.error().empty()) return refuse(renderer.error());

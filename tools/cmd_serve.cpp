@@ -37,10 +37,10 @@ void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::strin
     // The arguments are UTF-8, which a path made from narrow text is not on Windows.
     auto* dir = app.add_option_function<std::string>(
                                "GAME_DIR", [&options](const std::string& d) { options.where.game_dir = tarnhost::pathFromUtf8(d); },
-                               "The game folder, which holds tarn_hud_zarvel (default: the gamefiles folder "
-                               "beside tarnhud)")
+                               std::string("The game folder, which holds tarn_hud_zarvel (default: ") +
+                                   kCurrentOrDefaultGameFolder + ")")
                     ->type_name("DIR");
-    addRunOptions(app, options.where);
+    addRunOptions(app, options.where, kCurrentOrDefaultGameFolder);
     dir->excludes("--game-dir");
     app.add_option("--port", options.port, "The port to listen on; 0 takes a free one (default: 8440)")
         ->check(CLI::Range(0, kMaxPort))
@@ -93,6 +93,7 @@ int serveUntilStopped(tarnserve::ServeOptions options) {
 int runServe(const Args& args) {
     tarnserve::ServeOptions options;
     options.where = tarnhost::defaultRunOptions();
+    options.where.game_dir = currentOrDefaultGameFolder();
     options.port = kDefaultPort;
     std::string scenario;
     CLI::App app{"Serves a page that shows the HUD drawn from the game folder's files and draws it again "

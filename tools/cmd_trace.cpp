@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "simhost/scenario.h"
 #include "simhost/safe_write.h"
+#include "simhost/scenario_run.h"
 #include "simhost/trace_json.h"
 #include "simhost/utf8_path.h"
 #include "tools/cli.h"

@@ -12,7 +12,7 @@
 #include "simhost/file_read.h"
 #include "simhost/png_file.h"
 #include "simhost/safe_write.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/txd_format.h"
 #include "tools/check/check.h"
 #include "simhost/utf8_path.h"

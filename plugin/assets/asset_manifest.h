@@ -95,11 +95,18 @@ inline constexpr SlotTexture kSightTextures[] = {
     {kViewfinderSlot, {"viewfinder_128", DictionaryId::weapon, {256, 256}}},
 };
 
-constexpr std::size_t kWeaponSpriteCount = kViewfinderSlot + 1;
+constexpr std::size_t kWeaponSpriteCount = kSightTextures[std::size(kSightTextures) - 1].slot + 1;
 constexpr std::size_t kRadioIconCount = kRadioIcons.count();
-// Numbered slots count from 0, one a number; the sights follow the icons.
+// Numbered slots count from 0, one a number; the sights follow the icons,
+// one slot each in slot order.
 static_assert(kWeaponIcons.first == 0 && kWeaponIcons.step == 1 && kRadioIcons.first == 0 && kRadioIcons.step == 1);
-static_assert(kSightTextures[0].slot == kWeaponIcons.count());
+constexpr bool sightsFollowTheIcons() {
+    for (std::size_t i = 0; i < std::size(kSightTextures); ++i) {
+        if (kSightTextures[i].slot != kWeaponIcons.count() + i) return false;
+    }
+    return true;
+}
+static_assert(sightsFollowTheIcons());
 
 // --- Looked up by the radar element in every frame -----------------------------------
 

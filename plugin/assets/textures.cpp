@@ -5,9 +5,7 @@
 
 #include "plugin/assets/sprite_slots.h"
 #include "plugin/core/decimal_text.h"
-#include "plugin/core/hud_plugin.h"
 #include "plugin/core/shielded.h"
-#include "plugin/settings/hud_layout.h"
 #include "platform/platform.h"
 
 namespace tarn {
@@ -107,10 +105,6 @@ void loadTextures() {
 
     shielded([] { g_dictionaries.phone = loadDictionary(asset_path::kPhoneDictionary.text); });
     shielded([&host] { g_sprites.phone_sprite.texture = find(host, assets::kPhone); });
-
-    shielded([] {
-        if (g_layout.RELOAD_SETTINGS != 0) platform::frameProcess.after(checkReloadKey);
-    });
 }
 
 void releaseTextures() {

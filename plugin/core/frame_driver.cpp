@@ -5,7 +5,7 @@
 
 #include "plugin/core/hud_plugin.h"
 #include "plugin/core/pad_state.h"
-#include "plugin/core/plugin_state.h"
+#include "plugin/core/fade_window.h"
 #include "plugin/core/shielded.h"
 #include "plugin/hud/elements.h"
 #include "plugin/settings/hud_layout.h"
@@ -13,11 +13,11 @@
 
 namespace tarn {
 
-// Per frame: the readouts' alphas. For the process: the element state.
-FrameHandoff g_frame{};
-ElementState g_state{};
-
 namespace {
+
+// For the process: the readouts' fade windows, all zero at module load.
+FadeWindow g_moneyWindow{};
+FadeWindow g_weaponWindow{};
 
 constexpr std::int32_t kMoneyShowMs = 10000;   // money readout stays after its key
 constexpr std::int32_t kWeaponShowMs = 7000;   // weapon readout stays after its trigger
@@ -30,32 +30,24 @@ void switchOff(std::uint8_t* entry) {
     platform::writeCode(entry, kRoutineSwitchedOff);
 }
 
+// Each readout gets its alpha for the frame; the weapon readout also its
+// gap, none while the money shows at full alpha.
 void drawMoneyAndWeapon(HostGame& host) {
-    g_frame.moneyAlpha = 0;
-    g_frame.weaponAlpha = 0;
     const std::int32_t now = asSigned(host.host_clock_ms());
 
     if (platform::isKeyDown(virtual_key::kEscape) || platform::isKeyDown(virtual_key::kP)) {
-        g_state.moneyWindow.open(now, kMoneyShowMs);
+        g_moneyWindow.open(now, kMoneyShowMs);
     }
-    const FadeWindow& money = g_state.moneyWindow;
-    if (money.showing(now)) {
-        g_frame.moneyAlpha = 255;
-        drawMoney();
-    } else if (money.fading(now)) {
-        g_frame.moneyAlpha = money.alpha(now);
-        drawMoney();
-        g_frame.moneyAlpha = 0;
-    }
+    const bool moneyShowing = g_moneyWindow.showing(now);
+    if (moneyShowing || g_moneyWindow.fading(now)) drawMoney(low8(g_moneyWindow.alpha(now)));
 
     if (platform::isKeyDown(virtual_key::kLeftControl) || platform::isKeyDown(virtual_key::kLeftMouse) ||
         padHudByteSet(host)) {
-        g_state.weaponWindow.open(now, kWeaponShowMs);
+        g_weaponWindow.open(now, kWeaponShowMs);
     }
-    const std::int32_t weapon = g_state.weaponWindow.alpha(now);
+    const std::int32_t weapon = g_weaponWindow.alpha(now);
     if (weapon == 0) return;
-    g_frame.weaponAlpha = weapon;
-    drawWeaponAndAmmo(g_frame.moneyAlpha != 0 ? 0.0f : g_layout.WEAPON_AMMO_TRANSITION_GAP);
+    drawWeaponAndAmmo(moneyShowing ? 0.0f : g_layout.WEAPON_AMMO_TRANSITION_GAP, low8(weapon));
 }
 
 // The HUD pass's elements, each on its own so that one that fails leaves the others drawn.

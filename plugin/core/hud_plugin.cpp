@@ -11,6 +11,7 @@ namespace tarn {
 
 HudPlugin::HudPlugin() {
     platform::rendererReady.after(loadTextures);
+    platform::rendererReady.after(subscribeReloadKey);
     platform::hudDraw.after(drawHudFrame);
     platform::overlayDraw.after(drawOverlay);
     platform::rendererShutdown.before(releaseTextures);
@@ -19,6 +20,12 @@ HudPlugin::HudPlugin() {
 void drawOverlay() {
     shielded(drawPhone);
     shielded([] { platform::host().set_text_rotation(0.0f); });
+}
+
+void subscribeReloadKey() {
+    shielded([] {
+        if (g_layout.RELOAD_SETTINGS != 0) platform::frameProcess.after(checkReloadKey);
+    });
 }
 
 void checkReloadKey() {

@@ -6,11 +6,15 @@
 // tidied, reordered or deduplicated, even where a call looks redundant.
 #pragma once
 
+#include <cstdint>
+
 namespace tarn {
 
 // Status readouts.
-void drawMoney();
-void drawWeaponAndAmmo(float gap);
+// Each with its element alpha for the frame; the weapon readout is lifted by
+// `gap` virtual units.
+void drawMoney(std::uint8_t alpha);
+void drawWeaponAndAmmo(float gap, std::uint8_t alpha);
 void drawWantedStars();
 void drawZoneName();
 void drawVehicleName();

@@ -7,6 +7,8 @@
 
 namespace tarnhost::render {
 
+class Damage;
+
 struct Colour {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
     friend bool operator==(const Colour&, const Colour&) = default;
@@ -16,6 +18,9 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4
+    // While set, every drawing primitive marks in it the pixels it may change
+    // in this picture (raster.h).
+    Damage* damage = nullptr;
 
     Image() = default;
     Image(int w, int h, Colour fill = {0, 0, 0, 255});

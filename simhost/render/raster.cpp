@@ -13,13 +13,9 @@ namespace tarnhost::render {
 
 namespace {
 
-// The damage record of the open DamageScope, and the frame it is for.
-thread_local Damage* t_damage = nullptr;
-thread_local const Image* t_damaged = nullptr;
-
 // Pixels (x0, y0) to (x1, y1) of `frame` are about to be drawn.
 void noteDrawn(const Image& frame, int x0, int y0, int x1, int y1) {
-    if (&frame == t_damaged) t_damage->mark(x0, y0, x1, y1);
+    if (frame.damage != nullptr) frame.damage->mark(x0, y0, x1, y1);
 }
 
 // Texel indices and clip bounds are computed in double precision and
@@ -836,16 +832,6 @@ void Damage::restore(const Image& from, Image& to) const {
             }
         }
     }
-}
-
-DamageScope::DamageScope(Damage& damage, const Image& frame) : previousDamage_(t_damage), previousFrame_(t_damaged) {
-    t_damage = &damage;
-    t_damaged = &frame;
-}
-
-DamageScope::~DamageScope() {
-    t_damage = previousDamage_;
-    t_damaged = previousFrame_;
 }
 
 }  // namespace tarnhost::render

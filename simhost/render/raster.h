@@ -119,18 +119,4 @@ private:
     std::vector<std::uint8_t> marked_;
 };
 
-// While it lives, every drawing primitive on this thread marks in `damage`
-// the pixels it may change in `frame` (and in no other picture).
-class DamageScope {
-public:
-    DamageScope(Damage& damage, const Image& frame);
-    ~DamageScope();
-    DamageScope(const DamageScope&) = delete;
-    DamageScope& operator=(const DamageScope&) = delete;
-
-private:
-    Damage* previousDamage_;
-    const Image* previousFrame_;
-};
-
 }  // namespace tarnhost::render

@@ -305,7 +305,12 @@ const Image& HudRenderer::drawFrame(const Trace& trace, std::int32_t frame, int 
         ownBackdrop_ = backdropsMade_;
     }
     ownDrawn_.reset(width, height);
-    const DamageScope scope(ownDrawn_, own_);
+    // The picture marks what its drawing changes while the frame is drawn.
+    struct Marking {
+        Image& picture;
+        ~Marking() { picture.damage = nullptr; }
+    } marking{own_};
+    own_.damage = &ownDrawn_;
     replay(trace, frame, own_);
     return own_;
 }

@@ -23,8 +23,6 @@ constexpr int kCountedFrames = 20;
 class PluginAllocations : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(tarnhost::runDemoToItsEnd(game_.host(), TARNHUD_MODULE_PATH, error)) << error;
         tarnhost::speakThrough(quiet_);
         g_allocationCount.quiet = &quiet_;
         game_.host().runFrame();  // the quiet host's first frame
@@ -41,7 +39,7 @@ protected:
 
     void TearDown() override { g_allocationCount.quiet = nullptr; }
 
-    tarntest::PluginHost game_;
+    tarntest::DemoHost game_;
     tarnhost::QuietHost quiet_{game_.host()};
 };
 
@@ -95,9 +93,7 @@ std::size_t openDescriptors() {
 // A settings file that cannot be read for want of memory: the frame draws
 // with the last layout, the file is closed, and the next frame reads it again.
 TEST(SettingsReadFaults, AFailedAllocationKeepsTheLastLayoutForThatFrame) {
-    tarntest::PluginHost game;
-    std::string error;
-    ASSERT_TRUE(tarnhost::runDemoToItsEnd(game.host(), TARNHUD_MODULE_PATH, error)) << error;
+    tarntest::DemoHost game;
     tarnhost::SimHost& host = game.host();
     host.tracing = true;
     host.runFrame();  // the trace's storage grows once
@@ -128,9 +124,7 @@ TEST(SettingsReadFaults, AFailedAllocationKeepsTheLastLayoutForThatFrame) {
 // The host's trace recorder: a traced frame adds its entries, texts
 // included, without allocating once the trace's storage has grown.
 TEST(TraceRecorder, SteadyTracedFramesAllocateNothing) {
-    tarntest::PluginHost game;
-    std::string error;
-    ASSERT_TRUE(tarnhost::runDemoToItsEnd(game.host(), TARNHUD_MODULE_PATH, error)) << error;
+    tarntest::DemoHost game;
     tarnhost::SimHost& host = game.host();
     host.tracing = true;
     host.trace.clear();

@@ -1,7 +1,7 @@
-// The safe writer and the regular-file reader against the targets that
-// used to go wrong: links of both kinds, special files, read-only and
-// unreadable files, names planted beside the target, and files changed
-// under a write.
+// The safe writer and the regular-file reader against POSIX's own targets:
+// permission bits, symbolic links, devices and FIFOs, files another user
+// owns, and links planted at the names a writer could pick (the cases of
+// every system are in tests/file_writer_test.cpp).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -120,16 +120,6 @@ TEST_F(SafeWrite, LinkLoopIsRefused) {
     EXPECT_NE(done.reason.find("too many symbolic links"), std::string::npos) << done.reason;
 }
 
-TEST_F(SafeWrite, HardLinkRewrittenInPlaceSoEveryNameSeesIt) {
-    writeText(at("a.ini"), "a long old content\n");
-    fs::create_hard_link(at("a.ini"), at("copy.ini"));
-    const auto done = tarnhost::writeFileSafely(at("a.ini"), std::string_view("new\n"));
-    ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
-    EXPECT_EQ(fs::hard_link_count(at("a.ini")), 2u);
-    EXPECT_EQ(readText(at("copy.ini")), "new\n");
-    EXPECT_EQ(names(), (std::set<std::string>{"a.ini", "copy.ini"}));
-}
-
 TEST_F(SafeWrite, HardLinkChangedSinceReadIsAConflict) {
     writeText(at("a.ini"), "theirs\n");
     fs::create_hard_link(at("a.ini"), at("copy.ini"));
@@ -167,24 +157,6 @@ TEST_F(SafeWrite, FifoWithoutReaderRefusedAtOnceAndWithOneWrittenInto) {
     EXPECT_TRUE(fs::is_fifo(at("pipe")));
 }
 
-TEST_F(SafeWrite, FolderIsRefusedWithTheReason) {
-    fs::create_directory(at("dir"));
-    const auto done = tarnhost::writeFileSafely(at("dir"), std::string_view("x"));
-    EXPECT_EQ(done.status, WriteStatus::refused);
-    EXPECT_NE(done.reason.find("is a folder"), std::string::npos) << done.reason;
-}
-
-TEST_F(SafeWrite, ReadOnlyFileRefusedEvenForRoot) {
-    writeText(at("ro.ini"), "old\n");
-    fs::permissions(at("ro.ini"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const auto done = tarnhost::writeFileSafely(at("ro.ini"), std::string_view("new\n"));
-    EXPECT_EQ(done.status, WriteStatus::refused);
-    EXPECT_NE(done.reason.find("read-only"), std::string::npos) << done.reason;
-    EXPECT_EQ(readText(at("ro.ini")), "old\n");
-}
-
-// Root bypasses the permission bits: these run as an unprivileged user, on
-// files of root's.
 TEST_F(SafeWrite, FilesTheUserMayNotWriteOrReadAreRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to own files another user may not touch";
     const fs::path theirs = at("theirs.ini"), hidden = at("hidden.ini");
@@ -203,24 +175,6 @@ TEST_F(SafeWrite, FilesTheUserMayNotWriteOrReadAreRefused) {
     }));
     EXPECT_EQ(readText(theirs), "old\n");
     EXPECT_EQ(readText(hidden), "old\n");
-}
-
-TEST_F(SafeWrite, ExpectationsCheckedAgainstTheFileOnDisk) {
-    writeText(at("a.ini"), "theirs\n");
-    const auto changed = tarnhost::writeFileSafely(at("a.ini"), std::string_view("mine\n"), expectBytes("read\n"));
-    EXPECT_EQ(changed.status, WriteStatus::conflict);
-    EXPECT_EQ(changed.current, "theirs\n");
-    const auto appeared = tarnhost::writeFileSafely(at("a.ini"), std::string_view("mine\n"),
-                                                    {WriteExpectation::Kind::absent, {}});
-    EXPECT_EQ(appeared.status, WriteStatus::conflict);
-    EXPECT_EQ(readText(at("a.ini")), "theirs\n");
-    const auto removed = tarnhost::writeFileSafely(at("gone.ini"), std::string_view("mine\n"), expectBytes("read\n"));
-    EXPECT_EQ(removed.status, WriteStatus::conflict);
-    EXPECT_FALSE(fs::exists(at("gone.ini")));
-    const auto same = tarnhost::writeFileSafely(at("a.ini"), std::string_view("mine\n"), expectBytes("theirs\n"));
-    EXPECT_EQ(same.status, WriteStatus::written) << same.reason;
-    EXPECT_EQ(readText(at("a.ini")), "mine\n");
-    EXPECT_EQ(names(), std::set<std::string>{"a.ini"});
 }
 
 TEST_F(SafeWrite, TemporaryNamesCannotBeGuessed) {
@@ -260,38 +214,15 @@ TEST_F(SafeWrite, PlantedLinksAreNeverFollowed) {
     EXPECT_EQ(readText(at("a.png")), "picture");
 }
 
-TEST_F(SafeWrite, StreamedOutputReachesTheTargetOnlyWhenCommitted) {
-    writeText(at("trace.jsonl"), "old\n");
-    {
-        tarnhost::SafeOutput out;
-        std::string why;
-        ASSERT_TRUE(out.open(at("trace.jsonl"), why)) << why;
-        out.append("half");
-    }
-    EXPECT_EQ(readText(at("trace.jsonl")), "old\n");
-    tarnhost::SafeOutput out;
-    std::string why;
-    ASSERT_TRUE(out.open(at("trace.jsonl"), why)) << why;
-    out.append("one\n");
-    out.append("two\n");
-    EXPECT_EQ(out.commit().status, WriteStatus::written);
-    EXPECT_EQ(readText(at("trace.jsonl")), "one\ntwo\n");
-    EXPECT_EQ(names(), std::set<std::string>{"trace.jsonl"});
-}
-
 class RegularRead : public SafeWrite {};
 
-TEST_F(RegularRead, SpecialFilesAndOversizedOnesAreRefusedWithoutWaiting) {
-    fs::create_directory(at("dir"));
+TEST_F(RegularRead, FifosAndDevicesAreRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
-    writeText(at("big"), std::string(100, 'x'));
     const struct {
         fs::path file;
         const char* cause;
-    } cases[] = {
-        {at("dir"), "is a folder"},        {at("pipe"), "is a FIFO"},  {"/dev/zero", "is a device"},
-        {at("missing"), "no such file"},   {at("big"), "larger than 99 bytes"},
-    };
+    } cases[] = {{at("pipe"), "is a FIFO"}, {"/dev/zero", "is a device"}, {at("zero"), "is a device"}};
+    fs::create_symlink("/dev/zero", at("zero"));
     for (const auto& c : cases) {
         std::string bytes, why;
         EXPECT_FALSE(tarnhost::readRegularFile(c.file, 99, bytes, why)) << c.file;
@@ -299,9 +230,6 @@ TEST_F(RegularRead, SpecialFilesAndOversizedOnesAreRefusedWithoutWaiting) {
         EXPECT_NE(why.find(c.cause), std::string::npos) << why;
         EXPECT_EQ(tarnhost::regularFileProblem(c.file, 99), why);
     }
-    std::string bytes, why;
-    EXPECT_TRUE(tarnhost::readRegularFile(at("big"), 100, bytes, why)) << why;
-    EXPECT_EQ(bytes, std::string(100, 'x'));
 }
 
 }  // namespace

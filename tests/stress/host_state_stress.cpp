@@ -13,14 +13,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "simhost/host_vars.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/trace_json.h"
+#include "tools/cli.h"
 
 namespace {
 
@@ -266,39 +268,18 @@ struct Options {
     tarnhost::RunOptions run = tarnhost::defaultRunOptions();
 };
 
-bool parseArgs(int argc, char** argv, Options& o) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    if (!tarnhost::takeRunOptions(args, o.run, error)) {
-        std::fprintf(stderr, "tarnhud_stress: %s\n", error.c_str());
-        return false;
-    }
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help") {
-            std::printf("usage: tarnhud_stress [--seconds S] [--frames N] [--seed X] [--jobs J] [--plugin FILE] [--game-dir DIR]\n"
-                        "Runs random valid scenarios from seed X on, J at once, until S seconds or N frames have run.\n");
-            std::exit(0);
-        }
-        if ((a == "--seconds" || a == "--frames" || a == "--seed" || a == "--jobs") && i + 1 < args.size()) {
-            const std::string v = args[++i];
-            char* end = nullptr;
-            const double n = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end != '\0' || !(n >= 0)) {
-                std::fprintf(stderr, "tarnhud_stress: %s: not a number: %s\n", a.c_str(), v.c_str());
-                return false;
-            }
-            if (a == "--seconds") o.seconds = n;
-            if (a == "--frames") o.frames = static_cast<long>(n);
-            if (a == "--seed") o.seed = static_cast<std::uint64_t>(n);
-            if (a == "--jobs") o.jobs = std::max<std::size_t>(1, static_cast<std::size_t>(n));
-            continue;
-        }
-        std::fprintf(stderr, "tarnhud_stress: unknown argument %s (see --help)\n", a.c_str());
-        return false;
-    }
+// The options into `o`; empty when the run should go on, else the exit code.
+std::optional<int> parseArgs(int argc, char** argv, Options& o) {
+    CLI::App app{"Runs random valid scenarios from seed X on, J at once, until S seconds or N frames have run.",
+                 "tarnhud_stress"};
+    app.add_option("--seconds", o.seconds, "How long to run")->check(CLI::Range(0.0, 1e9))->type_name("S");
+    app.add_option("--frames", o.frames, "How many frames to run in all")->check(CLI::Range(0L, 1000000000L))->type_name("N");
+    app.add_option("--seed", o.seed, "The first scenario's seed")->type_name("X");
+    app.add_option("--jobs", o.jobs, "Scenarios running at once")->check(CLI::Range(1, 4096))->type_name("J");
+    tarncli::addRunOptions(app, o.run);
+    if (const auto code = tarncli::parseArgs(app, tarncli::Args(argv + 1, argv + argc))) return code;
     if (o.seconds == 0 && o.frames == 0) o.seconds = 30;
-    return true;
+    return std::nullopt;
 }
 
 // One scenario running in its own process.
@@ -367,7 +348,7 @@ bool reapOne(std::vector<Child>& running, Totals& totals, bool quiet = false) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!parseArgs(argc, argv, o)) return 2;
+    if (const auto code = parseArgs(argc, argv, o)) return *code;
     Registry reg;
     reg.vars = tarnhost::host_vars::describe();
     Random probe(kProbeSeed);

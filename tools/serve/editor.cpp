@@ -1,7 +1,7 @@
 // The page's edits and their undo.
 #include "tools/serve/editor.h"
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "tools/serve/edit_write.h"
 
 namespace tarnserve {

@@ -3,9 +3,8 @@
 
 #include <chrono>
 
-#include "simhost/render/demo.h"
+#include "simhost/demo.h"
 #include "simhost/render/png_io.h"
-#include "simhost/screens.h"
 
 namespace tarnserve {
 
@@ -27,30 +26,26 @@ bool Previewer::run(const ViewRequest& request, std::string& error) {
     // own, so the new one can never take its place.
     if (!kept_.trace.empty()) retired_ = std::move(kept_.trace);
     kept_.trace.clear();
-    if (request.scenario.empty()) {
-        kept_.screenWidth = request.width > 0 ? request.width : tarnhost::kDemoScreen.width;
-        kept_.screenHeight = request.height > 0 ? request.height : tarnhost::kDemoScreen.height;
-        if (!tarnhost::render::runDemo(where_.plugin, where_.game_dir, kept_.screenWidth, kept_.screenHeight,
-                                       kept_.trace, error)) {
-            return false;
-        }
-        kept_.frames = tarnhost::render::kDemoFrames;
-        return true;
-    }
-    const auto file = scenarios_.find(request.scenario);
-    if (file == scenarios_.end()) {
-        error = "no scenario named " + request.scenario;
-        return false;
-    }
     tarnhost::Scenario s;
-    if (!tarnhost::loadScenario(file->second, s, error)) return false;
+    if (!scenarioOf(request.scenario, s, error)) return false;
     tarnhost::ScenarioRun done;
     if (!tarnhost::runToTheEnd(std::move(s), where_, request.width, request.height, done, error)) return false;
     kept_.trace = std::move(done.trace);
     kept_.frames = done.frames;
+    kept_.showFrame = done.show_frame;
     kept_.screenWidth = done.screen_width;
     kept_.screenHeight = done.screen_height;
     return true;
+}
+
+bool Previewer::scenarioOf(const std::string& name, tarnhost::Scenario& out, std::string& error) const {
+    if (name.empty()) return tarnhost::demoScenario(out, error);
+    const auto file = scenarios_.find(name);
+    if (file == scenarios_.end()) {
+        error = "no scenario named " + name;
+        return false;
+    }
+    return tarnhost::loadScenario(file->second, out, error);
 }
 
 View Previewer::view(const ViewRequest& request, std::uint64_t generation) {
@@ -73,7 +68,7 @@ View Previewer::view(const ViewRequest& request, std::uint64_t generation) {
         v.runMs = msSince(start);
     }
     v.frames = kept_.frames;
-    v.frame = request.frame >= 1 && request.frame <= kept_.frames ? request.frame : kept_.frames;
+    v.frame = request.frame >= 1 && request.frame <= kept_.frames ? request.frame : kept_.showFrame;
     v.width = kept_.screenWidth;
     v.height = kept_.screenHeight;
     auto start = std::chrono::steady_clock::now();

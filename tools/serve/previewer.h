@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simhost/render/renderer.h"
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 #include "simhost/screens.h"
 #include "tools/serve/draw_calls.h"
 
@@ -22,7 +22,7 @@ struct ViewRequest {
     std::string scenario;  // a name of scenarios(); empty: the built-in demo
     int width = 0;         // 0: the scenario's own screen (1920 x 1080 for the demo)
     int height = 0;
-    std::int32_t frame = 0;  // from 1; 0: the last
+    std::int32_t frame = 0;  // from 1; 0: the scenario's show_frame, else its last
 };
 
 struct View {
@@ -56,6 +56,8 @@ public:
 
 private:
     bool run(const ViewRequest& request, std::string& error);
+    // The scenario of that name, or the demo for "".
+    bool scenarioOf(const std::string& name, tarnhost::Scenario& out, std::string& error) const;
 
     tarnhost::RunOptions where_;
     std::map<std::string, std::filesystem::path> scenarios_;
@@ -70,6 +72,7 @@ private:
         std::uint64_t generation = 0;
         tarnhost::Trace trace;
         std::int32_t frames = 0;
+        std::int32_t showFrame = 0;  // the frame a view opens on
         int screenWidth = 0, screenHeight = 0;
     } kept_;
     tarnhost::Trace retired_;  // the run kept before

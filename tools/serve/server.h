@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario_run.h"
 
 namespace tarnserve {
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "plugin/core/numeric.h"
-#include "plugin/core/plugin_state.h"
 #include "plugin/hud/display_states.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/frame_time.h"
@@ -19,6 +18,10 @@
 namespace tarn {
 
 namespace {
+
+// For the process: the alphas of big message slots 0 and 1, 0 at module load.
+float g_bigMessageAlpha = 0.0f;
+float g_missionTitleAlpha = 0.0f;
 
 // Timing of slots 0 and 1.
 constexpr float kFadePerMs = 0.3f;          // alpha and slide value gained per millisecond
@@ -163,7 +166,7 @@ void drawMissionTitle(HostGame& host) {
         return;
     }
     if (inUse == 0.0f) {
-        g_state.missionTitleAlpha = 0.0f;
+        g_missionTitleAlpha = 0.0f;
         host.message_slide_values()[message_slot::kMissionTitle] = kSlideStart;
         host.zone_name_state() = display_state::kIdle;  // the zone name makes way for the title
         inUse = kInUseStart;
@@ -182,9 +185,9 @@ void drawMissionTitle(HostGame& host) {
     host.set_text_right_align(true);
     host.set_text_font(kTitleFont);
 
-    timingStep(host, slot, host.message_slide_values()[message_slot::kMissionTitle], inUse, g_state.missionTitleAlpha);
+    timingStep(host, slot, host.message_slide_values()[message_slot::kMissionTitle], inUse, g_missionTitleAlpha);
 
-    const std::uint8_t a = low8(g_state.missionTitleAlpha);
+    const std::uint8_t a = low8(g_missionTitleAlpha);
     const Rgba colour = g_layout.colours.MISSIONTITLE_COLOR;
     host.set_text_edge(kEdgeSize);
     host.set_text_edge_colour(make_colour(kTitleEdgeGrey, kTitleEdgeGrey, kTitleEdgeGrey, a));
@@ -205,7 +208,7 @@ void drawBigMessage() {
         return;
     }
     if (inUse == 0.0f) {
-        g_state.bigMessageAlpha = 0.0f;
+        g_bigMessageAlpha = 0.0f;
         host.message_slide_values()[message_slot::kBigMessage] = kSlideStart;
         inUse = kInUseStart;
         return;
@@ -220,9 +223,9 @@ void drawBigMessage() {
     host.set_text_centre_width(sx(kBigMessageWidth));
     host.set_text_font(kBigMessageFont);
 
-    timingStep(host, slot, host.message_slide_values()[message_slot::kBigMessage], inUse, g_state.bigMessageAlpha);
+    timingStep(host, slot, host.message_slide_values()[message_slot::kBigMessage], inUse, g_bigMessageAlpha);
 
-    const std::uint8_t a = low8(g_state.bigMessageAlpha);
+    const std::uint8_t a = low8(g_bigMessageAlpha);
     const Rgba colour = g_layout.colours.BIGMESSAGE_COLOR;
     host.text_option_c();
     host.set_text_edge(kEdgeSize);

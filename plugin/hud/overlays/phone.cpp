@@ -5,7 +5,7 @@
 
 #include "plugin/assets/sprite_slots.h"
 #include "plugin/core/decimal_text.h"
-#include "plugin/core/plugin_state.h"
+#include "plugin/core/fade_window.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/overlays/overlays.h"
 #include "plugin/hud/screen.h"
@@ -15,6 +15,11 @@
 namespace tarn {
 
 namespace {
+
+// For the process: the phone is out until then, and its slide-down runs
+// until then.
+ShowUntil g_phoneOut{};
+ShowUntil g_phoneClosing{};
 
 
 constexpr std::int32_t kSlideMs = 512;            // slide up or down
@@ -92,8 +97,8 @@ void drawPhone() {
     HostGame& host = platform::host();
     const std::int32_t now = asSigned(host.host_clock_ms());
 
-    ShowUntil& out = g_state.phoneOut;
-    ShowUntil& closing = g_state.phoneClosing;
+    ShowUntil& out = g_phoneOut;
+    ShowUntil& closing = g_phoneClosing;
     if (platform::isKeyDown(virtual_key::kP) && out.reached(now)) out.setTo(wrapAdd(now, kShowMs));
     if (platform::isKeyDown(virtual_key::kO)) {
         out.setTo(now);

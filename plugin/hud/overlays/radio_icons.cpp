@@ -4,7 +4,7 @@
 
 #include "plugin/assets/sprite_slots.h"
 #include "plugin/core/pad_state.h"
-#include "plugin/core/plugin_state.h"
+#include "plugin/core/fade_window.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/overlays/overlays.h"
 #include "plugin/hud/screen.h"
@@ -14,6 +14,9 @@
 namespace tarn {
 
 namespace {
+
+// For the process: the radio strip shows until then.
+ShowUntil g_radioShown{};
 
 constexpr std::int32_t kRadioRequest = 10;          // the value handed to audio_radio_request
 constexpr std::uint16_t kStripPatchedOff = 1;       // radio_display_patch_word: the strip is off
@@ -49,9 +52,9 @@ bool stripShown(HostGame& host, std::uint8_t& station) {
     if (platform::isKeyDown(virtual_key::kX)) {
         host.audio_radio_request(kRadioRequest);
     } else if (platform::isKeyDown(virtual_key::kR) || padHudByteSet(host)) {
-        g_state.radioShown.setTo(wrapAdd(now, kShowMs));
+        g_radioShown.setTo(wrapAdd(now, kShowMs));
     }
-    return g_state.radioShown.notPassed(now);
+    return g_radioShown.notPassed(now);
 }
 
 // The five icons around `station`, the current one in the middle.

@@ -1,5 +1,4 @@
 // The money readout: the player's money as a dollar amount near the top right corner.
-#include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/host_text.h"
 #include "plugin/hud/screen.h"
@@ -15,7 +14,7 @@ constexpr Rgba kOpaqueBlack = make_colour(0, 0, 0, 255);
 
 }  // namespace
 
-void drawMoney() {
+void drawMoney(std::uint8_t alpha) {
     HostGame& host = platform::host();
     const std::span<PlayerRecord> players = host.player_records();
     const std::size_t index = host.current_player_index();
@@ -23,7 +22,6 @@ void drawMoney() {
     const std::int32_t money = players[index].player_money;
 
     const WideText text = widened(NumberText() << '$' << money);
-    const std::uint8_t alpha = low8(g_frame.moneyAlpha);
 
     host.set_text_edge(kMoneyEdge);
     host.set_text_edge_colour(kOpaqueBlack);

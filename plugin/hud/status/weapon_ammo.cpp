@@ -2,7 +2,6 @@
 #include <array>
 
 #include "plugin/assets/sprite_slots.h"
-#include "plugin/core/plugin_state.h"
 #include "plugin/hud/elements.h"
 #include "plugin/hud/host_text.h"
 #include "plugin/hud/one_of.h"
@@ -109,7 +108,7 @@ void printCounts(HostGame& host, const AmmoTexts& texts, std::int32_t type, floa
 
 }  // namespace
 
-void drawWeaponAndAmmo(float gap) {
+void drawWeaponAndAmmo(float gap, std::uint8_t alpha) {
     HostGame& host = platform::host();
     const CharacterRecord* character = host.player_character();
     if (character == nullptr) return;
@@ -126,7 +125,6 @@ void drawWeaponAndAmmo(float gap) {
         static_cast<std::uint32_t>(slot.ammo_total) - static_cast<std::uint32_t>(slot.ammo_in_clip);
     const AmmoTexts texts = ammoTexts(type, reserve, slot.ammo_in_clip, slot.ammo_total, clipSize);
 
-    const std::uint8_t alpha = low8(g_frame.weaponAlpha);
     setUpAmmoText(host, alpha);
     drawIcon(host, type, gap, alpha);
     if (countShown(host, reserve, slotIndex, type)) printCounts(host, texts, type, gap, alpha);

@@ -10,7 +10,7 @@ for (const name of config.scenarios) $("scenario").add(new Option(name, name));
 $("scenario").value = config.scenario;
 fillScreens();
 
-$("scenario").addEventListener("change", () => { fillScreens(); view.lastFrame = true; requestView(); });
+$("scenario").addEventListener("change", () => { fillScreens(); view.ownFrame = true; requestView(); });
 $("screen").addEventListener("change", () => {
   $("customSize").hidden = $("screen").value !== "custom";
   requestView();
@@ -18,7 +18,7 @@ $("screen").addEventListener("change", () => {
 $("cw").addEventListener("change", requestView);
 $("ch").addEventListener("change", requestView);
 $("frame").addEventListener("input", () => {
-  view.lastFrame = Number($("frame").value) === view.frames;
+  view.ownFrame = false;
   $("frameText").textContent = $("frame").value + " / " + view.frames;
   requestView();
 });

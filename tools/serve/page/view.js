@@ -2,7 +2,7 @@
 // the names under the pointer.
 import {$, api, config, probe, showError} from "./api.js";
 
-export const view = {calls: [], frames: 0, frame: 0, width: 0, height: 0, lastFrame: true,
+export const view = {calls: [], frames: 0, frame: 0, width: 0, height: 0, ownFrame: true,
                      busy: false, again: false};
 probe.view = view;
 
@@ -34,7 +34,7 @@ export async function requestView() {
     do {
       view.again = false;
       const [w, h] = screenParams();
-      const frame = view.lastFrame ? 0 : Number($("frame").value);
+      const frame = view.ownFrame ? 0 : Number($("frame").value);  // 0: the frame the scenario opens on
       const q = new URLSearchParams({scenario: $("scenario").value, w, h, frame});
       const v = await api("/api/view?" + q);
       if (v.error) { showError(v.error); continue; }
