@@ -2,8 +2,10 @@
 // preset it selects, the texture dictionaries.
 #include <cctype>
 
+#include "simhost/scenario_run.h"
 #include "tools/check/check.h"
 #include "tools/check/ini_reading.h"
+#include "tools/check/placement_check.h"
 #include "tools/check/settings_check.h"
 #include "tools/check/texture_names.h"
 
@@ -74,6 +76,7 @@ void checkLayout(const Report& r, const IniFile& layout, std::vector<Finding>& o
         return;
     }
     append(out, checkSettingsFile(layout, Owner::layout, name, r.in_force));
+    append(out, checkPlacement(layout, name, r.in_force, r.game_dir, tarnhost::defaultRunOptions().plugin));
 }
 
 void checkPreset(const Report& r, const IniFile& layout, std::vector<Finding>& out) {
