@@ -40,7 +40,8 @@ public:
         std::ofstream(path_ / relative, std::ios::binary | std::ios::trunc) << bytes;
     }
     void remove(const std::string& relative) const { fs::remove(path_ / relative); }
-    tarncheck::Report check() const { return tarncheck::checkGameFolder(path_); }
+    // As tarnhud check does it: with the plugin, which places the elements.
+    tarncheck::Report check() const { return tarncheck::checkGameFolder(path_, {}, TARNHUD_MODULE_PATH); }
     const fs::path& path() const { return path_; }
 
 private:
