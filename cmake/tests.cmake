@@ -102,7 +102,7 @@ if(NOT TARNHUD_SANITIZE)
             $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})
   set_tests_properties(ServePage.InChromium PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   # The page as an editor, one script a part of it.
-  foreach(part edits tabs)
+  foreach(part edits select moment texture tabs)
     add_test(NAME ServePage.${part}
       COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/browser/serve_${part}.py
               $<TARGET_FILE:tarnhud> ${TARNHUD_GAMEFILES})

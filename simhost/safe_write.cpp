@@ -162,4 +162,10 @@ WriteOutcome writeFileSafely(const fs::path& target, std::string_view bytes, con
     return out.commit(expect);
 }
 
+bool writeOutputFile(const fs::path& target, std::string_view bytes, std::string& why) {
+    const WriteOutcome outcome = writeFileSafely(target, bytes);
+    why = outcome.reason;
+    return outcome.status == WriteStatus::written;
+}
+
 }  // namespace tarnhost

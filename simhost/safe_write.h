@@ -65,6 +65,13 @@ private:
     std::string cause_;                // the first failed append's
 };
 
+// writeFileSafely without an expectation, for outputs: true when written,
+// else false with `why` naming the file and the cause.
+bool writeOutputFile(const std::filesystem::path& target, std::string_view bytes, std::string& why);
+inline bool writeOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& why) {
+    return writeOutputFile(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why);
+}
+
 inline WriteOutcome writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                                     const WriteExpectation& expect = {}) {
     return writeFileSafely(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "tests/system_support.h"
+#include "simhost/png_file.h"
 #include "tools/serve/editor.h"
 
 namespace {
@@ -128,6 +129,40 @@ TEST_F(ServeEditor, AReadOnlyFolderIsNeverWritten) {
     EXPECT_EQ(r.body["error"], "the default pack");
     EXPECT_EQ(readOnly.keys()["readOnly"], "the default pack");
     EXPECT_EQ(layout(), kStart);
+}
+
+TEST_F(ServeEditor, ATextureIsReplacedFromTheDictionarysVersionAndUndoneWhole) {
+    const fs::path weapons = root_ / "tarn_hud_zarvel" / "weaps.txd";
+    fs::copy_file(fs::path(TARNHUD_GAMEFILES_DIR) / "tarn_hud_zarvel" / "weaps.txd", weapons);
+    const auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string original = bytesOf(weapons);
+    const std::string version = tarnserve::versionOf({true, original});
+    std::vector<std::uint8_t> png;
+    std::string why;
+    ASSERT_TRUE(tarnhost::png::encode(2, 2, std::vector<std::uint8_t>(16, 255), png, why)) << why;
+    const std::string bytes(png.begin(), png.end());
+    // Refused: a path for a dictionary, a name it lacks, an old version, no PNG.
+    EXPECT_EQ(editor_.replaceTexture("../weaps.txd", "22", version, bytes).status, 400);
+    EXPECT_EQ(editor_.replaceTexture("weaps.txd", "no_such", version, bytes).status, 400);
+    EXPECT_EQ(editor_.replaceTexture("weaps.txd", "22", "0-0", bytes).status, 409);
+    EXPECT_EQ(editor_.replaceTexture("weaps.txd", "22", version, "not a png").status, 400);
+    EXPECT_EQ(bytesOf(weapons), original);
+
+    const auto r = editor_.replaceTexture("weaps.txd", "22", version, bytes);
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_NE(r.body["warning"].get<std::string>().find("128 x 128, this one 2 x 2"), std::string::npos) << r.body;
+    const std::string replaced = bytesOf(weapons);
+    EXPECT_NE(replaced, original);
+    EXPECT_EQ(editor_.undo().status, 200);
+    EXPECT_EQ(bytesOf(weapons), original);
+    // Changed since: undo refuses and leaves it.
+    ASSERT_EQ(editor_.replaceTexture("weaps.txd", "22", version, bytes).status, 200);
+    std::ofstream(weapons, std::ios::binary | std::ios::app) << "x";
+    EXPECT_EQ(editor_.undo().status, 409);
+    EXPECT_EQ(bytesOf(weapons), replaced + "x");
 }
 
 TEST(ServeDefaultPack, IsTheFolderBesideTheExecutableAlone) {

@@ -39,13 +39,6 @@ std::string dictionaryList() {
 
 int refuse(const fs::path& file, const std::string& problem) { return fail("txd", file.string() + ": " + problem); }
 
-// Writes `bytes` to `file` through the safe writer; false with `problem`.
-bool written(const fs::path& file, std::span<const std::uint8_t> bytes, std::string& problem) {
-    const tarnhost::WriteOutcome outcome = tarnhost::writeFileSafely(file, bytes);
-    problem = outcome.reason;
-    return outcome.status == tarnhost::WriteStatus::written;
-}
-
 std::unique_ptr<tarnhost::SimDictionary> readDictionaryFile(const fs::path& path, std::string& problem) {
     std::string bytes;
     if (!tarnhost::readRegularFile(path, tarnhost::kMaxDictionaryBytes, bytes, problem)) return nullptr;
@@ -111,7 +104,7 @@ int pack(const fs::path& dir, const fs::path& out) {
     }
     std::vector<std::uint8_t> bytes;
     if (!txd::writeDictionaryBytes(textures, bytes, problem)) return refuse(dir, problem);
-    if (!written(out, bytes, problem)) return fail("txd", problem);
+    if (!tarnhost::writeOutputFile(out, bytes, problem)) return fail("txd", problem);
     std::printf("%s: %zu textures\n", out.string().c_str(), textures.size());
     return kDone;
 }
@@ -127,7 +120,7 @@ int unpack(const fs::path& file, const fs::path& dir) {
         std::vector<std::uint8_t> png;
         const fs::path target = dir / (t->name + ".png");
         if (!tarnhost::png::encode(t->width, t->height, t->rgba, png, problem)) return refuse(target, problem);
-        if (!written(target, png, problem)) return fail("txd", problem);
+        if (!tarnhost::writeOutputFile(target, png, problem)) return fail("txd", problem);
     }
     std::printf("%s: %zu textures\n", dir.string().c_str(), dictionary->textures.size());
     return kDone;

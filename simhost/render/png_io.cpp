@@ -36,9 +36,7 @@ bool writePng(const std::filesystem::path& path, const Image& image, std::string
         error = path.string() + ": " + error;
         return false;
     }
-    const WriteOutcome written = writeFileSafely(path, out);
-    error = written.reason;
-    return written.status == WriteStatus::written;
+    return writeOutputFile(path, out, error);
 }
 
 bool readPng(const std::filesystem::path& path, Image& image, std::string& error) {

@@ -139,6 +139,7 @@ class Served:
     """A copy of `gamefiles` served by `tarnhud serve` with the page open."""
 
     def __init__(self, work, tarnhud, gamefiles, options=(), copy=True):
+        self.tarnhud = tarnhud
         self.game = os.path.join(work, "game")
         if copy:
             shutil.copytree(gamefiles, self.game)

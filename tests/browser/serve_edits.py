@@ -3,7 +3,8 @@
 written over. A hand edit made while a panel field has focus shows at once
 and survives the panel's edit; undo takes back its own lines only and
 refuses when they changed since; an outside save racing a panel edit is
-shown as a conflict; the default pack is shown read only.
+shown as a conflict; RADAR_TYPE is chosen by the preset it picks; the
+default pack is shown read only.
 
 usage: serve_edits.py TARNHUD GAMEFILES_DIR
 Exit 0 passed, 1 failed, 77 skipped (no chromium outside CI)."""
@@ -67,7 +68,7 @@ def undo_takes_back_its_lines_and_refuses_after_an_outside_edit(s):
     s.write(LAYOUT, hand)
     wait_for("the hand edit in the panel", lambda: field(s, "k-MISSION_RIGHT") == "77", WAIT)
     s.js("document.getElementById('undo').click()")
-    wait_for("the refusal", lambda: "cannot undo" in s.js("document.getElementById('error').textContent"), WAIT)
+    wait_for("the refusal", lambda: "cannot undo" in s.js("document.getElementById('notice').textContent"), WAIT)
     if s.read(LAYOUT) != hand:
         raise AssertionError("a refused undo changed the file")
     # The edit before it is still taken back, and only its line.
@@ -117,10 +118,21 @@ def the_default_pack_is_read_only(s):
         raise AssertionError(f"a write to the default pack answered {status}")
 
 
+def the_preset_is_chosen_by_name(s):
+    options = s.js("[...document.getElementById('k-RADAR_TYPE').options].map(o => o.text)")
+    if options[:4] != ["1: TarnColors", "2: SorvColors", "3: PraloColors", "4: DovraColors"]:
+        raise AssertionError(f"RADAR_TYPE offers {options}")
+    s.js("""(() => {
+      const t = document.getElementById("k-RADAR_TYPE"); t.value = "2"; t.dispatchEvent(new Event("change"));
+    })()""")
+    wait_for("RADAR_TYPE written", lambda: line_of(s.read(LAYOUT), "RADAR_TYPE") == "RADAR_TYPE = 2", WAIT)
+    wait_for("the preset it picks", lambda: "SorvColors.ini" in s.js("document.getElementById('files').textContent"), WAIT)
+
+
 the_default_pack_is_read_only.serve = {"copy": False}
 
 if __name__ == "__main__":
     sys.exit(run_tests([hand_edit_during_a_focused_field_survives,
                         undo_takes_back_its_lines_and_refuses_after_an_outside_edit,
-                        an_outside_save_racing_a_panel_edit_is_a_conflict,
+                        an_outside_save_racing_a_panel_edit_is_a_conflict, the_preset_is_chosen_by_name,
                         the_default_pack_is_read_only], sys.argv[1:]))

@@ -5,7 +5,10 @@ through the page's own colour control changes that one line of the preset
 file and brings a new picture, and a file written from outside shows within
 a second.
 
-usage: serve_page.py TARNHUD GAMEFILES_DIR [--measure N] [--screenshot FILE.png]
+usage: serve_page.py TARNHUD GAMEFILES_DIR [--measure N] [--server-cpus LIST] [--screenshot FILE.png]
+--measure N also times N updates of a drag of the money (the page's own
+requests of the moved element's picture, one after another) and prints
+the updates per second; --server-cpus runs the server under taskset.
 Exit 0 passed, 1 failed, 77 skipped (no chromium, outside CI: in CI, where
 the setup installs it, a missing chromium fails)."""
 
@@ -81,6 +84,25 @@ OUTLINED_JS = """(() => {
 })()"""
 
 
+# Milliseconds of each of %d drag updates of the money, as the page makes
+# them: the moved part asked for, decoded and drawn.
+DRAG_UPDATES_JS = """(async () => {
+  const v = window.tarnhud.view;
+  const times = [];
+  const live = document.createElement("canvas"); live.width = v.width; live.height = v.height;
+  const g = live.getContext("2d");
+  for (let i = 1; i <= %d; i++) {
+    const start = performance.now();
+    const q = new URLSearchParams(v.query); q.set("element", "money"); q.set("dx", -i); q.set("dy", i);
+    const r = await fetch("/api/moved?" + q);
+    const [l, t] = r.headers.get("X-Patch").split(" ").map(Number);
+    g.drawImage(await createImageBitmap(await r.blob()), l, t);
+    times.push(performance.now() - start);
+  }
+  return times;
+})()"""
+
+
 def point_at_money(browser):
     """Moves the pointer over the money's draw call; returns the tip's text."""
     x, y = browser.js("""(() => {
@@ -112,7 +134,8 @@ def main():
     preset = os.path.join(game, PRESET)
     original = open(preset).read()
     set_colour_line(preset, MAGENTA)
-    server = subprocess.Popen([tarnhud, "serve", game, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    cpus = ["taskset", "-c", args[args.index("--server-cpus") + 1]] if "--server-cpus" in args else []
+    server = subprocess.Popen(cpus + [tarnhud, "serve", game, "--port", "0"], stdout=subprocess.PIPE, text=True)
     browser = None
     try:
         line = server.stdout.readline()
@@ -161,6 +184,9 @@ def main():
                      for i in range(measure)]
             print(f"save to picture over {measure} edits: median {statistics.median(times):.0f} ms, "
                   f"min {min(times):.0f}, max {max(times):.0f}")
+            drag = browser.js(DRAG_UPDATES_JS % measure)
+            print(f"drag updates over {measure}: {1000 / statistics.median(drag):.0f} per second "
+                  f"(median {statistics.median(drag):.1f} ms an update, min {min(drag):.1f}, max {max(drag):.1f})")
         if screenshot:
             # The folder's own colours back, for the picture.
             generation = shown(browser)["generation"]

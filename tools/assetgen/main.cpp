@@ -10,16 +10,6 @@
 #include "simhost/txd_format.h"
 #include "tools/assetgen/designs.h"
 
-namespace {
-
-bool written(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& problem) {
-    const tarnhost::WriteOutcome outcome = tarnhost::writeFileSafely(path, bytes);
-    problem = outcome.reason;
-    return outcome.status == tarnhost::WriteStatus::written;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: tarnhud_assetgen OUT_DIR\n");
@@ -36,9 +26,12 @@ int main(int argc, char** argv) {
         const std::filesystem::path path = dir / d.name;
         std::vector<std::uint8_t> bytes;
         std::string problem;
-        if (!tarnhost::txd::writeDictionaryBytes(assetgen::texturesOf(d.id), bytes, problem) ||
-            !written(path, bytes, problem)) {
+        if (!tarnhost::txd::writeDictionaryBytes(assetgen::texturesOf(d.id), bytes, problem)) {
             std::fprintf(stderr, "tarnhud_assetgen: %s: %s\n", path.c_str(), problem.c_str());
+            return 2;
+        }
+        if (!tarnhost::writeOutputFile(path, bytes, problem)) {
+            std::fprintf(stderr, "tarnhud_assetgen: %s\n", problem.c_str());
             return 2;
         }
     }

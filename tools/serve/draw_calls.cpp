@@ -11,7 +11,8 @@ std::vector<DrawCall> drawCallsOf(tarnhost::render::HudRenderer& renderer, const
         if (e.frame > frame) break;
         tarnhost::render::DrawnBox box;
         if (e.frame == frame && renderer.drawnBox(e, box)) {
-            calls.push_back(DrawCall{std::string(e.op.name()), std::move(box.label), box.left, box.top, box.right, box.bottom});
+            calls.push_back(DrawCall{std::string(e.op.name()), std::move(box.label), box.left, box.top, box.right,
+                                     box.bottom, static_cast<std::size_t>(&e - trace.data())});
         }
         renderer.apply(e, nullptr);
     }

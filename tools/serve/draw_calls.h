@@ -15,6 +15,7 @@ struct DrawCall {
     std::string op;     // the host operation
     std::string label;  // its texture's name or its text
     double left = 0, top = 0, right = 0, bottom = 0;  // pixels
+    std::size_t entry = 0;  // its place in the trace
 };
 
 // The draw calls of frame `frame` of `trace`, in call order, with their

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "simhost/textures.h"
 #include "tools/serve/settings_edit.h"
 
 namespace tarnserve {
@@ -37,6 +38,20 @@ public:
     // {"file", "version", "key", "value"} or {"file", "version", "values":
     // {KEY: value, ...}} (several keys in one step, as a drag writes them).
     Reply set(const nlohmann::json& body);
+    // Moves an element, one step of undo: {"element", "version", and
+    // "pixels": [dx, dy] with "screen": [w, h], or "steps": [dx, dy] in its
+    // keys' units, or "scale": a factor}.
+    Reply move(const nlohmann::json& body);
+    // Where the texture `drawn` is kept: the dictionary of the game folder
+    // holding a texture of its name and pixels, with the dictionary's
+    // version and the default pack's size of it.
+    Reply textureOf(const tarnhost::SimTexture& drawn);
+    // Replaces texture `texture` of dictionary `dictionary` (a file name of
+    // the asset folder, never a path) with the PNG `png`, made from the
+    // dictionary's `version`; one step of undo. A size other than the
+    // default pack's is a warning, not a refusal.
+    Reply replaceTexture(const std::string& dictionary, const std::string& texture, const std::string& version,
+                         const std::string& png);
     // Takes back the last edit still to undo.
     Reply undo();
 
@@ -49,6 +64,8 @@ private:
         std::filesystem::path path;
         std::vector<Hunk> hunks;
         std::string label;  // "MONEY_POS_TOP = 41"
+        // A dictionary, taken back whole: the bytes before and after.
+        std::optional<std::pair<std::string, std::string>> whole;
     };
     std::filesystem::path pathOf(FileId file) const;
     Reply conflict(FileId file, const FileText& now, const std::vector<std::string>& keys, const std::string& why);

@@ -1,17 +1,62 @@
-// The preview page's pictures.
+// The preview page's pictures, the elements found on them and an element
+// drawn moved.
 #include "tools/serve/previewer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <fstream>
 
+#include "boundary/host_game.h"
 #include "simhost/demo.h"
+#include "simhost/folder_copy.h"
 #include "simhost/render/png_io.h"
+#include "simhost/temp_folder.h"
+#include "tools/serve/elements.h"
+#include "tools/serve/settings_edit.h"
 
 namespace tarnserve {
 
 namespace {
 
+namespace fs = std::filesystem;
+using tarnhost::TraceValue;
+
+// How far the runs that find the elements move each one's keys, in the
+// keys' units: down eight times as far as across, so that every number
+// that follows one can be told from one that follows the other.
+constexpr float kProbeAcross = 2.0f;
+constexpr float kProbeDown = 16.0f;
+// Pixels around an element's box redrawn with it.
+constexpr double kPatchMargin = 4.0;
+
 double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool isNumber(const tarnhost::TraceScalar& v) {
+    return v.kind == TraceValue::Kind::real || v.kind == TraceValue::Kind::integer;
+}
+double numberOf(const tarnhost::TraceScalar& v) {
+    return v.kind == TraceValue::Kind::real ? v.real : static_cast<double>(v.integer);
+}
+tarnhost::TraceScalar& scalarAt(tarnhost::TraceEntry& e, std::uint8_t arg, std::int8_t item) {
+    TraceValue& v = e.args[arg];
+    return item < 0 ? static_cast<tarnhost::TraceScalar&>(v) : v.items[static_cast<std::size_t>(item)];
+}
+
+// The first and one past the last entry of `frame`.
+std::pair<std::size_t, std::size_t> frameRange(const tarnhost::Trace& trace, std::int32_t frame) {
+    const auto first = std::find_if(trace.begin(), trace.end(), [&](const auto& e) { return e.frame == frame; });
+    const auto last = std::find_if(first, trace.end(), [&](const auto& e) { return e.frame != frame; });
+    return {static_cast<std::size_t>(first - trace.begin()), static_cast<std::size_t>(last - trace.begin())};
+}
+
+// The pixels the element moves along an axis when its key moves `units`.
+double shiftOf(const std::optional<PositionKey>& key, const tarn::HudLayout& now, tarn::ScreenSize s, float units) {
+    if (!key) return 0.0;
+    const tarncheck::KeyInfo* k = tarncheck::findKey(key->key);
+    return pixelsFor(*key, s, k != nullptr && k->number != nullptr ? now.*(k->number) : 0.0f, units);
 }
 
 }  // namespace
@@ -19,17 +64,51 @@ double msSince(std::chrono::steady_clock::time_point start) {
 Previewer::Previewer(tarnhost::RunOptions where, std::map<std::string, std::filesystem::path> scenarios)
     : where_(std::move(where)), scenarios_(std::move(scenarios)) {}
 
+namespace {
+// Moments kept for the tabs that show them.
+constexpr std::size_t kKeptMoments = 16;
+constexpr std::string_view kMomentPrefix = "moment ";
+}  // namespace
+
+std::string Previewer::addMoment(const std::string& text, std::string& error) {
+    tarnhost::Scenario checked;
+    if (!tarnhost::parseScenario(text, "the moment", checked, error)) return {};
+    std::lock_guard lock(momentsMutex_);
+    const std::string name = std::string(kMomentPrefix) + std::to_string(nextMoment_++);
+    moments_[name] = text;
+    // The oldest goes: names count up, so it is the one with the smallest number.
+    while (moments_.size() > kKeptMoments) {
+        auto oldest = std::min_element(moments_.begin(), moments_.end(), [](const auto& a, const auto& b) {
+            return std::stoull(a.first.substr(kMomentPrefix.size())) < std::stoull(b.first.substr(kMomentPrefix.size()));
+        });
+        moments_.erase(oldest);
+    }
+    return name;
+}
+
+bool Previewer::knows(const std::string& name) {
+    std::lock_guard lock(momentsMutex_);
+    return scenarios_.count(name) != 0 || moments_.count(name) != 0;
+}
+
+bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, tarnhost::ScenarioRun& done,
+                      std::string& error) {
+    tarnhost::Scenario s;
+    if (!scenarioOf(request.scenario, s, error)) return false;
+    return tarnhost::runToTheEnd(std::move(s), tarnhost::RunOptions{where_.plugin, gameDir}, request.width,
+                                 request.height, done, error);
+}
+
 bool Previewer::run(const ViewRequest& request, std::string& error) {
     kept_.valid = false;
+    probe_.valid = false;
     // The renderer knows the trace it drew last by its place in memory and
     // its length. That trace is kept alive until the next run has made its
     // own, so the new one can never take its place.
     if (!kept_.trace.empty()) retired_ = std::move(kept_.trace);
     kept_.trace.clear();
-    tarnhost::Scenario s;
-    if (!scenarioOf(request.scenario, s, error)) return false;
     tarnhost::ScenarioRun done;
-    if (!tarnhost::runToTheEnd(std::move(s), where_, request.width, request.height, done, error)) return false;
+    if (!runOn(request, where_.game_dir, done, error)) return false;
     kept_.trace = std::move(done.trace);
     kept_.frames = done.frames;
     kept_.showFrame = done.show_frame;
@@ -38,28 +117,33 @@ bool Previewer::run(const ViewRequest& request, std::string& error) {
     return true;
 }
 
-bool Previewer::scenarioOf(const std::string& name, tarnhost::Scenario& out, std::string& error) const {
+bool Previewer::scenarioOf(const std::string& name, tarnhost::Scenario& out, std::string& error) {
     if (name.empty()) return tarnhost::demoScenario(out, error);
     const auto file = scenarios_.find(name);
-    if (file == scenarios_.end()) {
-        error = "no scenario named " + name;
-        return false;
+    if (file != scenarios_.end()) return tarnhost::loadScenario(file->second, out, error);
+    std::string text;
+    {
+        std::lock_guard lock(momentsMutex_);
+        const auto moment = moments_.find(name);
+        if (moment == moments_.end()) {
+            error = "no scenario named " + name;
+            return false;
+        }
+        text = moment->second;
     }
-    return tarnhost::loadScenario(file->second, out, error);
+    return tarnhost::parseScenario(text, name, out, error);
 }
 
-View Previewer::view(const ViewRequest& request, std::uint64_t generation) {
-    std::lock_guard lock(mutex_);
-    View v;
+bool Previewer::keep(const ViewRequest& request, std::uint64_t generation, View& v) {
     if (!renderer_.error().empty()) {
         v.error = renderer_.error();
-        return v;
+        return false;
     }
     const bool same = kept_.valid && kept_.scenario == request.scenario && kept_.width == request.width &&
                       kept_.height == request.height && kept_.generation == generation;
     if (!same) {
         const auto start = std::chrono::steady_clock::now();
-        if (!run(request, v.error)) return v;
+        if (!run(request, v.error)) return false;
         kept_.valid = true;
         kept_.scenario = request.scenario;
         kept_.width = request.width;
@@ -71,6 +155,13 @@ View Previewer::view(const ViewRequest& request, std::uint64_t generation) {
     v.frame = request.frame >= 1 && request.frame <= kept_.frames ? request.frame : kept_.showFrame;
     v.width = kept_.screenWidth;
     v.height = kept_.screenHeight;
+    return true;
+}
+
+View Previewer::view(const ViewRequest& request, std::uint64_t generation) {
+    std::lock_guard lock(mutex_);
+    View v;
+    if (!keep(request, generation, v)) return v;
     auto start = std::chrono::steady_clock::now();
     picture_.width = v.width;
     picture_.height = v.height;
@@ -81,6 +172,195 @@ View Previewer::view(const ViewRequest& request, std::uint64_t generation) {
     v.pngMs = msSince(start);
     v.calls = drawCallsOf(renderer_, kept_.trace, v.frame);
     return v;
+}
+
+bool Previewer::probe(std::int32_t frame, std::string& error) {
+    if (probe_.valid && probe_.frame == frame) return true;
+    probe_ = {};
+    // A copy of the asset folder, whose layout file each run changes.
+    tarnhost::TempFolder scratch;
+    if (!scratch.make("tarnhud-elements-", error)) return false;
+    std::error_code ec;
+    const fs::path assets = scratch.path() / tarn::asset_path::kFolder;
+    fs::create_directories(assets, ec);
+    tarnhost::copyFolderInto(where_.game_dir / tarn::asset_path::kFolder, assets, ec);
+    if (ec) {
+        error = "cannot copy the asset folder to find the elements: " + ec.message();
+        return false;
+    }
+    const GameFiles files{where_.game_dir};
+    const tarn::HudLayout now = files.inForce();
+    const std::string layout = readWhole(files.layoutPath());
+    const fs::path scratchLayout = GameFiles{scratch.path()}.layoutPath();
+    const tarn::ScreenSize screen{kept_.screenWidth, kept_.screenHeight};
+    const ViewRequest request{kept_.scenario, kept_.width, kept_.height, frame};
+    const auto [first, last] = frameRange(kept_.trace, frame);
+    tarnhost::Trace moved;
+    for (const MovableElement& element : movableElements()) {
+        std::string text = layout;
+        const auto shift = [&](const std::optional<PositionKey>& key, float units) {
+            if (!key) return;
+            const tarncheck::KeyInfo* k = tarncheck::findKey(key->key);
+            text = rewriteValue(text, key->key, tarncheck::numberText(now.*(k->number) + units)).text;
+        };
+        shift(element.across, kProbeAcross);
+        shift(element.down, kProbeDown);
+        std::ofstream(scratchLayout, std::ios::binary) << text;
+        tarnhost::ScenarioRun run;
+        if (!runOn(request, scratch.path(), run, error)) return false;
+        moved = std::move(run.trace);
+        const auto [mFirst, mLast] = frameRange(moved, frame);
+        // A frame that draws otherwise when moved is left out: nothing of it
+        // can be said to follow the keys.
+        if (mLast - mFirst != last - first) continue;
+        const double across = shiftOf(element.across, now, screen, kProbeAcross);
+        const double down = shiftOf(element.down, now, screen, kProbeDown);
+        Probed found{std::string(element.name), {}, {}};
+        for (std::size_t i = first; i < last; ++i) {
+            tarnhost::TraceEntry& base = kept_.trace[i];
+            tarnhost::TraceEntry& other = moved[mFirst + (i - first)];
+            if (base.op.id() != other.op.id() || base.args.size() != other.args.size()) {
+                found.follows.clear();
+                break;
+            }
+            bool changed = false;
+            const auto compare = [&](std::uint8_t arg, std::int8_t item) {
+                const tarnhost::TraceScalar& a = scalarAt(base, arg, item);
+                const tarnhost::TraceScalar& b = scalarAt(other, arg, item);
+                if (!isNumber(a) || !isNumber(b)) return;
+                const double d = numberOf(b) - numberOf(a);
+                if (std::abs(d) < 1e-4) return;
+                // Across or down: the nearer of the two shifts, by ratio.
+                const bool isAcross = down == 0.0 || (across != 0.0 && std::abs(std::log(std::abs(d / across))) <
+                                                                          std::abs(std::log(std::abs(d / down))));
+                found.follows.push_back({i, arg, item, isAcross ? d / across : 0.0, isAcross ? 0.0 : d / down});
+                changed = true;
+            };
+            for (std::uint8_t a = 0; a < base.args.size(); ++a) {
+                compare(a, -1);
+                if (base.args[a].kind == TraceValue::Kind::list && base.args[a].items.size() == other.args[a].items.size()) {
+                    for (std::int8_t k = 0; k < static_cast<std::int8_t>(base.args[a].items.size()); ++k) compare(a, k);
+                }
+            }
+            if (changed) found.entries.push_back(i);
+        }
+        if (!found.follows.empty()) probe_.elements.push_back(std::move(found));
+    }
+    probe_.valid = true;
+    probe_.frame = frame;
+    return true;
+}
+
+ElementsView Previewer::elements(const ViewRequest& request, std::uint64_t generation) {
+    std::lock_guard lock(mutex_);
+    ElementsView out;
+    View v;
+    if (!keep(request, generation, v) || !probe(v.frame, out.error)) {
+        if (out.error.empty()) out.error = v.error;
+        return out;
+    }
+    const std::vector<DrawCall> calls = drawCallsOf(renderer_, kept_.trace, v.frame);
+    for (const Probed& p : probe_.elements) {
+        PlacedElement e{p.name, {}, INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (std::size_t c = 0; c < calls.size(); ++c) {
+            if (!std::binary_search(p.entries.begin(), p.entries.end(), calls[c].entry)) continue;
+            e.calls.push_back(static_cast<int>(c));
+            e.left = std::min(e.left, calls[c].left);
+            e.top = std::min(e.top, calls[c].top);
+            e.right = std::max(e.right, calls[c].right);
+            e.bottom = std::max(e.bottom, calls[c].bottom);
+        }
+        if (!e.calls.empty()) out.elements.push_back(std::move(e));
+    }
+    return out;
+}
+
+MovedPatch Previewer::moved(const ViewRequest& request, std::uint64_t generation, std::string_view element,
+                            double dx, double dy) {
+    std::lock_guard lock(mutex_);
+    MovedPatch out;
+    View v;
+    if (!keep(request, generation, v) || !probe(v.frame, out.error)) {
+        if (out.error.empty()) out.error = v.error;
+        return out;
+    }
+    const auto p = std::find_if(probe_.elements.begin(), probe_.elements.end(),
+                                [&](const Probed& e) { return e.name == element; });
+    if (p == probe_.elements.end()) {
+        out.error = std::string(element) + " is not drawn in this frame";
+        return out;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    // Where it was: the box of its calls now.
+    const std::vector<DrawCall> calls = drawCallsOf(renderer_, kept_.trace, v.frame);
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const DrawCall& c : calls) {
+        if (!std::binary_search(p->entries.begin(), p->entries.end(), c.entry)) continue;
+        left = std::min(left, c.left);
+        top = std::min(top, c.top);
+        right = std::max(right, c.right);
+        bottom = std::max(bottom, c.bottom);
+    }
+    // Drawn with its numbers moved, then put back as they were.
+    std::vector<double> kept;
+    for (const Follow& f : p->follows) {
+        tarnhost::TraceScalar& s = scalarAt(kept_.trace[f.entry], f.arg, f.item);
+        kept.push_back(numberOf(s));
+        const double to = numberOf(s) + f.perAcross * dx + f.perDown * dy;
+        if (s.kind == TraceValue::Kind::real) s.real = static_cast<float>(to);
+        else s.integer = static_cast<std::int64_t>(std::llround(to));
+    }
+    renderer_.forgetTrace();
+    const tarnhost::render::Image& frame = renderer_.drawFrame(kept_.trace, v.frame, v.width, v.height);
+    for (std::size_t i = 0; i < p->follows.size(); ++i) {
+        const Follow& f = p->follows[i];
+        tarnhost::TraceScalar& s = scalarAt(kept_.trace[f.entry], f.arg, f.item);
+        if (s.kind == TraceValue::Kind::real) s.real = static_cast<float>(kept[i]);
+        else s.integer = static_cast<std::int64_t>(std::llround(kept[i]));
+    }
+    renderer_.forgetTrace();
+    // The box around where it was and where it goes.
+    const auto clampX = [&](double x) { return std::clamp(static_cast<int>(std::floor(x)), 0, v.width); };
+    const auto clampY = [&](double y) { return std::clamp(static_cast<int>(std::floor(y)), 0, v.height); };
+    out.left = clampX(std::min(left, left + dx) - kPatchMargin);
+    out.top = clampY(std::min(top, top + dy) - kPatchMargin);
+    const int r = clampX(std::max(right, right + dx) + kPatchMargin + 1);
+    const int b = clampY(std::max(bottom, bottom + dy) + kPatchMargin + 1);
+    out.width = std::max(0, r - out.left);
+    out.height = std::max(0, b - out.top);
+    tarnhost::render::Image patch(out.width, out.height);
+    for (int y = 0; y < out.height; ++y) {
+        std::copy_n(frame.row(out.top + y) + static_cast<std::size_t>(out.left) * 4,
+                    static_cast<std::size_t>(out.width) * 4, patch.row(y));
+    }
+    if (out.width > 0 && out.height > 0) tarnhost::render::encodePng(patch, out.png, out.error);
+    out.ms = msSince(start);
+    return out;
+}
+
+}  // namespace tarnserve
+
+namespace tarnserve {
+
+std::shared_ptr<const tarnhost::SimTexture> Previewer::textureOf(const ViewRequest& request, std::uint64_t generation,
+                                                                 std::size_t call, std::string& error) {
+    std::lock_guard lock(mutex_);
+    View v;
+    if (!keep(request, generation, v)) {
+        error = v.error;
+        return nullptr;
+    }
+    const std::vector<DrawCall> calls = drawCallsOf(renderer_, kept_.trace, v.frame);
+    if (call >= calls.size()) {
+        error = "no draw call " + std::to_string(call) + " in this frame";
+        return nullptr;
+    }
+    const tarnhost::TraceArgs& args = kept_.trace[calls[call].entry].args;
+    if (args.size() == 0 || args[0].kind != TraceValue::Kind::texture || !args[0].texture) {
+        error = "draw call " + std::to_string(call) + " draws no texture";
+        return nullptr;
+    }
+    return args[0].texture;
 }
 
 }  // namespace tarnserve

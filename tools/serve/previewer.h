@@ -41,12 +41,39 @@ inline constexpr const auto& kScreens = tarnhost::kShownScreens;
 // The largest screen side the page may ask for.
 constexpr int kMaxServeSide = 4096;
 
+// An element of the frame shown that can be moved: the draw calls it makes
+// (indices into View::calls) and the box around them, in pixels.
+struct PlacedElement {
+    std::string name;
+    std::vector<int> calls;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+struct ElementsView {
+    std::string error;
+    std::vector<PlacedElement> elements;
+};
+
+// The part of the picture an element moved by some pixels changes, drawn
+// without writing any file.
+struct MovedPatch {
+    std::string error;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string png;
+    double ms = 0;  // drawing and encoding
+};
+
 class Previewer {
 public:
     // `scenarios`: name -> file.
     Previewer(tarnhost::RunOptions where, std::map<std::string, std::filesystem::path> scenarios);
 
     const std::map<std::string, std::filesystem::path>& scenarios() const { return scenarios_; }
+
+    // A moment from the page: a scenario's text, checked, kept under the name
+    // returned (the last few are kept); empty with `error` when it is none.
+    std::string addMoment(const std::string& text, std::string& error);
+    // Whether `name` names a scenario file or a moment kept.
+    bool knows(const std::string& name);
     // Empty when the renderer's fonts loaded.
     const std::string& error() const { return renderer_.error(); }
 
@@ -54,13 +81,36 @@ public:
     // the run is kept until the generation, scenario or screen changes.
     View view(const ViewRequest& request, std::uint64_t generation);
 
+    // The elements of the frame `request` shows, found by running the plugin
+    // again with each one's position keys changed: what moves is that
+    // element's. Kept with the run.
+    ElementsView elements(const ViewRequest& request, std::uint64_t generation);
+    // The picture with `element` moved `dx`, `dy` pixels: its entries' numbers
+    // as its position keys move them, as the runs of elements() measured;
+    // the box around where it was and where it goes, as a PNG.
+    MovedPatch moved(const ViewRequest& request, std::uint64_t generation, std::string_view element, double dx,
+                     double dy);
+
+    // The texture draw call `call` (an index into View::calls) draws; null
+    // for a call that draws none.
+    std::shared_ptr<const tarnhost::SimTexture> textureOf(const ViewRequest& request, std::uint64_t generation,
+                                                          std::size_t call, std::string& error);
+
 private:
     bool run(const ViewRequest& request, std::string& error);
-    // The scenario of that name, or the demo for "".
-    bool scenarioOf(const std::string& name, tarnhost::Scenario& out, std::string& error) const;
+    // The run of `request` on the game folder `gameDir` into `trace`.
+    bool runOn(const ViewRequest& request, const std::filesystem::path& gameDir, tarnhost::ScenarioRun& done,
+               std::string& error);
+    bool keep(const ViewRequest& request, std::uint64_t generation, View& v);
+    bool probe(std::int32_t frame, std::string& error);
+    // The scenario of that name (a file's or a moment's), or the demo for "".
+    bool scenarioOf(const std::string& name, tarnhost::Scenario& out, std::string& error);
 
     tarnhost::RunOptions where_;
     std::map<std::string, std::filesystem::path> scenarios_;
+    std::mutex momentsMutex_;
+    std::uint64_t nextMoment_ = 1;
+    std::map<std::string, std::string> moments_;  // name -> scenario text
     std::mutex mutex_;  // one run and one renderer for all requests
     tarnhost::render::HudRenderer renderer_;
     tarnhost::render::Image picture_;
@@ -76,6 +126,26 @@ private:
         int screenWidth = 0, screenHeight = 0;
     } kept_;
     tarnhost::Trace retired_;  // the run kept before
+
+    // How the kept run's entries of one frame follow an element's position
+    // keys: each number that moved in that element's run, with how far per
+    // pixel the element moved across and down.
+    struct Follow {
+        std::size_t entry;
+        std::uint8_t arg;
+        std::int8_t item;  // -1: the argument itself
+        double perAcross, perDown;  // its change per pixel the element moves
+    };
+    struct Probed {
+        std::string name;
+        std::vector<Follow> follows;
+        std::vector<std::size_t> entries;  // the entries that change, in order
+    };
+    struct Probe {
+        bool valid = false;
+        std::int32_t frame = 0;
+        std::vector<Probed> elements;
+    } probe_;
 };
 
 }  // namespace tarnserve

@@ -17,7 +17,9 @@
 #include "boundary/host_game.h"
 #include "tools/serve/connections.h"
 #include "tools/serve/editor.h"
+#include "tools/serve/elements.h"
 #include "tools/serve/file_watch.h"
+#include "tools/serve/moment.h"
 #include "tools/serve/findings.h"
 #include "tools/serve/page.h"
 #include "tools/serve/previewer.h"
@@ -34,6 +36,9 @@ using nlohmann::json;
 
 // Request bodies are one key and one value: a few hundred bytes.
 constexpr std::size_t kMaxBody = 4096;
+// But a texture's PNG, which may be a few MiB.
+constexpr std::size_t kMaxTextureBody = std::size_t{8} << 20;
+constexpr const char* kTexturePath = "/api/texture";
 // Pictures kept for the page to fetch after it has asked for a view.
 constexpr std::size_t kKeptPictures = 8;
 // An event stream looks for a change, and for its client gone, this often;
@@ -156,7 +161,12 @@ struct PreviewServer::State {
     httplib::Server::HandlerResponse admit(const httplib::Request& req, httplib::Response& res);
     void page(httplib::Response& res);
     void pageFile(const httplib::Request& req, httplib::Response& res);
+    std::optional<ViewRequest> viewRequest(const httplib::Request& req, httplib::Response& res);
     void view(const httplib::Request& req, httplib::Response& res);
+    void elements(const httplib::Request& req, httplib::Response& res);
+    void moved(const httplib::Request& req, httplib::Response& res);
+    void moment(const httplib::Request& req, httplib::Response& res);
+    void textureOf(const httplib::Request& req, httplib::Response& res);
     void picture(const httplib::Request& req, httplib::Response& res);
     std::uint64_t keepPicture(std::string png);
     void source(const httplib::Request& req, httplib::Response& res);
@@ -169,7 +179,7 @@ struct PreviewServer::State {
 };
 
 void PreviewServer::State::routes() {
-    http.set_payload_max_length(kMaxBody);
+    http.set_payload_max_length(kMaxTextureBody);
     http.setRequestCheck([this](const httplib::Request& req, httplib::Response& res) { return admit(req, res); });
     http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         refuse(res, 500, "internal error");
@@ -179,6 +189,24 @@ void PreviewServer::State::routes() {
         pageFile(req, res);
     });
     http.Get("/api/view", [this](const httplib::Request& req, httplib::Response& res) { view(req, res); });
+    http.Get("/api/elements", [this](const httplib::Request& req, httplib::Response& res) { elements(req, res); });
+    http.Get("/api/moved", [this](const httplib::Request& req, httplib::Response& res) { moved(req, res); });
+    http.Get("/api/moment", [this](const httplib::Request&, httplib::Response& res) {
+        reply(res, 200, json{{"controls", momentControls()}});
+    });
+    http.Post("/api/moment", [this](const httplib::Request& req, httplib::Response& res) {
+        if (writeAllowed(req, res)) moment(req, res);
+    });
+    http.Get(kTexturePath, [this](const httplib::Request& req, httplib::Response& res) { textureOf(req, res); });
+    http.Post(kTexturePath, [this](const httplib::Request& req, httplib::Response& res) {
+        if (writeAllowed(req, res)) {
+            answer(res, editor.replaceTexture(req.get_param_value("dictionary"), req.get_param_value("texture"),
+                                              req.get_param_value("version"), req.body));
+        }
+    });
+    http.Post("/api/move", [this](const httplib::Request& req, httplib::Response& res) {
+        if (writeAllowed(req, res)) answer(res, editor.move(json::parse(req.body, nullptr, false)));
+    });
     http.Get(R"(/picture/(\d{1,18})\.png)", [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
     http.Get("/api/keys", [this](const httplib::Request&, httplib::Response& res) { reply(res, 200, editor.keys()); });
     http.Get("/api/findings", [this](const httplib::Request&, httplib::Response& res) {
@@ -209,9 +237,10 @@ httplib::Server::HandlerResponse PreviewServer::State::admit(const httplib::Requ
         return refused(403, "this server answers to its own address only");
     }
     if (!allowedOrigin(req)) return refused(403, "a request from another site's page");
+    const std::size_t limit = req.path == kTexturePath ? kMaxTextureBody : kMaxBody;
     if (req.get_header_value_count("Content-Length") > 1 ||
-        req.get_header_value<std::uint64_t>("Content-Length") > kMaxBody) {
-        return refused(413, "a request body is at most " + std::to_string(kMaxBody) + " bytes");
+        req.get_header_value<std::uint64_t>("Content-Length") > limit) {
+        return refused(413, "a request body is at most " + std::to_string(limit) + " bytes");
     }
     return httplib::Server::HandlerResponse::Unhandled;
 }
@@ -238,19 +267,27 @@ void PreviewServer::State::pageFile(const httplib::Request& req, httplib::Respon
     res.set_content(file->bytes.data(), file->bytes.size(), file->type);
 }
 
-void PreviewServer::State::view(const httplib::Request& req, httplib::Response& res) {
+std::optional<ViewRequest> PreviewServer::State::viewRequest(const httplib::Request& req, httplib::Response& res) {
     const auto width = intParam(req, "w", 0, kMaxServeSide, 0);
     const auto height = intParam(req, "h", 0, kMaxServeSide, 0);
     const auto frame = intParam(req, "frame", 0, tarnhost::kMaxScenarioFrames, 0);
     if (!width || !height || !frame || (*width == 0) != (*height == 0)) {
-        return refuse(res, 400, "w and h: both 1 to 4096, or both 0; frame: 0 to the last");
+        refuse(res, 400, "w and h: both 1 to 4096, or both 0; frame: 0 to the last");
+        return std::nullopt;
     }
     ViewRequest request{req.get_param_value("scenario"), *width, *height, *frame};
-    if (!request.scenario.empty() && options.scenarios.count(request.scenario) == 0) {
-        return refuse(res, 404, "no scenario named " + request.scenario);
+    if (!request.scenario.empty() && !previewer.knows(request.scenario)) {
+        refuse(res, 404, "no scenario named " + request.scenario);
+        return std::nullopt;
     }
+    return request;
+}
+
+void PreviewServer::State::view(const httplib::Request& req, httplib::Response& res) {
+    const auto request = viewRequest(req, res);
+    if (!request) return;
     const std::uint64_t generation = watch.generation();
-    View v = previewer.view(request, generation);
+    View v = previewer.view(*request, generation);
     json body{{"generation", generation}, {"frames", v.frames}, {"frame", v.frame},  {"width", v.width},
               {"height", v.height},       {"error", v.error},   {"runMs", v.runMs}, {"renderMs", v.renderMs},
               {"pngMs", v.pngMs}};
@@ -261,6 +298,50 @@ void PreviewServer::State::view(const httplib::Request& req, httplib::Response& 
     body["calls"] = std::move(calls);
     if (v.error.empty()) body["picture"] = "/picture/" + std::to_string(keepPicture(std::move(v.png))) + ".png";
     reply(res, 200, body);
+}
+
+void PreviewServer::State::elements(const httplib::Request& req, httplib::Response& res) {
+    const auto request = viewRequest(req, res);
+    if (!request) return;
+    const ElementsView found = previewer.elements(*request, watch.generation());
+    if (!found.error.empty()) return refuse(res, 500, found.error);
+    reply(res, 200, elementsJson(found));
+}
+
+void PreviewServer::State::moved(const httplib::Request& req, httplib::Response& res) {
+    const auto request = viewRequest(req, res);
+    const auto dx = intParam(req, "dx", -kMaxServeSide, kMaxServeSide, 0);
+    const auto dy = intParam(req, "dy", -kMaxServeSide, kMaxServeSide, 0);
+    if (!request) return;
+    if (!dx || !dy) return refuse(res, 400, "dx and dy: whole pixels");
+    const MovedPatch patch = previewer.moved(*request, watch.generation(), req.get_param_value("element"), *dx, *dy);
+    if (!patch.error.empty()) return refuse(res, 404, patch.error);
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("X-Patch", std::to_string(patch.left) + " " + std::to_string(patch.top) + " " +
+                                  std::to_string(patch.width) + " " + std::to_string(patch.height));
+    res.set_content(patch.png, "image/png");
+}
+
+void PreviewServer::State::textureOf(const httplib::Request& req, httplib::Response& res) {
+    const auto request = viewRequest(req, res);
+    if (!request) return;
+    const auto call = intParam(req, "call", 0, 1 << 20, -1);
+    if (!call || *call < 0) return refuse(res, 400, "call: the draw call's number");
+    std::string error;
+    const auto texture = previewer.textureOf(*request, watch.generation(), static_cast<std::size_t>(*call), error);
+    if (!texture) return refuse(res, 404, error);
+    answer(res, editor.textureOf(*texture));
+}
+
+void PreviewServer::State::moment(const httplib::Request& req, httplib::Response& res) {
+    const json body = json::parse(req.body, nullptr, false);
+    if (!body.is_object() || !body.contains("scenario") || !body["scenario"].is_object()) {
+        return refuse(res, 400, "give {\"scenario\": a scenario's JSON}");
+    }
+    std::string error;
+    const std::string name = previewer.addMoment(body["scenario"].dump(), error);
+    if (name.empty()) return refuse(res, 400, error);
+    reply(res, 200, json{{"name", name}});
 }
 
 // A picture kept already, as many tabs of one view ask for, keeps its
@@ -387,7 +468,8 @@ bool PreviewServer::bind(std::string& error) {
 int PreviewServer::port() const { return state_->port; }
 
 std::string PreviewServer::address() const {
-    return "http://" + urlHost(state_->options.host) + ":" + std::to_string(state_->port) + "/";
+    const int port = state_->port;
+    return "http://" + urlHost(state_->options.host) + (port == kHttpPort ? "" : ":" + std::to_string(port)) + "/";
 }
 
 void PreviewServer::run() { state_->http.listen_after_bind(); }

@@ -6,8 +6,11 @@ export const $ = id => document.getElementById(id);
 export const probe = {shown: null, views: 0, edits: 0};
 window.tarnhud = probe;
 
-// Shows `message` in the bar's error field; empty clears it.
+// Shows `message` in the bar's error field (the picture's); empty clears it.
 export function showError(message) { $("error").textContent = message; }
+// Shows what became of the last edit, move or texture (a refusal, a
+// warning); stays until the next one, whatever pictures come.
+export function showNotice(message) { $("notice").textContent = message; }
 
 // GET `path`, or POST `body` as JSON with this run's token; the answer's JSON.
 // A refusal throws an Error carrying the answer as `data`.

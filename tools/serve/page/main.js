@@ -3,7 +3,10 @@
 import {$, config} from "./api.js";
 import {watchChanges} from "./events.js";
 import {refreshFindings} from "./findings.js";
+import {buildMoment} from "./moment.js";
 import {refreshKeys, watchUndo} from "./panel.js";
+import {watchSelection} from "./select.js";
+import {watchTextures} from "./texture.js";
 import {drawOutlines, fillScreens, requestView, view, watchPointer} from "./view.js";
 
 for (const name of config.scenarios) $("scenario").add(new Option(name, name));
@@ -25,8 +28,10 @@ $("frame").addEventListener("input", () => {
 $("outlines").addEventListener("change", drawOutlines);
 watchPointer();
 watchUndo();
+watchSelection();
+watchTextures();
 
 // The picture first; the panel and the findings once it shows.
 watchChanges(config.generation, () => requestView().then(() => { refreshKeys(); refreshFindings(); }));
 
-requestView(); refreshKeys(); refreshFindings();
+requestView(); refreshKeys(); refreshFindings(); buildMoment();

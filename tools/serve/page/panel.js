@@ -3,7 +3,7 @@
 // names the version of the file it was made from; a file changed since is
 // shown as a conflict. Outside changes show at once, also in a row being
 // typed in, whose field keeps what is typed.
-import {$, api, probe, showError} from "./api.js";
+import {$, api, probe, showNotice} from "./api.js";
 
 // `writes` counts the writes answered: a key list asked for before the last
 // of them may be older than the version that write made, and is dropped.
@@ -49,6 +49,15 @@ function control(k) {
     span.append(a, " ", b);
     fields = [a, b];
     show = value => { const [x, y] = value.split(" "); put(a, x); put(b, y); };
+  } else if (k.choices) {
+    // A number that picks one of a few: shown by what it picks.
+    const s = document.createElement("select");
+    for (const c of k.choices) s.add(new Option(c.label, c.value));
+    s.id = "k-" + k.key;
+    s.addEventListener("change", () => send(s.value));
+    span.append(s);
+    fields = [s];
+    show = value => { if (![...s.options].some(o => o.value === value)) s.add(new Option(value, value)); put(s, value); };
   } else if (k.kind === "bool") {
     const s = document.createElement("select");
     s.add(new Option("off", "false")); s.add(new Option("on", "true"));
@@ -67,20 +76,38 @@ function control(k) {
   return {span, fields, show};
 }
 
+// A write answered: the version it made is the one the next write names.
+export function wrote(file, version) {
+  panel.writes++;
+  panel.versions[file] = version;
+}
+
+// Runs `write` once the writes asked for before it are answered, so that
+// each names the version the one before it made.
+let queue = Promise.resolve();
+export function inTurn(write) {
+  const turn = queue.then(write);
+  queue = turn.catch(() => {});
+  return turn;
+}
+
 // Writes `values` ({KEY: value}) to `file` in one step, made from the
-// version of the file the panel shows; true when written.
-export async function writeValues(file, values, version = panel.versions[file]) {
+// version of the file the panel shows (or `version`); true when written.
+export function writeValues(file, values, version) {
+  return inTurn(() => sendValues(file, values, version || panel.versions[file]));
+}
+
+async function sendValues(file, values, version) {
   try {
     const r = await api("/api/set", {file, version, values});
-    panel.writes++;
-    panel.versions[file] = r.version;
+    wrote(file, r.version);
     probe.edits++;
-    showError("");
+    showNotice("");
     clearConflict();
     return true;
   } catch (e) {
     if (e.data && e.data.conflict) showConflict(file, values, e.data);
-    else showError(Object.keys(values).join(", ") + ": " + e.message);
+    else showNotice(Object.keys(values).join(", ") + ": " + e.message);
     return false;
   } finally {
     refreshKeys();
@@ -118,13 +145,14 @@ function showConflict(file, values, data) {
 // The key's name, linked to its line when the file has one.
 function showName(name, k) {
   name.innerHTML = "";
+  name.title = k.description || "";
   if (k.line > 0) {
     const a = document.createElement("a");
     a.href = "/source/" + k.file + "#L" + k.line; a.target = "_blank"; a.textContent = k.key;
     name.append(a);
   } else {
     name.textContent = k.key;
-    name.title = "not in the file: a change adds it";
+    name.title = (k.description ? k.description + "\n" : "") + "not in the file: a change adds it";
   }
 }
 
@@ -132,13 +160,27 @@ function build(keys) {
   const table = $("keys");
   table.innerHTML = "";
   panel.rows.clear();
+  panel.groups = new Map();
+  let group = null;
   for (const k of keys) {
+    if (k.element !== group) {
+      group = k.element;
+      const head = table.insertRow();
+      head.className = "group";
+      const cell = head.insertCell(); cell.colSpan = 3; cell.textContent = group;
+      panel.groups.set(group, head);
+    }
     const row = table.insertRow();
     row.dataset.key = k.key;
     const c = control(k);
     const name = row.insertCell(); name.className = "key";
     panel.rows.set(k.key, {row, name, control: c, k});
-    row.insertCell().append(c.span);
+    const cell = row.insertCell();
+    cell.append(c.span);
+    if (k.description) {
+      const about = document.createElement("div"); about.className = "about"; about.textContent = k.description;
+      cell.append(about);
+    }
     const def = row.insertCell(); def.className = "def"; def.textContent = k.default;
   }
 }
@@ -174,14 +216,43 @@ export async function refreshKeys() {
   probe.keysShown = (probe.keysShown || 0) + 1;
 }
 
+// The selected element's keys: named above the panel, marked in it.
+export function showElement(element) {
+  const box = $("selection");
+  for (const {row} of panel.rows.values()) row.classList.remove("selected");
+  for (const head of (panel.groups || new Map()).values()) head.classList.remove("selected");
+  box.hidden = !element;
+  if (!element) { box.innerHTML = ""; return; }
+  box.innerHTML = "";
+  const title = document.createElement("h3"); title.textContent = element.name;
+  box.append(title);
+  const keys = [["across", element.keys.across], ["down", element.keys.down], ["scale", element.keys.scale]];
+  for (const [what, key] of keys) {
+    if (!key) continue;
+    const entry = panel.rows.get(key);
+    const line = document.createElement("div"); line.className = "selKey";
+    line.textContent = what + ": " + key + " = " + (entry ? entry.k.value : "?") +
+                       (entry && entry.k.description ? " · " + entry.k.description : "");
+    box.append(line);
+    if (entry) entry.row.classList.add("selected");
+  }
+  const hint = document.createElement("div"); hint.className = "hint";
+  hint.textContent = "drag to move · wheel to scale · arrow keys nudge (shift: 10)";
+  box.append(hint);
+  const first = panel.rows.get(element.keys.across || element.keys.down);
+  if (first) first.row.scrollIntoView({block: "nearest"});
+}
+
 export function watchUndo() {
   $("undo").addEventListener("click", async () => {
     try {
       const r = await api("/api/undo", {});
-      showError("");
+      panel.writes++;
+      probe.undos = (probe.undos || 0) + 1;
+      showNotice("");
       $("status").textContent = "undid " + r.undone;
     } catch (e) {
-      showError(e.message);
+      showNotice(e.message);
     }
     refreshKeys();
   });

@@ -3,7 +3,11 @@
 import {$, api, config, probe, showError} from "./api.js";
 
 export const view = {calls: [], frames: 0, frame: 0, width: 0, height: 0, ownFrame: true,
-                     busy: false, again: false};
+                     busy: false, again: false, query: "", generation: 0};
+// Called with each picture once it shows.
+export const shownHooks = [];
+// Drawn over the outlines, with the outline layer's 2D context.
+export const overlayHooks = [];
 probe.view = view;
 
 export function fillScreens() {
@@ -37,6 +41,7 @@ export async function requestView() {
       const frame = view.ownFrame ? 0 : Number($("frame").value);  // 0: the frame the scenario opens on
       const q = new URLSearchParams({scenario: $("scenario").value, w, h, frame});
       const v = await api("/api/view?" + q);
+      view.query = q.toString();
       if (v.error) { showError(v.error); continue; }
       showError("");
       await showPicture(v);
@@ -53,7 +58,7 @@ function showPicture(v) {
     const img = $("picture");
     img.onload = () => {
       view.calls = v.calls; view.width = v.width; view.height = v.height;
-      view.frames = v.frames; view.frame = v.frame;
+      view.frames = v.frames; view.frame = v.frame; view.generation = v.generation;
       const f = $("frame");
       f.max = v.frames; f.value = v.frame;
       $("frameText").textContent = v.frame + " / " + v.frames;
@@ -62,6 +67,7 @@ function showPicture(v) {
       drawOutlines();
       probe.shown = {generation: v.generation, at: Date.now(), width: v.width, height: v.height};
       probe.views++;
+      for (const hook of shownHooks) hook(v);
       resolve();
     };
     img.onerror = () => { showError("the picture did not load"); resolve(); };
@@ -74,13 +80,21 @@ export function drawOutlines() {
   c.width = view.width; c.height = view.height;
   const g = c.getContext("2d");
   g.clearRect(0, 0, c.width, c.height);
-  if (!$("outlines").checked) return;
   g.lineWidth = Math.max(1, view.width / 960);
-  for (const call of view.calls) {
-    const [l, t, r, b] = call.box;
-    g.strokeStyle = call.op.startsWith("print") ? "#ff4fd8" : "#4fe0ff";
-    g.strokeRect(l, t, r - l, b - t);
+  if ($("outlines").checked) {
+    for (const call of view.calls) {
+      const [l, t, r, b] = call.box;
+      g.strokeStyle = call.op.startsWith("print") ? "#ff4fd8" : "#4fe0ff";
+      g.strokeRect(l, t, r - l, b - t);
+    }
   }
+  for (const hook of overlayHooks) hook(g);
+}
+
+// A pointer event's place on the picture, in the picture's pixels.
+export function picturePoint(e) {
+  const img = $("picture"), r = img.getBoundingClientRect();
+  return [(e.clientX - r.left) * view.width / r.width, (e.clientY - r.top) * view.height / r.height];
 }
 
 function callsAt(x, y) {

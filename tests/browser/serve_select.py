@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""tarnhud serve's picture as an editor, in headless Chromium: a click
+selects an element (outlined, its keys shown); a drag moves it, the picture
+following without the file written, the file written once on release with
+the element's own keys in their own units, and the element drawn where it
+was dropped, at 1920 x 1080, 1280 x 720 and 2560 x 1080; the arrow keys
+nudge it; the wheel scales it.
+
+usage: serve_select.py TARNHUD GAMEFILES_DIR
+Exit 0 passed, 1 failed, 77 skipped (no chromium outside CI)."""
+
+import re
+import sys
+
+from page_driver import LAYOUT, run_tests, wait_for
+
+WAIT = 10
+
+
+def value(text, key):
+    m = re.search(r"^" + key + r"\s*=\s*(\S+)", text, flags=re.M)
+    return float(m.group(1)) if m else None
+
+
+def changed_lines(before, after):
+    a, b = before.splitlines(), after.splitlines()
+    if len(a) != len(b):
+        return None
+    return {x.split("=")[0].strip() for x, y in zip(a, b) if x != y}
+
+
+def set_screen(s, w, h):
+    """The picture on a w x h screen: one of the offered ones, or custom."""
+    views = s.js("window.tarnhud.views")
+    s.js(f"""(() => {{
+      const sel = document.getElementById("screen");
+      const offered = [...sel.options].some(o => o.value === "{w}x{h}");
+      if (!offered) {{
+        document.getElementById("cw").value = {w}; document.getElementById("ch").value = {h};
+      }}
+      sel.value = offered ? "{w}x{h}" : "custom";
+      sel.dispatchEvent(new Event("change"));
+    }})()""")
+    wait_for(f"the {w} x {h} picture", lambda: s.js("window.tarnhud.views") > views and
+             s.js("[window.tarnhud.view.width, window.tarnhud.view.height]") == [w, h], WAIT)
+
+
+def elements(s):
+    return {e["name"]: e for e in s.js("""fetch("/api/elements?" + window.tarnhud.view.query)
+        .then(r => r.json()).then(d => d.elements)""")}
+
+
+def scale(s):
+    """Picture pixels per page pixel, and the picture's place on the page."""
+    return s.js("""(() => {
+      const r = document.getElementById("picture").getBoundingClientRect();
+      return [window.tarnhud.view.width / r.width, r.left, r.top];
+    })()""")
+
+
+def on_page(s, point):
+    k, left, top = scale(s)
+    return left + point[0] / k, top + point[1] / k
+
+
+def centre(box):
+    return (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+
+
+def press(s, kind, x, y):
+    s.browser.call("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                "buttons": 1 if kind != "mouseReleased" else 0, "clickCount": 1})
+
+
+def click_selects_an_element(s):
+    e = elements(s)["money"]
+    x, y = on_page(s, centre(e["box"]))
+    s.browser.click(x, y)
+    wait_for("the money selected", lambda: s.js("window.tarnhud.selection.name") == "money", WAIT)
+    box = s.js("document.getElementById('selection').textContent")
+    if "MONEY_POS_RIGHT" not in box or "MONEY_POS_TOP" not in box or "Money readout: distance" not in box:
+        raise AssertionError(f"the selection shows {box!r}")
+    marked = s.js("[...document.querySelectorAll('#keys tr.selected')].map(r => r.dataset.key)")
+    if sorted(marked) != ["HUD_SCALE", "MONEY_POS_RIGHT", "MONEY_POS_TOP"]:
+        raise AssertionError(f"the panel marks {marked}")
+    outlined = s.js("""(() => {
+      const c = document.getElementById("outline"), d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i + 3] && d[i] === 0xff && d[i + 1] === 0xd4) n++;
+      return n;
+    })()""")
+    if outlined < 50:
+        raise AssertionError("the selected element is not outlined")
+    # A click on nothing selects nothing.
+    s.browser.click(*on_page(s, (5, 5)))
+    wait_for("nothing selected", lambda: s.js("window.tarnhud.selection.name") == "", WAIT)
+
+
+def drag(s, name, across, down, by):
+    """Drags element `name` by `by` page pixels; checks the file is written
+    once, on release, with its keys moved in their own units, and the element
+    drawn where it was dropped."""
+    before = s.read(LAYOUT)
+    found = elements(s)[name]
+    k = scale(s)[0]
+    start = on_page(s, centre(found["box"]))
+    end = start[0] + by[0], start[1] + by[1]
+    s.browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": start[0], "y": start[1]})
+    press(s, "mousePressed", *start)
+    wait_for(f"{name} selected", lambda: s.js("window.tarnhud.selection.name") == name, WAIT)
+    updates = s.js("window.tarnhud.dragUpdates || 0")
+    for i in range(1, 11):
+        press(s, "mouseMoved", start[0] + by[0] * i / 10, start[1] + by[1] * i / 10)
+    wait_for("the picture following", lambda: s.js("window.tarnhud.dragUpdates || 0") > updates, WAIT)
+    if s.read(LAYOUT) != before:
+        raise AssertionError("the file was written during the drag")
+    generation = s.js("window.tarnhud.shown.generation")
+    moves = s.js("window.tarnhud.moves || 0")
+    press(s, "mouseReleased", *end)
+    wait_for("the drop written", lambda: s.js("window.tarnhud.moves || 0") > moves, WAIT)
+    wait_for("the new picture", lambda: s.js("window.tarnhud.shown.generation") > generation, WAIT)
+    after = s.read(LAYOUT)
+    if changed_lines(before, after) != {across[0], down[0]}:
+        raise AssertionError(f"the drop changed {changed_lines(before, after)}")
+    w, h = s.js("[window.tarnhud.view.width, window.tarnhud.view.height]")
+    dx, dy = by[0] * k, by[1] * k
+    for (key, per_pixel), pixels in ((across, dx), (down, dy)):
+        want = value(before, key) + pixels * per_pixel(w, h)
+        got = value(after, key)
+        if abs(got - want) > abs(per_pixel(w, h)) * 1.5 + 0.01:
+            raise AssertionError(f"{key} = {got} on {w} x {h}; {want:.2f} expected")
+    moved = elements(s)[name]["box"]
+    for i, d in enumerate((dx, dy, dx, dy)):
+        if abs(moved[i] - (found["box"][i] + d)) > 3:
+            raise AssertionError(f"{name} drawn at {moved}, dropped at {[b + e for b, e in zip(found['box'], (dx, dy, dx, dy))]}")
+    return before
+
+
+# Units per picture pixel, right and down, as each key reads them.
+def right_virtual(w, h): return -480 / h
+def down_virtual(w, h): return 448 / h
+def up_virtual(w, h): return -448 / h
+def right_lines(w, h): return -1080 / min(w, h)
+def down_lines(w, h): return 1080 / min(w, h)
+
+
+def drag_writes_once_on_release_where_dropped(s):
+    for w, h in ((1920, 1080), (1280, 720), (2560, 1080)):
+        if (w, h) != (1920, 1080):
+            set_screen(s, w, h)
+        before = drag(s, "money", ("MONEY_POS_RIGHT", right_virtual), ("MONEY_POS_TOP", down_virtual), (-60, 40))
+        drag(s, "wanted stars", ("WANTED_POS_RIGHT", right_lines), ("WANTED_POS_TOP", down_lines), (-50, 30))
+        drag(s, "zone name", ("ZONE_RIGHT", right_virtual), ("ZONE_BOTTOM", up_virtual), (-80, -50))
+        # Each drop is one step of undo.
+        for _ in range(3):
+            undos = s.js("window.tarnhud.undos || 0")
+            s.js("document.getElementById('undo').click()")
+            wait_for("undo", lambda: s.js("window.tarnhud.undos || 0") > undos, WAIT)
+        wait_for("the file as before", lambda: s.read(LAYOUT) == before, WAIT)
+        s.js("window.tarnhud.selection.name = ''")
+
+
+def arrows_nudge_and_the_wheel_scales(s):
+    e = elements(s)["money"]
+    x, y = on_page(s, centre(e["box"]))
+    s.browser.click(x, y)
+    wait_for("the money selected", lambda: s.js("window.tarnhud.selection.name") == "money", WAIT)
+    before = s.read(LAYOUT)
+    s.browser.key("ArrowLeft", 37)
+    wait_for("a nudge left", lambda: value(s.read(LAYOUT), "MONEY_POS_RIGHT") == value(before, "MONEY_POS_RIGHT") + 1, WAIT)
+    s.browser.call("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "ArrowDown", "code": "ArrowDown",
+                                              "windowsVirtualKeyCode": 40, "modifiers": 8})
+    wait_for("ten steps down", lambda: value(s.read(LAYOUT), "MONEY_POS_TOP") == value(before, "MONEY_POS_TOP") + 10, WAIT)
+    scale_before = s.read(LAYOUT)
+    s.browser.call("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y, "deltaX": 0, "deltaY": -100})
+    wait_for("the scale written", lambda: changed_lines(scale_before, s.read(LAYOUT)) == {"HUD_SCALE"}, WAIT)
+    first = re.search(r"^HUD_SCALE\s*=\s*(\S+)", s.read(LAYOUT), flags=re.M).group(1)
+    if abs(float(first) - 0.44 * 1.05) > 0.0011:
+        raise AssertionError(f"HUD_SCALE's first number is {first} after one notch")
+
+
+if __name__ == "__main__":
+    sys.exit(run_tests([click_selects_an_element, drag_writes_once_on_release_where_dropped,
+                        arrows_nudge_and_the_wheel_scales], sys.argv[1:]))
