@@ -10,6 +10,19 @@ else()
   include(GoogleTest)
 endif()
 
+if(WIN32)
+  # The Windows build's out/ holds what ships (the DLL, tarnhud.exe, the
+  # asset folder, the fonts); every program and module built from here on
+  # lands in tests-out/, what they look for beside themselves linked there.
+  set(TARNHUD_TEST_OUT ${CMAKE_BINARY_DIR}/tests-out)
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TARNHUD_TEST_OUT})
+  set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TARNHUD_TEST_OUT})
+  file(MAKE_DIRECTORY ${TARNHUD_TEST_OUT})
+  foreach(shipped fonts gamefiles tarnhud-plugin.dll)
+    file(CREATE_LINK ${TARNHUD_OUT}/${shipped} ${TARNHUD_TEST_OUT}/${shipped} SYMBOLIC)
+  endforeach()
+endif()
+
 file(GLOB TARNHUD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 # Each system's own helpers (tests/posix or tests/windows).
 file(GLOB TARNHUD_TEST_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${TARNHUD_SYSTEM}/*.cpp)
@@ -32,7 +45,7 @@ target_link_libraries(tarnhud_throwing_plugin PRIVATE tarnhud_plugin_code)
 set_target_properties(tarnhud_throwing_plugin PROPERTIES PREFIX "")
 if(WIN32)
   target_link_options(tarnhud_not_a_plugin PRIVATE -static)
-  target_link_options(tarnhud_throwing_plugin PRIVATE -static)
+  tarnhud_windows_module(tarnhud_throwing_plugin)
 endif()
 
 add_executable(tarnhud_tests ${TARNHUD_TEST_SOURCES})
@@ -53,6 +66,17 @@ if(WIN32)
   # platform and the host, in their libraries and the DLL) stays at the
   # build type's level.
   target_compile_options(tarnhud_tests PRIVATE -O1)
+  # Another mod's runtime for the DLL's tests: mingw's shared libgcc and
+  # the thread library it imports, from the compiler's own folders.
+  foreach(dll libgcc_s_dw2-1 libwinpthread-1)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}.dll
+      OUTPUT_VARIABLE shared_runtime_${dll} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  target_compile_definitions(tarnhud_tests PRIVATE
+    TARNHUD_SHARED_LIBGCC_PATH=L"${shared_runtime_libgcc_s_dw2-1}"
+    TARNHUD_SHARED_WINPTHREAD_PATH=L"${shared_runtime_libwinpthread-1}"
+    TARNHUD_MODULE_PATH_W=L"$<TARGET_FILE:tarnhud_plugin>" TARNHUD_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(tarnhud_tests PRIVATE version)  # the DLL's version resource read back
   # A few processes, not one per test: wine's start costs more than most
   # tests. Four shards of the one binary let ctest -j spread them over the
   # cores.

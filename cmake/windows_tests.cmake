@@ -85,3 +85,11 @@ if(TARNHUD_LONG_TESTS)
       --updates 2000 --step 250)
   set_tests_properties(windows_serve_2000_updates PROPERTIES TIMEOUT 1800)
 endif()
+
+# The same sources give the same DLL: linked a second time, in a folder of
+# its own, byte for byte the one in out/ (no time stamp, no build path).
+tarnhud_plugin_module(tarnhud_plugin_again)
+set_target_properties(tarnhud_plugin_again PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${TARNHUD_TEST_OUT}/again)
+add_dependencies(tarnhud_tests tarnhud_plugin_again)
+add_test(NAME windows_dll_reproducible
+  COMMAND ${CMAKE_COMMAND} -E compare_files $<TARGET_FILE:tarnhud_plugin> $<TARGET_FILE:tarnhud_plugin_again>)

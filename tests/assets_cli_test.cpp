@@ -1,5 +1,5 @@
-// tarnhud txd list | pack | unpack and tarnhud install, run as the built
-// command line; and the default dictionaries the build draws.
+// tarnhud txd list | pack | unpack, run as the built command line; and
+// the default dictionaries the build draws.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -246,64 +246,6 @@ TEST(AssetsCli, GeneratedTexturesAreDistinctAndNotBlank) {
             EXPECT_TRUE(seen.insert(t->rgba).second) << file << " " << t->name << " repeats another texture";
         }
     }
-}
-
-TEST(AssetsCli, InstallKeepsTheUsersSettingsUnlessForced) {
-    TempDir t;
-    const fs::path game = t.path() / "game";
-    const fs::path assets = game / tarn::asset_path::kFolder;
-    const fs::path layout = assets / "TARNWEXOHUD_DOVRA.ini";
-    const fs::path preset = assets / "color_configs" / "SorvColors.ini";
-    const fs::path weapons = assets / "weaps.txd";
-    const fs::path shipped = fs::path(TARNHUD_GAMEFILES_DIR) / tarn::asset_path::kFolder;
-    fs::create_directories(game);
-
-    CliRun r = tarnhud("install " + quoted(game));
-    ASSERT_EQ(r.exit_code, 0) << r.output;
-    for (const auto& e : fs::recursive_directory_iterator(shipped)) {
-        if (!e.is_regular_file()) continue;
-        const fs::path installed = assets / fs::relative(e.path(), shipped);
-        EXPECT_EQ(readText(installed), readText(e.path())) << installed;
-    }
-
-    writeText(layout, "MONEY_POS_TOP = 7\n");
-    writeText(preset, "MONEY_COLOR = 1, 2, 3, 4\n");
-    writeText(weapons, "stale");
-    r = tarnhud("install " + quoted(game));
-    ASSERT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(readText(layout), "MONEY_POS_TOP = 7\n");
-    EXPECT_EQ(readText(preset), "MONEY_COLOR = 1, 2, 3, 4\n");
-    EXPECT_EQ(readText(weapons), "stale");  // a repacked dictionary is the player's too
-    EXPECT_NE(r.output.find("kept      " + weapons.string()), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("--force"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("0 copied, 3 kept"), std::string::npos) << r.output;
-
-    r = tarnhud("install " + quoted(game) + " --force");
-    ASSERT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(readText(layout), readText(shipped / "TARNWEXOHUD_DOVRA.ini"));
-    EXPECT_EQ(readText(preset), readText(shipped / "color_configs" / "SorvColors.ini"));
-    EXPECT_TRUE(readText(weapons) == readText(shipped / "weaps.txd"));
-    EXPECT_NE(r.output.find("3 copied, 0 kept"), std::string::npos) << r.output;
-
-    // One level too deep: the asset folder given for the game folder.
-    r = tarnhud("install " + quoted(assets / ""));
-    EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.output.find("install into the folder above it, which holds the game's executable: tarnhud install " +
-                            game.string() + "\n"),
-              std::string::npos)
-        << r.output;
-    EXPECT_FALSE(fs::exists(assets / "tarn_hud_zarvel"));
-
-    // The module a build for the game made is installed beside the game's executable.
-    const fs::path module = t.path() / "tarnhud-plugin.dll";
-    writeText(module, "a module");
-    r = tarnhud("install " + quoted(game) + " --module " + quoted(module));
-    ASSERT_EQ(r.exit_code, 0) << r.output;
-    EXPECT_EQ(readText(game / "tarnhud-plugin.dll"), "a module");
-
-    r = tarnhud("install " + quoted(t.path() / "no-such-game"));
-    EXPECT_EQ(r.exit_code, 2);
-    EXPECT_NE(r.output.find("no-such-game"), std::string::npos) << r.output;
 }
 
 }  // namespace

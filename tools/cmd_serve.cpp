@@ -51,8 +51,9 @@ void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::strin
         ->type_name("FILE");
 }
 
-// Serves until the user asks the process to stop.
-int serveUntilStopped(tarnserve::ServeOptions options) {
+// Serves until the user asks the process to stop; `open`: the page opened
+// in the default browser once the server listens.
+int serveUntilStopped(tarnserve::ServeOptions options, bool open) {
     // Every update allocates a few frames' worth of pixels in whichever
     // server thread asks; with a heap per thread, freed pictures would stay
     // with each thread and the process would grow to a copy per thread.
@@ -63,6 +64,7 @@ int serveUntilStopped(tarnserve::ServeOptions options) {
     std::string error;
     if (!server.bind(error)) return fail("serve", error);
     std::printf("tarnhud serve: %s (port %d; Ctrl-C stops)\n", server.address().c_str(), server.port());
+    if (open && !sys::openInBrowser(server.address())) std::printf("tarnhud serve: no browser opened; open the address above\n");
     std::fflush(stdout);
 
     std::mutex mutex;
@@ -96,12 +98,14 @@ int runServe(const Args& args) {
     options.where.game_dir = currentOrDefaultGameFolder();
     options.port = kDefaultPort;
     std::string scenario;
+    bool open = false;
     CLI::App app{"Serves a page that shows the HUD drawn from the game folder's files and draws it again "
                  "whenever one of them changes, with the check's findings and a panel that edits the layout "
                  "keys and the colours in force (docs/serve.md). It listens on this machine only unless --host "
                  "says otherwise, prints the page's address, and serves until Ctrl-C.",
                  "tarnhud serve"};
     addServeOptions(app, options, scenario);
+    app.add_flag("--open", open, "Open the page in the default browser once the server listens");
     if (const auto code = parseArgs(app, args)) return *code;
 
     if (const auto notOne = tarncheck::notAGameFolder(options.where.game_dir)) return fail("serve", notOne->message);
@@ -112,7 +116,7 @@ int runServe(const Args& args) {
         options.firstScenario = file.stem().string();
         options.scenarios[options.firstScenario] = fs::absolute(file);
     }
-    return serveUntilStopped(std::move(options));
+    return serveUntilStopped(std::move(options), open);
 }
 
 }  // namespace tarncli

@@ -7,6 +7,7 @@
 
 #include "tools/command_line.h"
 #include "tools/commands.h"
+#include "tools/system.h"
 
 #ifndef TARNHUD_VERSION
 #define TARNHUD_VERSION "unknown"
@@ -27,6 +28,7 @@ constexpr Command kCommands[] = {
     {"check", tarncli::runCheck, "explain what a game folder's settings and textures really do"},
     {"txd", tarncli::runTxd, "list, pack, unpack or check texture dictionaries"},
     {"install", tarncli::runInstall, "copy the HUD's files and the plugin into a game folder"},
+    {"uninstall", tarncli::runUninstall, "remove what install put into a game folder, keeping the player's edits"},
     {"serve", tarncli::runServe, "a live preview page of a game folder's HUD"},
 };
 
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     tarncli::writeStandardStreamsAsGiven();
     const tarncli::Args args = tarncli::commandLineArguments(argc, argv);
     if (args.empty()) {
+        if (tarncli::sys::startedOnItsOwnConsole()) return tarncli::runStartedAlone();
         overview(stderr);
         return 2;
     }

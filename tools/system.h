@@ -53,4 +53,12 @@ struct FileStamp {
 // False when the file cannot be looked at.
 bool fileStamp(const std::filesystem::path& file, FileStamp& stamp);
 
+// Whether the process runs on a console made for it alone, as a
+// double-click in Explorer makes one, which closes as the process ends.
+// Never on POSIX.
+bool startedOnItsOwnConsole();
+
+// Opens `url` in the user's default browser; false when that cannot start.
+bool openInBrowser(const std::string& url);
+
 }  // namespace tarncli::sys

@@ -48,6 +48,12 @@ setup_installed() {  # an older install the player has edited
   printf '# mine\n' >>"$1/game/tarn_hud_zarvel/TARNWEXOHUD_DOVRA.ini"
   rm "$1/game/tarn_hud_zarvel/radio.txd"
 }
+setup_older() {  # an edited install by an older version: one file still as that one wrote it
+  setup_installed "$1"
+  local f=tarn_hud_zarvel/color_configs/SorvColors.ini
+  (cd "$1/game" && printf 'MONEY_COLOR = 1, 2, 3, 4\n' >"$f" &&
+    sed -i "s#^[0-9a-f]*  $f\$#$(sha256sum "$f" | cut -c1-64)  $f#" tarn_hud_zarvel/installed-files.txt)
+}
 
 # run SYSTEM FOLDER ARGS...: one command in FOLDER; its code, output and error beside it.
 run() {
@@ -120,7 +126,11 @@ case "$group" in
     check install-fresh game install game
     check install-over-edits installed install game
     check install-forced installed install game --force
-    check install-into-assets game install game/tarn_hud_zarvel ;;
+    check install-into-assets game install game/tarn_hud_zarvel
+    check install-over-older older install game
+    check install-dry-run older install game --dry-run
+    check uninstall older uninstall game
+    check uninstall-dry-run older uninstall game --dry-run ;;
   unicode-paths)
     g="jeu é 日本"
     check unicode-check unicode_game check "$g"

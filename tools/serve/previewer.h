@@ -20,7 +20,7 @@ namespace tarnserve {
 // What the page asks for.
 struct ViewRequest {
     std::string scenario;  // a name of scenarios(); empty: the built-in demo
-    int width = 0;         // 0: the scenario's own screen (1920 x 1080 for the demo)
+    int width = 0;         // 0: the scenario's own screen (kDemoScreen for the demo)
     int height = 0;
     std::int32_t frame = 0;  // from 1; 0: the scenario's show_frame, else its last
 };

@@ -254,6 +254,7 @@ void PreviewServer::State::page(httplib::Response& res) {
     json screens = json::array();
     for (const Screen& s : kScreens) screens.push_back({s.width, s.height});
     config["screens"] = screens;
+    config["demoScreen"] = {tarnhost::kDemoScreen.width, tarnhost::kDemoScreen.height};
     res.set_header("Cache-Control", "no-store");
     res.set_header("Content-Security-Policy",
                    "default-src 'self'; img-src 'self' data:; style-src 'self'; script-src 'self'");

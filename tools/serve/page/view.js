@@ -13,7 +13,8 @@ probe.view = view;
 export function fillScreens() {
   const s = $("screen"), keep = s.value;
   s.innerHTML = "";
-  s.add(new Option($("scenario").value ? "the scenario's own" : "1920 x 1080 (demo)", ""));
+  const [dw, dh] = config.demoScreen;
+  s.add(new Option($("scenario").value ? "the scenario's own" : dw + " x " + dh + " (demo)", ""));
   for (const [w, h] of config.screens) s.add(new Option(w + " x " + h, w + "x" + h));
   s.add(new Option("custom", "custom"));
   s.value = [...s.options].some(o => o.value === keep) ? keep : "";

@@ -1,0 +1,12 @@
+// SHA-256 of a byte string, as 64 lowercase hexadecimal digits (the form
+// sha256sum prints).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarncli {
+
+std::string sha256Hex(std::string_view bytes);
+
+}  // namespace tarncli
