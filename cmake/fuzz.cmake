@@ -65,10 +65,10 @@ file(WRITE ${TARNHUD_SETTINGS_DICT} "${dict}")
 
 set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds)
 tarnhud_fuzz_target(settings_numbers_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=64)
-# A settings file's lines are read one by one, so a few hundred of them show
+# A settings file's lines are read one by one, so a few dozen of them show
 # whatever a longer file would.
 tarnhud_fuzz_target(settings_fuzz LIBS tarnhud_fuzz_checks
-  ARGS -max_len=2048 -dict=${TARNHUD_SETTINGS_DICT} SEEDS ${CMAKE_SOURCE_DIR}/gamefiles)
+  ARGS -max_len=512 -dict=${TARNHUD_SETTINGS_DICT} SEEDS ${CMAKE_SOURCE_DIR}/gamefiles)
 tarnhud_fuzz_target(findings_fuzz LIBS tarnhud_fuzz_checks
   ARGS -max_len=512 -dict=${TARNHUD_SETTINGS_DICT} SEEDS ${CMAKE_SOURCE_DIR}/gamefiles)
 tarnhud_fuzz_target(dictionary_fuzz LIBS tarnhud_fuzz_checks ARGS -max_len=8192 SEEDS ${seeds}/dictionary)

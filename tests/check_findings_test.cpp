@@ -40,7 +40,8 @@ public:
         std::ofstream(path_ / relative, std::ios::binary | std::ios::trunc) << bytes;
     }
     void remove(const std::string& relative) const { fs::remove(path_ / relative); }
-    tarncheck::Report check() const { return tarncheck::checkGameFolder(path_); }
+    // As tarnhud check does it: with the plugin, which places the elements.
+    tarncheck::Report check() const { return tarncheck::checkGameFolder(path_, {}, TARNHUD_MODULE_PATH); }
     const fs::path& path() const { return path_; }
 
 private:
@@ -155,6 +156,10 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
         {"off the bottom", kLayout, "ZONE_BOTTOM = 449\n", "off-screen", 1, Level::warning, {"bottom anchor"}},
         {"wanted stars in line units", kLayout, "WANTED_POS_RIGHT = 1200\n", "off-screen", 1, Level::warning,
          {"at 1080x1920"}},
+        {"money past the right edge", kLayout, "MONEY_POS_RIGHT = -50\n", "leaves-screen", 1, Level::warning,
+         {"MONEY_POS_RIGHT -50: '$", "reaches past the right edge at 640x480, 1920x1080, 2560x1080, 1080x1920"}},
+        {"stars onto the radio icons", kLayout, "WANTED_POS_RIGHT = 600\n", "overlap", 1, Level::warning,
+         {"WANTED_POS_RIGHT 600: 'star' overlaps '", "at 640x480"}},
         {"a sprite size of 0", kLayout, "WEAPON_ICON_SCALE = 0\n", "no-size", 1, Level::warning, {"draws nothing"}},
         {"a sprite size below 0", kLayout, "WEAPON_ICON_SCALE = -1\n", "flipped", 1, Level::warning,
          {"WEAPON_ICON_SCALE -1", "turned half round"}},
@@ -162,10 +167,10 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
          {"30 -30"}},
         {"a text scale of 0", kLayout, "SUBTEXT_SCALE = 0.3 0\n", "no-size", 1, Level::warning, {"nothing shows"}},
         {"stars on one place", kLayout, "WANTED_STAR_SPACE = 0\n", "stacked", 1, Level::warning, {"one place"}},
-        {"stars to the right", kLayout, "WANTED_STAR_SPACE = -30\n", "stacked", 1, Level::note, {"rightwards"}},
+        {"stars to the right", kLayout, "WANTED_STAR_SPACE = -1\n", "stacked", 1, Level::note, {"rightwards"}},
         {"radio icons with no spacing", kLayout, "RADIO_ICON_SPACE = 0\n", "side-icons", 1, Level::note,
          {"infinitely far", "only the current station's shows"}},
-        {"radio icons swapped", kLayout, "RADIO_ICON_SPACE = -10\n", "side-icons", 1, Level::note, {"swaps"}},
+        {"radio icons swapped", kLayout, "RADIO_ICON_SPACE = -1000\n", "side-icons", 1, Level::note, {"swaps"}},
         {"the odd-job result above the top", kLayout, "ODDJOB_RESULT_CENTRE = 300\n", "off-screen", 1,
          Level::warning, {"middle anchor", "640x480, 1920x1080, 2560x1080, 1080x1920"}},
         {"Off for a boolean", kLayout, "USING_CLASSIC_AXIS = Off\n", "reads-true", 1, Level::warning,
@@ -177,7 +182,7 @@ TEST(Check, EachBrokenLineGivesItsFinding) {
         {"an unknown radar type", kLayout, "RADAR_TYPE = 7\n", "radar-type", 1, Level::note, {"DovraColors.ini"}},
         {"a byte-order mark", kLayout, "\xEF\xBB\xBFHUD_SCALE = 1 1\n", "byte-order-mark", 1, Level::warning,
          {"HUD_SCALE is not found", "default 0.44 0.859"}},
-        {"a byte-order mark before a comment", kLayout, "\xEF\xBB\xBF# notes\nHUD_SCALE = 1 1\n", "byte-order-mark", 1,
+        {"a byte-order mark before a comment", kLayout, "\xEF\xBB\xBF# notes\nHUD_SCALE = 0.44 0.859\n", "byte-order-mark", 1,
          Level::note, {"hides no key here"}},
         {"a NUL byte", kLayout, std::string("MONEY_POS_TOP = 1\nMONEY\0_POS_RIGHT = 2\n", 38), "nul-byte", 2,
          Level::warning, {"hides the key MONEY_POS_RIGHT"}},
@@ -300,6 +305,12 @@ TEST(Check, ValuesAtOrBelowZeroThatStillDrawAreNotReported) {
         g.write(kLayout, line);
         EXPECT_TRUE(g.check().findings.empty()) << listed(g.check().findings);
     }
+}
+
+TEST(Check, AnElementMovedWhereItMeetsNothingIsNotReported) {
+    GameFolder g;
+    g.write(kLayout, "MONEY_POS_TOP = 31\nVEHICLE_BOTTOM = 62\n");
+    EXPECT_TRUE(g.check().findings.empty()) << listed(g.check().findings);
 }
 
 TEST(Check, MissingFilesSayWhatIsUsedInstead) {

@@ -22,8 +22,11 @@ int runCheck(const Args& args) {
     app.add_flag("--json", json, "Print the findings as one JSON document");
     if (const auto code = parseArgs(app, args)) return *code;
 
-    // The default game folder beside tarnhud, for the presets not picked.
-    const tarncheck::Report report = tarncheck::checkGameFolder(tarnhost::pathFromUtf8(gameDir), tarnhost::defaultRunOptions().game_dir);
+    // The default game folder beside tarnhud, for the presets not picked, and
+    // the plugin beside it, to see where the layout puts the elements.
+    const tarnhost::RunOptions beside = tarnhost::defaultRunOptions();
+    const tarncheck::Report report =
+        tarncheck::checkGameFolder(tarnhost::pathFromUtf8(gameDir), beside.game_dir, beside.plugin);
     if (json) {
         std::fputs(tarncheck::reportJson(report).c_str(), stdout);
     } else if (!report.game_folder) {

@@ -17,14 +17,6 @@ namespace tarnfuzz {
 
 namespace {
 
-void convertAll(const tarn::SettingsEntry& e) {
-    (void)e.asFloat(1.5f);
-    (void)e.asInt(-7);
-    (void)e.asFloatPair(2.0f, 3.0f);
-    (void)e.asColour(tarn::Rgba{1, 2, 3, 4});
-    (void)e.asBool();
-}
-
 bool sameEntries(const tarn::SettingsFile& a, const tarn::SettingsFile& b) {
     if (a.entries().size() != b.entries().size()) return false;
     for (std::size_t i = 0; i < a.entries().size(); ++i) {
@@ -89,8 +81,9 @@ void loaderAgreesWithEntries(const std::string_view text, const tarn::SettingsFi
 
 void checkSettings(Bytes bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The conversions on any value are the settings numbers target's; here
+    // they read the values the loaders find.
     tarn::SettingsFile file(text);
-    for (const tarn::SettingsEntry& e : file.entries()) convertAll(e);
 
     std::istringstream stream{std::string(text)};
     const tarn::SettingsFile fromStream(stream);

@@ -36,8 +36,12 @@ struct Report {
 // Checks the layout file, the colour preset that its RADAR_TYPE selects and
 // the four texture dictionaries under `gameDir`. When `defaults` names the
 // default game folder, the presets RADAR_TYPE does not pick are compared
-// with its own: edits there are not read (a note). Never throws; reads only.
-Report checkGameFolder(const std::filesystem::path& gameDir, const std::filesystem::path& defaults = {});
+// with its own: edits there are not read (a note). When `plugin` names the
+// plugin module, the demo is run with it to find the elements the layout
+// moves off a screen or onto another (under a second on a quiet machine).
+// Never throws; reads only.
+Report checkGameFolder(const std::filesystem::path& gameDir, const std::filesystem::path& defaults = {},
+                       const std::filesystem::path& plugin = {});
 
 // The finding for a folder that holds no asset folder (looking at folders
 // only, reading no file); none for a game folder.

@@ -4,6 +4,7 @@
 
 #include "tools/check/check.h"
 #include "tools/check/ini_reading.h"
+#include "tools/check/placement_check.h"
 #include "tools/check/settings_check.h"
 #include "tools/check/texture_names.h"
 
@@ -60,7 +61,7 @@ std::string alikeFile(const fs::path& file) {
     return {};
 }
 
-void checkLayout(const Report& r, const IniFile& layout, std::vector<Finding>& out) {
+void checkLayout(const Report& r, const IniFile& layout, const fs::path& plugin, std::vector<Finding>& out) {
     const std::string name = shown(tarn::kLayoutFile);
     if (!layout.exists) {
         out.push_back(Finding{name, 0, Level::warning, "missing-file", "",
@@ -74,6 +75,7 @@ void checkLayout(const Report& r, const IniFile& layout, std::vector<Finding>& o
         return;
     }
     append(out, checkSettingsFile(layout, Owner::layout, name, r.in_force));
+    if (!plugin.empty()) append(out, checkPlacement(layout, name, r.in_force, r.game_dir, plugin));
 }
 
 void checkPreset(const Report& r, const IniFile& layout, std::vector<Finding>& out) {
@@ -138,7 +140,7 @@ std::optional<Finding> notAGameFolder(const fs::path& gameDir) {
                        (tooDeep ? "; this looks like the asset folder itself: check the folder above it" : "")};
 }
 
-Report checkGameFolder(const fs::path& gameDir, const fs::path& defaults) {
+Report checkGameFolder(const fs::path& gameDir, const fs::path& defaults, const fs::path& plugin) {
     Report r;
     r.game_dir = gameDir;
     if (auto notOne = notAGameFolder(gameDir)) {
@@ -148,7 +150,7 @@ Report checkGameFolder(const fs::path& gameDir, const fs::path& defaults) {
     r.game_folder = true;
     r.in_force = readInForce(gameDir);
     const IniFile layout = readIni(gameDir / shown(tarn::kLayoutFile));
-    checkLayout(r, layout, r.findings);
+    checkLayout(r, layout, plugin, r.findings);
     checkPreset(r, layout, r.findings);
     if (!defaults.empty()) checkUnreadPresets(r, defaults, r.findings);
     checkDictionaries(r, r.findings);
