@@ -10,19 +10,19 @@
 #include "simhost/demo.h"
 #include "simhost/scenario_run.h"
 
-namespace tarnbench {
+namespace tarn::bench {
 
 // The demo run to its end on a width x height screen; its pictures open on
 // run.show_frame.
-inline const tarnhost::ScenarioRun& demoRun(int width, int height) {
-    static std::map<std::pair<int, int>, tarnhost::ScenarioRun> runs;
+inline const tarn::simhost::ScenarioRun& demoRun(int width, int height) {
+    static std::map<std::pair<int, int>, tarn::simhost::ScenarioRun> runs;
     auto [it, made] = runs.try_emplace({width, height});
     if (made) {
-        tarnhost::Scenario demo;
+        tarn::simhost::Scenario demo;
         std::string error;
-        if (!tarnhost::demoScenario(demo, error) ||
-            !tarnhost::runToTheEnd(demo, tarnhost::RunOptions{TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR}, width,
-                                   height, it->second, error)) {
+        if (!tarn::simhost::demoScenario(demo, error) ||
+            !tarn::simhost::runToTheEnd(demo, tarn::simhost::RunOptions{TARNHUD_MODULE_PATH, TARNHUD_GAMEFILES_DIR},
+                                        width, height, it->second, error)) {
             std::fprintf(stderr, "cannot run the demo: %s\n", error.c_str());
             std::exit(1);
         }
@@ -30,4 +30,4 @@ inline const tarnhost::ScenarioRun& demoRun(int width, int height) {
     return it->second;
 }
 
-}  // namespace tarnbench
+}  // namespace tarn::bench

@@ -34,7 +34,7 @@
 
 namespace {
 
-using tarntest::g_allocationCount;
+using tarn::test::g_allocationCount;
 namespace fs = std::filesystem;
 
 // Unknown keys in the grown game folder's layout file for each key it holds.
@@ -90,7 +90,8 @@ std::array<std::string, 2> settingsPaths(const fs::path& folder) {
 }
 
 void reportAllocations(benchmark::State& state) {
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocationCount.allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocationCount.allocations) /
+                                                  static_cast<double>(state.iterations()));
 }
 
 // Open, read to the end and close each of the two files: what any reader
@@ -103,8 +104,7 @@ public:
         for (const std::string& path : paths_) {
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) std::abort();
-            while (::read(fd, buffer_.data(), buffer_.size()) > 0) {
-            }
+            while (::read(fd, buffer_.data(), buffer_.size()) > 0) {}
             ::close(fd);
         }
         benchmark::DoNotOptimize(buffer_.data());
@@ -144,20 +144,20 @@ double threadSeconds() {
 // that draws and records nothing; otherwise the simulated host with its
 // trace, cleared each frame.
 void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet, Timing timing = Timing::whole) {
-    tarnhost::Scenario demo;
-    tarnhost::ScenarioRunner demoRun;
+    tarn::simhost::Scenario demo;
+    tarn::simhost::ScenarioRunner demoRun;
     std::string error;
-    if (!tarnhost::demoScenario(demo, error) ||
-        !demoRun.prepare(demo, tarnhost::RunOptions{TARNHUD_MODULE_PATH, folder}, error) ||
+    if (!tarn::simhost::demoScenario(demo, error) ||
+        !demoRun.prepare(demo, tarn::simhost::RunOptions{TARNHUD_MODULE_PATH, folder}, error) ||
         !demoRun.runToTheLastFrame()) {
         state.SkipWithError((error + demoRun.error()).c_str());
         return;
     }
-    tarnhost::SimHost& host = demoRun.host();
-    tarnhost::QuietHost quietHost(host);
+    tarn::simhost::SimHost& host = demoRun.host();
+    tarn::simhost::QuietHost quietHost(host);
     if (quiet) {
         host.tracing = false;
-        tarnhost::speakThrough(quietHost);
+        tarn::simhost::speakThrough(quietHost);
         g_allocationCount.quiet = &quietHost;
     }
     FloorReader floor(folder);
@@ -185,9 +185,7 @@ void runPluginFrames(benchmark::State& state, const fs::path& folder, bool quiet
 void pluginFrameNullHost(benchmark::State& state) { runPluginFrames(state, kGameFolder, true); }
 void pluginFrameTraced(benchmark::State& state) { runPluginFrames(state, kGameFolder, false); }
 void growthBase(benchmark::State& state) { runPluginFrames(state, kGameFolder, true, Timing::aboveFloor); }
-void growthUnknownKeys(benchmark::State& state) {
-    runPluginFrames(state, grownGameFolder(), true, Timing::aboveFloor);
-}
+void growthUnknownKeys(benchmark::State& state) { runPluginFrames(state, grownGameFolder(), true, Timing::aboveFloor); }
 
 // The two files' bytes, read once.
 std::array<std::string, 2> settingsBytes(const fs::path& folder) {

@@ -12,12 +12,12 @@ namespace {
 
 void previewEncode(benchmark::State& state) {
     constexpr int w = 1920, h = 1080;
-    tarnhost::render::HudRenderer renderer;
-    const tarnhost::ScenarioRun& demo = tarnbench::demoRun(w, h);
-    const tarnhost::render::Image picture = renderer.renderFrame(demo.trace, demo.show_frame, w, h);
+    tarn::simhost::render::HudRenderer renderer;
+    const tarn::simhost::ScenarioRun& demo = tarn::bench::demoRun(w, h);
+    const tarn::simhost::render::Image picture = renderer.renderFrame(demo.trace, demo.show_frame, w, h);
     std::string bytes, error;
     for (auto _ : state) {
-        if (!tarnhost::render::encodePng(picture, bytes, error)) {
+        if (!tarn::simhost::render::encodePng(picture, bytes, error)) {
             state.SkipWithError(error.c_str());
             break;
         }

@@ -16,9 +16,7 @@
 
 namespace tarn {
 
-// ---------------------------------------------------------------------------
-// Value types shared with the host
-// ---------------------------------------------------------------------------
+// ---- Value types shared with the host
 
 struct Rgba {
     std::uint8_t r, g, b, a;
@@ -26,9 +24,7 @@ struct Rgba {
 };
 
 // The host's colour constructor (an inline value constructor, not a call).
-constexpr Rgba make_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    return Rgba{r, g, b, a};
-}
+constexpr Rgba make_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) { return Rgba{r, g, b, a}; }
 
 // Pixels. left > right or top > bottom mirrors the texture.
 struct Rect {
@@ -58,29 +54,29 @@ struct Sprite {
 
 // Render state numbers of set_render_state.
 namespace render_state {
-constexpr std::int32_t kTextureRaster = 1;   // value: a HostRaster* as an integer; 0 (null): no raster
-constexpr std::int32_t kAddressing = 2;      // value: render_value::kAddress*
-constexpr std::int32_t kDepthTest = 6;       // value: kOff or kOn
-constexpr std::int32_t kShading = 7;         // value: render_value::kShading*
-constexpr std::int32_t kDepthWrite = 8;      // value: kOff or kOn
-constexpr std::int32_t kFilter = 9;          // value: render_value::kFilter*
-constexpr std::int32_t kSourceBlend = 10;    // value: render_value::kBlend*
-constexpr std::int32_t kDestBlend = 11;      // as kSourceBlend
-constexpr std::int32_t kVertexAlpha = 12;    // value: kOff or kOn
+constexpr std::int32_t kTextureRaster = 1;  // value: a HostRaster* as an integer; 0 (null): no raster
+constexpr std::int32_t kAddressing = 2;     // value: render_value::kAddress*
+constexpr std::int32_t kDepthTest = 6;      // value: kOff or kOn
+constexpr std::int32_t kShading = 7;        // value: render_value::kShading*
+constexpr std::int32_t kDepthWrite = 8;     // value: kOff or kOn
+constexpr std::int32_t kFilter = 9;         // value: render_value::kFilter*
+constexpr std::int32_t kSourceBlend = 10;   // value: render_value::kBlend*
+constexpr std::int32_t kDestBlend = 11;     // as kSourceBlend
+constexpr std::int32_t kVertexAlpha = 12;   // value: kOff or kOn
 }  // namespace render_state
 
 // Values of set_render_state, in the parameter's type.
 namespace render_value {
-constexpr std::uintptr_t kOff = 0;                   // depth test, depth write, vertex alpha
+constexpr std::uintptr_t kOff = 0;  // depth test, depth write, vertex alpha
 constexpr std::uintptr_t kOn = 1;
 constexpr std::uintptr_t kShadingFlat = 1;
-constexpr std::uintptr_t kShadingGouraud = 2;        // the host's start value
+constexpr std::uintptr_t kShadingGouraud = 2;  // the host's start value
 constexpr std::uintptr_t kFilterNearest = 1;
 constexpr std::uintptr_t kFilterLinear = 2;
 constexpr std::uintptr_t kAddressWrap = 1;
 constexpr std::uintptr_t kAddressMirror = 2;
 constexpr std::uintptr_t kAddressClamp = 3;
-constexpr std::uintptr_t kBlendZero = 1;             // blend factors: the host knows these ten
+constexpr std::uintptr_t kBlendZero = 1;  // blend factors: the host knows these ten
 constexpr std::uintptr_t kBlendOne = 2;
 constexpr std::uintptr_t kBlendSourceColour = 3;
 constexpr std::uintptr_t kBlendInverseSourceColour = 4;
@@ -132,12 +128,10 @@ constexpr std::uint32_t kTextureDictionary = 0x16;
 // Values of host_mode_value the HUD tests.
 namespace host_mode {
 constexpr std::int32_t kNarrowVehicleName = 3;  // the vehicle name narrowed
-constexpr std::int32_t kNarrowTexts = 4;        // the vehicle name narrowed, the zone name at a fixed scale, titles compact
+constexpr std::int32_t kNarrowTexts = 4;  // the vehicle name narrowed, the zone name at a fixed scale, titles compact
 }  // namespace host_mode
 
-// ---------------------------------------------------------------------------
-// Host records
-// ---------------------------------------------------------------------------
+// ---- Host records
 
 constexpr std::size_t kWeaponSlotCount = 13;
 
@@ -157,8 +151,8 @@ struct CharacterRecord {
     float armour;
     std::uint8_t current_weapon_slot;  // index into weapon_slots; the host may leave it out of range
     WeaponSlot weapon_slots[kWeaponSlotCount];
-    WantedRecord* wanted;              // may be null
-    std::uint8_t sight_block_flag;     // non-zero: no scope sight
+    WantedRecord* wanted;           // may be null
+    std::uint8_t sight_block_flag;  // non-zero: no scope sight
 };
 
 struct PlayerRecord {
@@ -194,9 +188,9 @@ constexpr std::size_t kOnscreenTextBytes = 42;
 constexpr std::size_t kOnscreenCounterCount = 3;
 
 struct OnscreenTimer {
-    char label[kOnscreenLabelBytes];      // 8-bit; empty when the first byte is 0
-    char time_text[kOnscreenTextBytes];   // 8-bit, e.g. "02:15"
-    std::uint8_t active;                  // non-zero: a timer runs
+    char label[kOnscreenLabelBytes];     // 8-bit; empty when the first byte is 0
+    char time_text[kOnscreenTextBytes];  // 8-bit, e.g. "02:15"
+    std::uint8_t active;                 // non-zero: a timer runs
 };
 
 struct OnscreenCounter {
@@ -247,7 +241,7 @@ constexpr std::size_t kBigMessageChars = 128;
 namespace message_slot {
 constexpr std::size_t kBigMessage = 0;
 constexpr std::size_t kMissionTitle = 1;
-constexpr std::size_t kHostHeld = 2;      // the host's own; the plugin only tests it for being empty
+constexpr std::size_t kHostHeld = 2;  // the host's own; the plugin only tests it for being empty
 constexpr std::size_t kOddjobA = 3;
 constexpr std::size_t kOddjobB = 4;
 constexpr std::size_t kOddjobResult = 5;
@@ -255,9 +249,7 @@ constexpr std::size_t kOddjobResult = 5;
 constexpr std::size_t kTextBoxChars = 256;
 constexpr std::size_t kSubtitleChars = 256;
 
-// ---------------------------------------------------------------------------
-// The plugin's asset folder in the host's folder
-// ---------------------------------------------------------------------------
+// ---- The plugin's asset folder in the host's folder
 
 // Paths relative to the host executable's folder, written with `\` as the
 // host writes them (platform::gameFolderPath turns them into real paths).
@@ -293,7 +285,7 @@ inline constexpr auto kMainDictionary = join(kFolder, kMainDictionaryName);
 inline constexpr auto kWeaponDictionary = join(kFolder, kWeaponDictionaryName);
 inline constexpr auto kRadioDictionary = join(kFolder, kRadioDictionaryName);
 inline constexpr auto kPhoneDictionary = join(kFolder, kPhoneDictionaryName);
-inline constexpr auto kLayout = join(kFolder, kLayoutName);               // the layout file
+inline constexpr auto kLayout = join(kFolder, kLayoutName);                        // the layout file
 inline constexpr auto kTarnPreset = join(kPresetFolder.text, "TarnColors.ini");    // RADAR_TYPE 1
 inline constexpr auto kSorvPreset = join(kPresetFolder.text, "SorvColors.ini");    // RADAR_TYPE 2
 inline constexpr auto kPraloPreset = join(kPresetFolder.text, "PraloColors.ini");  // RADAR_TYPE 3
@@ -301,15 +293,13 @@ inline constexpr auto kDovraPreset = join(kPresetFolder.text, "DovraColors.ini")
 
 }  // namespace asset_path
 
-// ---------------------------------------------------------------------------
-// HostGame
-// ---------------------------------------------------------------------------
+// ---- HostGame
 
 class HostGame {
 public:
     virtual ~HostGame() = default;
 
-    // --- Plain variables and host texts: one getter each, from the rows of
+    // ---- Plain variables and host texts: one getter each, from the rows of
     // host_variables.def (a `write` row returns a reference the plugin writes).
 #define TARN_HOST_ACCESS_read(type) type
 #define TARN_HOST_ACCESS_write(type) type&
@@ -320,7 +310,7 @@ public:
 #define TARN_OWN(name)
 #include "boundary/host_variables.def"
 
-    // --- Every other operation: one virtual each, from the rows of
+    // ---- Every other operation: one virtual each, from the rows of
     // host_operations.def.
 #define TARN_OP(kind, result, name, parameters, arguments, traced) virtual result name parameters = 0;
 #include "boundary/host_operations.def"

@@ -1,4 +1,4 @@
-# Writes OUT, a C++ source defining tarnserve::pageFiles(): every file of the
+# Writes OUT, a C++ source defining tarn::serve::pageFiles(): every file of the
 # folder DIR as bytes, in name order. Run as a script (cmake -P), so that a
 # cross build embeds the same bytes without a program built for the machine.
 file(GLOB names RELATIVE ${DIR} ${DIR}/*)
@@ -20,7 +20,7 @@ endforeach()
 file(WRITE ${OUT}.tmp "// Made by cmake/embed_files.cmake from the page folder: do not edit.
 #include \"tools/serve/page.h\"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
@@ -32,7 +32,7 @@ ${rows}};
 
 std::span<const PageFile> pageFiles() { return kFiles; }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve
 ")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.tmp)

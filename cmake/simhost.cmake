@@ -36,7 +36,7 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/demo_scenario.cpp CONTENT
 "// Made by cmake/simhost.cmake from docs/demo.json: do not edit.
 #include \"simhost/demo.h\"
 
-std::string_view tarnhost::demoScenarioText() {
+std::string_view tarn::simhost::demoScenarioText() {
     return R\"demo(@TARNHUD_DEMO_TEXT@)demo\";
 }
 " @ONLY)

@@ -23,7 +23,12 @@ if(WIN32)
   endforeach()
 endif()
 
-file(GLOB TARNHUD_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+# The tests mirror the source folders (tests/plugin, tests/platform,
+# tests/simhost, tests/tools), their shared fixtures in tests/support.
+file(GLOB_RECURSE TARNHUD_TEST_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/tests/plugin/*.cpp ${CMAKE_SOURCE_DIR}/tests/platform/*.cpp ${CMAKE_SOURCE_DIR}/tests/simhost/*.cpp
+  ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+list(APPEND TARNHUD_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz_regressions_test.cpp)
 # Each system's own helpers (tests/posix or tests/windows).
 file(GLOB TARNHUD_TEST_SYSTEM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${TARNHUD_SYSTEM}/*.cpp)
 list(APPEND TARNHUD_TEST_SOURCES ${TARNHUD_TEST_SYSTEM_SOURCES})
@@ -33,7 +38,7 @@ if(WIN32)
   # one's, command by command, in windows_tests.cmake), and the safe
   # writer's, which make their files with POSIX calls.
   list(FILTER TARNHUD_TEST_SOURCES EXCLUDE REGEX
-    "/tests/([a-z]+_cli_test|render_preview_test|serve_http_test|overlays_radio_test|safe_write_[a-z_]*test)\\.cpp$")
+    "/tests/(tools/(main|txd_command|install_command|trace_command)_test|simhost/render/preview_test|tools/serve/http_test|plugin/hud/overlays/radio_test)\\.cpp$")
 endif()
 # A module that loads but is no plugin, for the host to refuse.
 add_library(tarnhud_not_a_plugin MODULE ${CMAKE_SOURCE_DIR}/tests/programs/not_a_plugin.cpp)
@@ -105,7 +110,7 @@ endif()
 # of its own, so that the replacement reaches nothing else.
 add_executable(tarnhud_alloc_tests
   ${CMAKE_SOURCE_DIR}/tests/alloc/plugin_allocations_test.cpp ${CMAKE_SOURCE_DIR}/tests/alloc/alloc_count.cpp
-  ${CMAKE_SOURCE_DIR}/tests/host_fixture.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/support/host_fixture.cpp)
 target_include_directories(tarnhud_alloc_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarnhud_alloc_tests PRIVATE GTest::gtest GTest::gtest_main)
 tarnhud_host_executable(tarnhud_alloc_tests)

@@ -19,11 +19,16 @@ constinit bool g_attached = false;
 
 Event* eventById(std::int32_t id) {
     switch (static_cast<EventId>(id)) {
-    case EventId::rendererReady: return &rendererReady;
-    case EventId::hudDraw: return &hudDraw;
-    case EventId::overlayDraw: return &overlayDraw;
-    case EventId::rendererShutdown: return &rendererShutdown;
-    case EventId::frameProcess: return &frameProcess;
+        case EventId::rendererReady:
+            return &rendererReady;
+        case EventId::hudDraw:
+            return &hudDraw;
+        case EventId::overlayDraw:
+            return &overlayDraw;
+        case EventId::rendererShutdown:
+            return &rendererShutdown;
+        case EventId::frameProcess:
+            return &frameProcess;
     }
     return nullptr;
 }
@@ -63,8 +68,7 @@ void Event::run(Timing timing) noexcept {
         try {
             Handler handler = list[i];
             handler();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

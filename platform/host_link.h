@@ -18,12 +18,12 @@ typedef void (*TarnEventDispatch)(std::int32_t event, std::int32_t timing) noexc
 constexpr std::uint32_t kTarnHostLinkVersion = 1;
 
 struct TarnHostLink {
-    std::uint32_t version;                         // kTarnHostLinkVersion of the host's build
-    std::uint32_t size;                            // sizeof(TarnHostLink) of the host's build
-    void (*refuse)(const char* reason);            // told why a plugin refuses the link; may be null
-    tarn::HostGame* game;                          // never null while a module is loaded
-    const char* executable_path;                   // full path of the host's executable
-    std::int16_t (*key_state)(std::int32_t vk);    // the key-state query
+    std::uint32_t version;                              // kTarnHostLinkVersion of the host's build
+    std::uint32_t size;                                 // sizeof(TarnHostLink) of the host's build
+    void (*refuse)(const char* reason);                 // told why a plugin refuses the link; may be null
+    tarn::HostGame* game;                               // never null while a module is loaded
+    const char* executable_path;                        // full path of the host's executable
+    std::int16_t (*key_state)(std::int32_t vk);         // the key-state query
     void (*attach_events)(TarnEventDispatch dispatch);  // null detaches
 };
 

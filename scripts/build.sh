@@ -1,19 +1,17 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder from its preset in CMakePresets.json:
+# Configures and builds one kind from its presets in CMakePresets.json (each
+# preset names its build folder):
 #   scripts/build.sh [normal|sanitize|clang|windows]
-# normal: build/ (Release, g++); sanitize: build-sanitize/ (g++, ASan+UBSan);
-# clang: build-clang/ (clang 14, ASan+UBSan); windows: build-windows/ (the
-# 32-bit Windows DLL out/tarnhud-plugin.dll, out/tarnhud.exe and the tests
-# under wine, with mingw-w64; it takes the game files from build/, built
-# first when missing, and its libraries from scripts/windows_deps.sh).
+# normal: Release with g++; sanitize: g++ with ASan+UBSan; clang: clang 14
+# with ASan+UBSan and the fuzz targets; windows: the 32-bit Windows DLL,
+# tarnhud.exe and the tests under wine, with mingw-w64; it takes the game
+# files from the normal build, built first when missing, and its libraries
+# from scripts/windows_deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-normal}
 case "$kind" in
-  normal) dir=build ;;
-  sanitize) dir=build-sanitize ;;
-  clang) dir=build-clang ;;
-  windows) dir=build-windows ;;
+  normal | sanitize | clang | windows) ;;
   *) echo "build: unknown kind '$kind' (normal, sanitize, clang or windows)" >&2; exit 2 ;;
 esac
 if [[ "$kind" == windows ]]; then
@@ -22,4 +20,4 @@ if [[ "$kind" == windows ]]; then
   bash scripts/windows_deps.sh
 fi
 cmake --preset "$kind" >/dev/null
-cmake --build "$dir"
+cmake --build --preset "$kind"

@@ -10,13 +10,10 @@ jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-scripts/build.sh normal
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The sources laid out as .clang-format says.
+scripts/format.sh --check
 
-for kind in sanitize clang; do
+for kind in normal sanitize clang windows; do
   scripts/build.sh "$kind"
-  ctest --test-dir "build-$kind" --output-on-failure -j "$jobs"
+  ctest --preset "$kind" -j "$jobs"
 done
-
-scripts/build.sh windows
-ctest --test-dir build-windows --output-on-failure -j "$jobs"

@@ -8,7 +8,7 @@
 
 #include "simhost/scenario.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // The demo's scenario file as built in (made from docs/demo.json by the build).
 std::string_view demoScenarioText();
@@ -17,4 +17,4 @@ std::string_view demoScenarioText();
 // built in is faulty.
 bool demoScenario(Scenario& out, std::string& error);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -5,7 +5,7 @@
 #include "simhost/file_system.h"
 #include "simhost/utf8_path.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 namespace {
 
@@ -27,8 +27,7 @@ sys::Handle openRegular(const std::filesystem::path& file, std::size_t maxBytes,
 
 }  // namespace
 
-bool readRegularBytes(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
-                      std::string& cause) {
+bool readRegularBytes(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes, std::string& cause) {
     std::uint64_t size = 0;
     const sys::Handle handle = openRegular(file, maxBytes, size, cause);
     if (handle == sys::kNoHandle) return false;
@@ -56,4 +55,4 @@ std::string regularFileProblem(const std::filesystem::path& file, std::size_t ma
     return {};
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -11,7 +11,7 @@
 
 #include "simhost/safe_write.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 // What stands at a path.
 enum class FileKind { missing, regular, folder, fifo, device, other };
@@ -64,9 +64,9 @@ Handle openForReading(const std::filesystem::path& file, FileKind& kind, std::ui
 // Reads from the handle to the end; false past `maxBytes` or on an error.
 bool readAll(Handle handle, std::size_t maxBytes, std::string& bytes, std::string& cause);
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // A name beside `file`, in its folder, that no one can guess: a random
 // part of 64 bits drawn from the system's entropy.
@@ -80,4 +80,4 @@ WriteOutcome completedWrite();
 // "a folder", "a FIFO", ... for messages.
 const char* fileKindName(sys::FileKind kind);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -1,7 +1,7 @@
 // Copying a folder entry by entry: folders made, files copied.
 #include "simhost/folder_copy.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 namespace fs = std::filesystem;
 
@@ -19,4 +19,4 @@ void copyFolderInto(const fs::path& from, const fs::path& to, std::error_code& e
     }
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // Copies the files and folders inside `from` into the existing folder `to`,
 // following links. Stops at the first error, with it in `ec`.
@@ -14,4 +14,4 @@ namespace tarnhost {
 // refuses to copy a folder into one that exists on the same drive.
 void copyFolderInto(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -6,7 +6,7 @@
 
 #include "boundary/host_game.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // Swallows the arguments of an operation that does nothing.
 template <class... Arguments>
@@ -27,16 +27,16 @@ public:
         const InTarget in(calls_);                    \
         return target_.name();                        \
     }
-#define TARN_NAME(name, access)                                  \
+#define TARN_NAME(name, access)                                    \
     TARN_HOST_ACCESS_##access(tarn::HostTextRef) name() override { \
-        const InTarget in(calls_);                               \
-        return target_.name();                                   \
+        const InTarget in(calls_);                                 \
+        return target_.name();                                     \
     }
 #define TARN_OWN(name)
 #include "boundary/host_variables.def"
 
 #define TARN_OP(kind, result, name, parameters, arguments, traced) \
-    result name parameters override {                             \
+    result name parameters override {                              \
         const InTarget in(calls_);                                 \
         return target_.name arguments;                             \
     }
@@ -59,4 +59,4 @@ private:
     std::int32_t calls_ = 0;
 };
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

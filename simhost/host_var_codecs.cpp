@@ -6,7 +6,7 @@
 
 #include "simhost/text_utf.h"
 
-namespace tarnhost::host_vars {
+namespace tarn::simhost::host_vars {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr std::pair<const char*, NameId SimState::*> kNameVariables[] = {
 
 }  // namespace
 
-NameId SimState::* nameMember(std::string_view name) {
+NameId SimState::*nameMember(std::string_view name) {
     for (const auto& [n, member] : kNameVariables) {
         if (name == n) return member;
     }
@@ -209,7 +209,7 @@ Codec<std::vector<std::int32_t>> clipSizes() {
     return c;
 }
 
-// --- Records of the player and the world ------------------------------------
+// ---- Records of the player and the world
 
 Codec<SimCharacter> character() {
     using C = SimCharacter;
@@ -225,15 +225,20 @@ Codec<SimCharacter> character() {
         field("time_stamp", &tarn::WantedRecord::time_stamp, integer<std::uint32_t>()),
     });
     return record<C>({
-        fieldAt<C, float>("health", [](C& c) -> float& { return c.record.health; }, real()),
-        fieldAt<C, float>("armour", [](C& c) -> float& { return c.record.armour; }, real()),
-        fieldAt<C, std::uint8_t>("current_weapon_slot", [](C& c) -> std::uint8_t& { return c.record.current_weapon_slot; },
-                                 integer<std::uint8_t>()),
-        fieldAt<C, Slots>("weapon_slots", [](C& c) -> Slots& { return c.record.weapon_slots; },
-                          fixedArray<Slots>(slot, tarn::kWeaponSlotCount)),
+        fieldAt<C, float>(
+            "health", [](C& c) -> float& { return c.record.health; }, real()),
+        fieldAt<C, float>(
+            "armour", [](C& c) -> float& { return c.record.armour; }, real()),
+        fieldAt<C, std::uint8_t>(
+            "current_weapon_slot", [](C& c) -> std::uint8_t& { return c.record.current_weapon_slot; },
+            integer<std::uint8_t>()),
+        fieldAt<C, Slots>(
+            "weapon_slots", [](C& c) -> Slots& { return c.record.weapon_slots; },
+            fixedArray<Slots>(slot, tarn::kWeaponSlotCount)),
         field("wanted", &C::wanted, nullable(wanted)),
-        fieldAt<C, std::uint8_t>("sight_block_flag", [](C& c) -> std::uint8_t& { return c.record.sight_block_flag; },
-                                 integer<std::uint8_t>()),
+        fieldAt<C, std::uint8_t>(
+            "sight_block_flag", [](C& c) -> std::uint8_t& { return c.record.sight_block_flag; },
+            integer<std::uint8_t>()),
     });
 }
 
@@ -283,4 +288,4 @@ Codec<tarn::OnscreenCounter> counter() {
     });
 }
 
-}  // namespace tarnhost::host_vars
+}  // namespace tarn::simhost::host_vars

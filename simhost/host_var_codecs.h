@@ -22,12 +22,12 @@
 #include "simhost/text_utf.h"
 #include "simhost/trace_json.h"
 
-namespace tarnhost::host_vars {
+namespace tarn::simhost::host_vars {
 
 using Json = ScenarioJson;
 
 // The member of a name variable, or null.
-NameId SimState::* nameMember(std::string_view name);
+NameId SimState::*nameMember(std::string_view name);
 
 struct ReadContext {
     SimState& state;
@@ -82,17 +82,18 @@ Field<S> fieldAt(std::string name, Get get, Codec<M> codec) {
 
 template <class S, class M>
 Field<S> field(std::string name, M S::*member, Codec<M> codec) {
-    return fieldAt<S, M>(std::move(name), [member](S& s) -> M& { return s.*member; }, std::move(codec));
+    return fieldAt<S, M>(
+        std::move(name), [member](S& s) -> M& { return s.*member; }, std::move(codec));
 }
 
-// --- Scalars ---------------------------------------------------------------
+// ---- Scalars
 
 template <class T>
 Codec<T> integer() {
     constexpr auto lo = std::numeric_limits<T>::min();
     constexpr auto hi = std::numeric_limits<T>::max();
-    const std::string range = std::to_string(static_cast<long long>(lo)) + ".." +
-                              std::to_string(static_cast<unsigned long long>(hi));
+    const std::string range =
+        std::to_string(static_cast<long long>(lo)) + ".." + std::to_string(static_cast<unsigned long long>(hi));
     Codec<T> c;
     c.type = std::string(std::is_signed_v<T> ? "int" : "uint") + std::to_string(8 * sizeof(T));
     c.read = [range](const Json& j, T& v, ReadContext&, const std::string& path) {
@@ -147,7 +148,7 @@ template <std::size_t N>
 Codec<char[N]> text8() {
     Codec<char[N]> c;
     c.type = "text8[" + std::to_string(N) + "]";
-    c.read = [](const Json& j, char (&v)[N], ReadContext&, const std::string& path) {
+    c.read = [](const Json& j, char(&v)[N], ReadContext&, const std::string& path) {
         const std::u16string wide = readWide(j, path);
         for (const char16_t ch : wide) {
             if (ch > 0xFF) {
@@ -163,7 +164,7 @@ Codec<char[N]> text8() {
         std::memset(v, 0, N);
         for (std::size_t i = 0; i < wide.size(); ++i) v[i] = static_cast<char>(static_cast<unsigned char>(wide[i]));
     };
-    c.write = [](JsonWriter& out, const char (&v)[N], WriteContext&) {
+    c.write = [](JsonWriter& out, const char(&v)[N], WriteContext&) {
         std::u16string wide;
         for (std::size_t i = 0; i < N && v[i] != '\0'; ++i) wide.push_back(static_cast<unsigned char>(v[i]));
         out.string(utf8FromWide(wide));
@@ -177,7 +178,7 @@ Codec<NameId> name();
 Codec<tarn::Rgba> colour();
 Codec<std::array<float, 2>> floatPair();
 
-// --- Composites ------------------------------------------------------------
+// ---- Composites
 
 template <class S>
 Codec<S> record(std::vector<Field<S>> fields) {
@@ -293,4 +294,4 @@ Codec<tarn::ControllerRecord> controller();
 Codec<tarn::OnscreenTimer> timer();
 Codec<tarn::OnscreenCounter> counter();
 
-}  // namespace tarnhost::host_vars
+}  // namespace tarn::simhost::host_vars

@@ -7,11 +7,11 @@
 
 #include "simhost/host_var_codecs.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 namespace host_vars {
 namespace {
 
-// --- The table -----------------------------------------------------------------
+// ---- The table
 
 using S = SimState;
 using U8 = std::uint8_t;
@@ -46,7 +46,8 @@ std::vector<Field<S>> ownRows() {
         // Cameras and controllers.
         var("cameras", &S::cameras,
             fixedArray<std::array<tarn::CameraRecord, 3>>(
-                record<tarn::CameraRecord>({field("camera_mode", &tarn::CameraRecord::camera_mode, integer<U16>())}), 3)),
+                record<tarn::CameraRecord>({field("camera_mode", &tarn::CameraRecord::camera_mode, integer<U16>())}),
+                3)),
         var("controllers", &S::controllers, fixedArray<std::array<tarn::ControllerRecord, 2>>(controller(), 2)),
         var("controller_test", &S::controller_test, fixedArray<std::array<bool, 2>>(boolean(), 2)),
         // Messages.
@@ -181,4 +182,4 @@ std::string defaultJson(std::string_view variable) {
 }
 
 }  // namespace host_vars
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -12,7 +12,7 @@
 #include "simhost/sim_state.h"
 #include "simhost/trace_json.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // A variable or record field and what it holds, for the documentation.
 struct VarDoc {
@@ -43,4 +43,4 @@ std::vector<VarDoc> describe();
 std::string defaultJson(std::string_view variable);
 
 }  // namespace host_vars
-}  // namespace tarnhost
+}  // namespace tarn::simhost

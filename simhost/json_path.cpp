@@ -5,7 +5,7 @@
 
 #include "simhost/trace_json.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 ValueError::ValueError(std::string path, std::string problem)
     : std::runtime_error(path + ": " + problem), path_(std::move(path)), problem_(std::move(problem)) {}
@@ -40,16 +40,24 @@ std::string pathIndex(const std::string& path, std::size_t index) { return path 
 
 std::string jsonKind(const ScenarioJson& value) {
     switch (value.type()) {
-    case ScenarioJson::value_t::null: return "null";
-    case ScenarioJson::value_t::boolean: return "a boolean";
-    case ScenarioJson::value_t::number_integer:
-    case ScenarioJson::value_t::number_unsigned: return "an integer";
-    case ScenarioJson::value_t::number_float: return "a number with a fraction";
-    case ScenarioJson::value_t::string: return "a string";
-    case ScenarioJson::value_t::array: return "an array";
-    case ScenarioJson::value_t::object: return "an object";
-    default: return "an unknown value";
+        case ScenarioJson::value_t::null:
+            return "null";
+        case ScenarioJson::value_t::boolean:
+            return "a boolean";
+        case ScenarioJson::value_t::number_integer:
+        case ScenarioJson::value_t::number_unsigned:
+            return "an integer";
+        case ScenarioJson::value_t::number_float:
+            return "a number with a fraction";
+        case ScenarioJson::value_t::string:
+            return "a string";
+        case ScenarioJson::value_t::array:
+            return "an array";
+        case ScenarioJson::value_t::object:
+            return "an object";
+        default:
+            return "an unknown value";
     }
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // Scenario JSON keeps the order of its objects' keys, so the first fault in
 // the file is the one reported.
@@ -42,4 +42,4 @@ std::string pathIndex(const std::string& path, std::size_t index);
 // "integer", "string", ... for messages.
 std::string jsonKind(const ScenarioJson& value);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 namespace {
 
@@ -46,8 +46,8 @@ public:
 private:
     struct Level {
         bool array = false;
-        long index = -1;       // arrays: the item being read
-        std::string key;       // objects: the key being read
+        long index = -1;  // arrays: the item being read
+        std::string key;  // objects: the key being read
         std::set<std::string> keys;
     };
     std::vector<Level> open_;
@@ -90,4 +90,4 @@ bool readJsonText(const std::string& text, const std::string& fileName, Scenario
     return true;
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

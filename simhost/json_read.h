@@ -7,7 +7,7 @@
 
 #include "simhost/json_path.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // Parses `text` into `out`. False with "FILE: at line L, column C: invalid
 // JSON: ..." or "FILE: at PATH: given twice" in `error`.
@@ -16,4 +16,4 @@ bool readJsonText(const std::string& text, const std::string& fileName, Scenario
 // "[json.exception.type_error.302] type must be ..." -> "type must be ...".
 std::string jsonLibraryProblem(const std::string& what);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -4,11 +4,11 @@
 
 #include "simhost/host_var_codecs.h"
 
-namespace tarnhost::host_vars {
+namespace tarn::simhost::host_vars {
 
 namespace {
 
-// --- Placed text records: named fields over the raw 244-byte layout ----------
+// ---- Placed text records: named fields over the raw 244-byte layout
 
 struct PlacedText {
     std::array<float, 2> text_scale{};  // the line's scale pair
@@ -124,4 +124,4 @@ Codec<PlacedTable> placedTextRecords() {
     return c;
 }
 
-}  // namespace tarnhost::host_vars
+}  // namespace tarn::simhost::host_vars

@@ -9,7 +9,7 @@
 
 #include "simhost/file_read.h"
 
-namespace tarnhost::png {
+namespace tarn::simhost::png {
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr std::uint64_t kInflateSlack = 1024;  // bytes of output granted to any file
 
-constexpr std::size_t kHeaderBytes = 26;       // signature, IHDR length and type, size, depth, colour type
+constexpr std::size_t kHeaderBytes = 26;  // signature, IHDR length and type, size, depth, colour type
 constexpr std::size_t kBitDepthAt = 24;
 constexpr std::size_t kColourTypeAt = 25;
 
@@ -26,10 +26,14 @@ constexpr std::size_t kColourTypeAt = 25;
 // RGB, RGBA); 1 for a type the reader will refuse anyway.
 std::uint64_t channels(std::uint8_t colourType) {
     switch (colourType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+        case 2:
+            return 3;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -88,4 +92,4 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
     return true;
 }
 
-}  // namespace tarnhost::png
+}  // namespace tarn::simhost::png

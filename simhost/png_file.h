@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnhost::png {
+namespace tarn::simhost::png {
 
 struct Pixels {
     std::uint32_t width = 0;
@@ -25,4 +25,4 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
 bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
             std::vector<std::uint8_t>& out, std::string& problem);
 
-}  // namespace tarnhost::png
+}  // namespace tarn::simhost::png

@@ -10,7 +10,7 @@
 #include "simhost/png_file.h"
 #include "simhost/system.h"
 
-namespace tarnhost::png {
+namespace tarn::simhost::png {
 
 namespace {
 
@@ -77,7 +77,8 @@ void header(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t h
     putBig(out.data() + start + 4, width);
     putBig(out.data() + start + 8, height);
     // Depth, colour type, deflate, adaptive filtering, no interlace.
-    for (std::uint8_t b : {kBitDepth, kColourTypeRgba, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}}) out.push_back(b);
+    for (std::uint8_t b : {kBitDepth, kColourTypeRgba, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}})
+        out.push_back(b);
     closeChunk(out, start, kHeaderData);
 }
 
@@ -115,4 +116,4 @@ bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint
     return true;
 }
 
-}  // namespace tarnhost::png
+}  // namespace tarn::simhost::png

@@ -3,7 +3,7 @@
 
 #include "platform/host_link.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 tarn::HostTexture* QuietHost::find_texture(tarn::HostTexDictionary* dictionary, const char* name) {
     const std::string_view wanted = name != nullptr ? name : "";
@@ -48,7 +48,6 @@ std::uint32_t QuietHost::wide_length(const char16_t* text, std::uint32_t max_cha
 
 void QuietHost::widen_text(std::string_view src, std::span<char16_t> dst) { widenLatin1(src, dst); }
 
-
 QuietHost::~QuietHost() {
     TarnHostLink* link = tarnhost_link();
     if (link != nullptr && link->game == this) link->game = &host_.recorded();
@@ -59,4 +58,4 @@ void speakThrough(QuietHost& quiet) {
     if (link != nullptr) link->game = &quiet;
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -12,7 +12,7 @@
 #include "simhost/forwarding_host.h"
 #include "simhost/sim_host.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // Every state query and state-changing operation goes to the simulated
 // host, marked as time spent in the host; drawing operations (text, sprite,
@@ -37,7 +37,8 @@ public:
 #define TARN_QUIET_routine TARN_QUIET_view
 #define TARN_QUIET_draw(result, name, parameters, arguments) \
     result name parameters override { ignoreArguments arguments; }
-#define TARN_OP(kind, result, name, parameters, arguments, traced) TARN_QUIET_##kind(result, name, parameters, arguments)
+#define TARN_OP(kind, result, name, parameters, arguments, traced) \
+    TARN_QUIET_##kind(result, name, parameters, arguments)
 #include "boundary/host_operations.def"
 #undef TARN_QUIET_view
 #undef TARN_QUIET_call
@@ -64,9 +65,8 @@ private:
     std::vector<FoundTexture> found_;
 };
 
-
 // Makes `quiet` the host the loaded plugin talks to, in place of the
 // simulated host it was loaded by; the simulated host still fires events.
 void speakThrough(QuietHost& quiet);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // What the caller expects to find at the target before it writes.
 struct WriteExpectation {
@@ -62,20 +62,20 @@ private:
     std::filesystem::path file_;       // the target, links followed
     std::filesystem::path temporary_;  // replace and inPlace: the new bytes
     std::intptr_t handle_ = -1;
-    std::string cause_;                // the first failed append's
+    std::string cause_;  // the first failed append's
 };
 
 // writeFileSafely without an expectation, for outputs: true when written,
 // else false with `why` naming the file and the cause.
 bool writeOutputFile(const std::filesystem::path& target, std::string_view bytes, std::string& why);
-inline bool writeOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, std::string& why) {
+inline bool writeOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                            std::string& why) {
     return writeOutputFile(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why);
 }
 
 inline WriteOutcome writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                                     const WriteExpectation& expect = {}) {
-    return writeFileSafely(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                           expect);
+    return writeFileSafely(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), expect);
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

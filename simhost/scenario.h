@@ -13,7 +13,7 @@
 
 #include "simhost/host_vars.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // A file of the game folder: its text, or none to delete it (a folder is
 // deleted with everything in it).
@@ -68,4 +68,4 @@ inline std::int32_t shownFrame(const Scenario& scenario) {
 // The host state a scenario starts from (before the plugin loads).
 void applyScenarioStart(const Scenario& scenario, SimState& state);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

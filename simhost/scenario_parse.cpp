@@ -8,7 +8,7 @@
 #include "simhost/file_read.h"
 #include "simhost/json_read.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 namespace fs = std::filesystem;
 
@@ -192,4 +192,4 @@ void applyScenarioStart(const Scenario& scenario, SimState& state) {
     host_vars::apply(scenario.host, state, "$.host", host_vars::Stage::initial);
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -12,7 +12,7 @@
 #include "simhost/temp_folder.h"
 #include "simhost/utf8_path.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 namespace fs = std::filesystem;
 
@@ -58,7 +58,7 @@ bool holdsAssetFolder(const fs::path& gameDir, std::string& error) {
     return false;
 }
 
-// --- ScenarioRunner -------------------------------------------------------------
+// ---- ScenarioRunner
 
 ScenarioRunner::~ScenarioRunner() {
     finish();
@@ -181,8 +181,7 @@ void ScenarioRunner::finish() {
 }
 
 bool ScenarioRunner::runToTheLastFrame() {
-    while (runNextFrame()) {
-    }
+    while (runNextFrame()) {}
     return error_.empty();
 }
 
@@ -206,8 +205,8 @@ void recordInto(Trace& trace, Trace& kept, std::int32_t frames) {
 
 }  // namespace
 
-bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height,
-                 ScenarioRun& run, std::string& error) {
+bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height, ScenarioRun& run,
+                 std::string& error) {
     if (width > 0) {
         scenario.screen_width = width;
         scenario.screen_height = height;
@@ -229,4 +228,4 @@ bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width,
     return true;
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

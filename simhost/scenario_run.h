@@ -12,7 +12,7 @@
 #include "simhost/scenario.h"
 #include "simhost/sim_host.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // Where the plugin module and the default game folder are found.
 struct RunOptions {
@@ -85,7 +85,7 @@ struct ScenarioRun {
 // its own. The trace is recorded into the storage `run.trace` held, so a
 // caller running again keeps its capacity. False, with `error`, when it
 // cannot start or a frame fails.
-bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height,
-                 ScenarioRun& run, std::string& error);
+bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height, ScenarioRun& run,
+                 std::string& error);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -4,7 +4,7 @@
 
 #include "plugin/hud/screen_units.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // Landscape 4:3, 16:9 and 21:9, and portrait 9:16.
 inline constexpr tarn::ScreenSize kShownScreens[] = {{640, 480}, {1920, 1080}, {2560, 1080}, {1080, 1920}};
@@ -12,4 +12,4 @@ inline constexpr tarn::ScreenSize kShownScreens[] = {{640, 480}, {1920, 1080}, {
 // The demo's screen, and a scenario's when it names none.
 inline constexpr tarn::ScreenSize kDemoScreen{1920, 1080};
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

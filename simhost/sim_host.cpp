@@ -11,7 +11,7 @@
 #include "simhost/txd_format.h"
 #include "simhost/utf8_path.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 namespace {
 
@@ -21,7 +21,7 @@ TarnHostLink g_link{};
 
 std::int16_t linkKeyState(std::int32_t vk) { return g_current != nullptr ? g_current->keyState(vk) : 0; }
 
-constexpr std::size_t kRoutineStride = 64;   // bytes between the three routine entries
+constexpr std::size_t kRoutineStride = 64;  // bytes between the three routine entries
 // A routine's first bytes as the host ships them: push ebp; mov ebp, esp; ...
 constexpr std::uint8_t kRoutinePrologue[] = {0x55, 0x89, 0xE5, 0x83, 0xEC, 0x18};
 
@@ -32,11 +32,16 @@ using tarn::HostEvent;
 
 TraceEvent traceEventOf(HostEvent event) {
     switch (event) {
-    case HostEvent::rendererReady: return TraceEvent::rendererReady;
-    case HostEvent::hudDraw: return TraceEvent::hudDraw;
-    case HostEvent::overlayDraw: return TraceEvent::overlayDraw;
-    case HostEvent::rendererShutdown: return TraceEvent::rendererShutdown;
-    case HostEvent::frameProcess: return TraceEvent::frameProcess;
+        case HostEvent::rendererReady:
+            return TraceEvent::rendererReady;
+        case HostEvent::hudDraw:
+            return TraceEvent::hudDraw;
+        case HostEvent::overlayDraw:
+            return TraceEvent::overlayDraw;
+        case HostEvent::rendererShutdown:
+            return TraceEvent::rendererShutdown;
+        case HostEvent::frameProcess:
+            return TraceEvent::frameProcess;
     }
     return TraceEvent::none;
 }
@@ -59,7 +64,7 @@ SimHost::~SimHost() {
     unmapRoutines();
 }
 
-// --- Module loading and events ------------------------------------------------
+// ---- Module loading and events
 
 // A copy per host: the loader maps a module file once per process, and each
 // host wants the plugin's global objects constructed afresh.
@@ -200,7 +205,7 @@ std::int16_t SimHost::keyState(std::int32_t virtualKey) {
     return down ? static_cast<std::int16_t>(-32768) : std::int16_t{0};
 }
 
-// --- The host's own HUD routines -------------------------------------------------
+// ---- The host's own HUD routines
 
 void SimHost::mapRoutines() {
     if (routines_.bytes != nullptr) return;
@@ -233,9 +238,9 @@ void SimHost::runHostHudRoutines() {
     }
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost
 
 // The one symbol the host exports for the plugin platform.
 extern "C" TARNHOST_EXPORT TarnHostLink* tarnhost_link() {
-    return tarnhost::g_current != nullptr ? &tarnhost::g_link : nullptr;
+    return tarn::simhost::g_current != nullptr ? &tarn::simhost::g_link : nullptr;
 }

@@ -28,7 +28,7 @@
 #include "simhost/trace.h"
 #include "simhost/trace_recorder.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // The host's widening of 8-bit text: each byte as its Latin-1 character, up
 // to a NUL, the end of `src` or the last place of `dst`, then a terminating
@@ -45,10 +45,10 @@ inline std::size_t widenLatin1(std::string_view src, std::span<char16_t> dst) {
 
 // Counts the host keeps to tell leaks and misuse apart.
 struct HostCounters {
-    std::int64_t dictionaries_live = 0;        // read from files and not yet destroyed
-    std::int64_t invalid_destroys = 0;         // destroy of a handle that is not a live dictionary of a file
-    std::int64_t host_dictionary_destroys = 0; // destroy of the host's own current dictionary
-    std::int64_t sprites_live = 0;             // sprite_init minus sprite_release
+    std::int64_t dictionaries_live = 0;         // read from files and not yet destroyed
+    std::int64_t invalid_destroys = 0;          // destroy of a handle that is not a live dictionary of a file
+    std::int64_t host_dictionary_destroys = 0;  // destroy of the host's own current dictionary
+    std::int64_t sprites_live = 0;              // sprite_init minus sprite_release
     std::int64_t streams_open = 0;
     std::array<std::int64_t, 256> key_queries{};  // key-state queries by virtual-key code
 };
@@ -94,8 +94,12 @@ public:
 
     // The dictionaries, streams and sprites, and what they tell.
     const TextureStore& store() const { return store_; }
-    std::shared_ptr<const SimTexture> textureOf(const tarn::HostTexture* texture) const { return store_.textureOf(texture); }
-    std::shared_ptr<const SimTexture> textureOfRaster(std::uintptr_t raster) const { return store_.textureOfRaster(raster); }
+    std::shared_ptr<const SimTexture> textureOf(const tarn::HostTexture* texture) const {
+        return store_.textureOf(texture);
+    }
+    std::shared_ptr<const SimTexture> textureOfRaster(std::uintptr_t raster) const {
+        return store_.textureOfRaster(raster);
+    }
     SimDictionary* hostDictionary() { return store_.hostDictionary(); }
     std::int64_t spriteReferences() const { return store_.spriteReferences(); }
     std::int64_t danglingSpriteReferences() const { return store_.danglingSpriteReferences(); }
@@ -105,7 +109,7 @@ public:
     const std::string& executablePath() const { return executable_path_; }
     const std::filesystem::path& gameFolder() const { return game_folder_; }
 
-    // --- HostGame ---------------------------------------------------------
+    // ---- HostGame
     // The plain variables and host texts of host_variables.def. A host text
     // the plugin writes back is kept as a pointer while the plugin runs.
 #define TARN_VAR(name, type, access, start) \
@@ -115,7 +119,6 @@ public:
 #define TARN_OWN(name)
 #include "boundary/host_variables.def"
 
-
     // Every other operation: a drawing one does nothing here (its trace is
     // the recorder's); the rest are defined in sim_host*.cpp.
 #define TARN_SIM_OP_view(result, name, parameters, arguments) result name parameters override;
@@ -123,7 +126,8 @@ public:
 #define TARN_SIM_OP_routine TARN_SIM_OP_view
 #define TARN_SIM_OP_draw(result, name, parameters, arguments) \
     result name parameters override { ignoreArguments arguments; }
-#define TARN_OP(kind, result, name, parameters, arguments, traced) TARN_SIM_OP_##kind(result, name, parameters, arguments)
+#define TARN_OP(kind, result, name, parameters, arguments, traced) \
+    TARN_SIM_OP_##kind(result, name, parameters, arguments)
 #include "boundary/host_operations.def"
 #undef TARN_SIM_OP_view
 #undef TARN_SIM_OP_call
@@ -179,4 +183,4 @@ private:
 // The host currently linked for the platform (the one whose plugin is loaded).
 SimHost* currentHost();
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

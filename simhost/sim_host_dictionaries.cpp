@@ -7,9 +7,9 @@
 #include "simhost/txd_format.h"
 #include "simhost/utf8_path.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
-// --- Sprites ----------------------------------------------------------------------------
+// ---- Sprites
 
 void SimHost::sprite_init(tarn::Sprite& sprite) {
     sprite.texture = nullptr;
@@ -23,7 +23,7 @@ void SimHost::sprite_release(tarn::Sprite& sprite) {
     --counters.sprites_live;
 }
 
-// --- Texture dictionaries ---------------------------------------------------------------
+// ---- Texture dictionaries
 
 tarn::HostStream* SimHost::open_stream(std::int32_t type, std::int32_t mode, const char* path) {
     const std::string p = path != nullptr ? path : "";
@@ -86,4 +86,4 @@ void SimHost::destroy_texture_dictionary(tarn::HostTexDictionary* dictionary) {
     --counters.dictionaries_live;
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -4,9 +4,9 @@
 
 #include "simhost/sim_host.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
-// --- Names -------------------------------------------------------------------
+// ---- Names
 
 tarn::HostTextRef SimHost::nameRef(NameId id) {
     if (id < 0 || static_cast<std::size_t>(id) >= state.names.size()) return tarn::HostTextRef{nullptr, 0};
@@ -38,7 +38,7 @@ void SimHost::syncNames(bool toPlugin) {
 #include "boundary/host_variables.def"
 }
 
-// --- Player and world -----------------------------------------------------------
+// ---- Player and world
 
 std::span<tarn::PlayerRecord> SimHost::player_records() {
     player_views_.clear();
@@ -48,7 +48,8 @@ std::span<tarn::PlayerRecord> SimHost::player_records() {
             p.character->record.wanted = p.character->wanted ? &*p.character->wanted : nullptr;
             character = &p.character->record;
         }
-        player_views_.push_back(tarn::PlayerRecord{character, p.player_money, p.player_max_health, p.player_max_armour});
+        player_views_.push_back(
+            tarn::PlayerRecord{character, p.player_money, p.player_max_health, p.player_max_armour});
     }
     return player_views_;
 }
@@ -81,9 +82,7 @@ const tarn::WeaponInfo* SimHost::weapon_info(std::int32_t weapon_type) {
     return &weapon_info_view_;
 }
 
-bool SimHost::ammo_display_suppressed() {
-    return state.ammo_display_suppressed;
-}
+bool SimHost::ammo_display_suppressed() { return state.ammo_display_suppressed; }
 
 std::span<const std::uint8_t> SimHost::pad_state_bytes() { return state.pad_state_bytes; }
 std::span<const tarn::CameraRecord> SimHost::cameras() { return state.cameras; }
@@ -94,7 +93,7 @@ bool SimHost::controller_test(std::int32_t controller) {
            state.controller_test[static_cast<std::size_t>(controller)];
 }
 
-// --- Messages, text box and phone ----------------------------------------------------
+// ---- Messages, text box and phone
 
 std::span<const char16_t> SimHost::subtitle_text() { return state.subtitle_text; }
 std::span<float> SimHost::message_slide_values() { return state.message_slide_values; }
@@ -112,4 +111,4 @@ std::span<char16_t> SimHost::big_message_text(std::size_t slot) {
     return state.big_message_texts[slot];
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

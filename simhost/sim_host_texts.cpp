@@ -4,7 +4,7 @@
 
 #include "simhost/sim_host.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 bool SimHost::wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) {
     for (std::uint32_t i = 0; i < max_chars; ++i) {
@@ -28,4 +28,4 @@ std::uint32_t SimHost::wide_length(const char16_t* text, std::uint32_t max_chars
 
 void SimHost::widen_text(std::string_view src, std::span<char16_t> dst) { widenLatin1(src, dst); }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

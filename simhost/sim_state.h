@@ -13,7 +13,7 @@
 
 #include "boundary/host_game.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 using tarn::CameraRecord;
 using tarn::ControllerRecord;
@@ -53,7 +53,7 @@ struct SimState {
 
     // Player and world.
     std::vector<SimPlayer> player_records = {SimPlayer{}};
-    std::optional<SimVehicle> player_vehicle;  // none: on foot
+    std::optional<SimVehicle> player_vehicle;                                        // none: on foot
     std::vector<std::int32_t> weapon_clip_sizes = std::vector<std::int32_t>(64, 0);  // weapon_info by type
     bool ammo_display_suppressed = false;
     std::array<std::uint8_t, 8> pad_state_bytes{};
@@ -97,4 +97,4 @@ struct SimState {
     }
 };
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 // The file name of the plugin module the build makes for this system.
 extern const char* const kPluginFileName;
@@ -27,7 +27,7 @@ void unloadModule(void* module);
 struct CodePage {
     std::uint8_t* bytes = nullptr;  // null: no page could be made
     std::size_t size = 0;
-    std::intptr_t file = -1;        // the read-only file behind a locked page; -1 none
+    std::intptr_t file = -1;  // the read-only file behind a locked page; -1 none
 };
 
 // The size of one page of memory.
@@ -46,4 +46,4 @@ void adviseLargePages(void* start, std::size_t bytes);
 // The folder the running executable stands in; empty when unknown.
 std::filesystem::path executableFolder();
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

@@ -7,14 +7,14 @@
 
 #include "simhost/utf8_path.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kNameAttempts = 64;       // names tried before giving up
-constexpr int kSuffixDigits = 12;       // hex digits of the random suffix
+constexpr int kNameAttempts = 64;  // names tried before giving up
+constexpr int kSuffixDigits = 12;  // hex digits of the random suffix
 
 std::string randomSuffix() {
     // For the process: one generator, seeded once from the system's entropy.
@@ -66,4 +66,4 @@ void TempFolder::remove() {
     path_.clear();
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // Makes a new, empty folder named `prefix` followed by a random suffix in the
 // system's temporary folder, readable by its owner only. Returns its path, or
@@ -32,4 +32,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

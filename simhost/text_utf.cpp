@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 std::u16string_view boundedText(const char16_t* chars, std::size_t max) {
     if (chars == nullptr) return {};
@@ -96,4 +96,4 @@ bool wideFromUtf8(std::string_view text, std::u16string& out) {
     return true;
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

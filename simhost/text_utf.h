@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // The text in `chars` up to its terminating 0, or all `max` characters when
 // there is none.
@@ -19,4 +19,4 @@ void utf8FromWide(std::u16string_view text, std::string& out);
 // UTF-8 to UTF-16; false when the bytes are not UTF-8.
 bool wideFromUtf8(std::string_view text, std::u16string& out);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 TextureStore::TextureStore() : host_dictionary_(std::make_unique<SimDictionary>()) {
     host_dictionary_->host_own = true;
@@ -28,7 +28,8 @@ tarn::HostTexDictionary* TextureStore::hostHandle() const {
 }
 
 tarn::HostTexDictionary* TextureStore::keep(std::unique_ptr<SimDictionary> dictionary) {
-    for (auto& texture : dictionary->textures) texture->head.raster = reinterpret_cast<tarn::HostRaster*>(&texture->raster);
+    for (auto& texture : dictionary->textures)
+        texture->head.raster = reinterpret_cast<tarn::HostRaster*>(&texture->raster);
     auto* handle = reinterpret_cast<tarn::HostTexDictionary*>(dictionary.get());
     dictionaries_.emplace(handle, std::move(dictionary));
     return handle;
@@ -89,4 +90,4 @@ std::int64_t TextureStore::danglingSpriteReferences() const {
     });
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

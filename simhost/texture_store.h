@@ -10,7 +10,7 @@
 #include "boundary/host_game.h"
 #include "simhost/textures.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 class TextureStore {
 public:
@@ -55,4 +55,4 @@ private:
     std::vector<tarn::Sprite*> sprites_;
 };
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -9,7 +9,7 @@
 
 #include "boundary/host_game.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 struct SimRaster {
     std::uint8_t unused;  // only its address matters: the raster handle
@@ -33,11 +33,11 @@ struct SimDictionary {
 // An open stream over a whole file read into memory.
 struct SimStream {
     std::vector<std::uint8_t> bytes;
-    std::size_t position = 0;  // where the next read starts
-    std::size_t chunk_end = 0; // end of the chunk found last
-    bool chunk_found = false;  // whether a chunk was found since the stream was opened
+    std::size_t position = 0;         // where the next read starts
+    std::size_t chunk_end = 0;        // end of the chunk found last
+    bool chunk_found = false;         // whether a chunk was found since the stream was opened
     std::uint32_t chunk_type = 0;     // of the chunk found last
     std::uint32_t chunk_version = 0;  // of the chunk found last
 };
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 struct SimTexture;
 
@@ -43,7 +43,7 @@ class TraceOp {
 public:
     constexpr TraceOp(TraceOpId id = TraceOpId::unknown) : id_(id) {}
     TraceOp(std::string_view name);
-    TraceOp(const char* name) : TraceOp(std::string_view(name)) {}    
+    TraceOp(const char* name) : TraceOp(std::string_view(name)) {}
     TraceOp(const std::string& name) : TraceOp(std::string_view(name)) {}
 
     constexpr TraceOpId id() const { return id_; }
@@ -159,31 +159,76 @@ struct TraceScalar {
     enum class Kind : std::uint8_t { null, boolean, integer, real, text, texture, list };
     Kind kind = Kind::null;
     bool boolean = false;
-    float real = 0.0f;         // single precision, as the plugin passed it
+    float real = 0.0f;  // single precision, as the plugin passed it
     std::int64_t integer = 0;
 
-    static TraceScalar of(std::int64_t v) { TraceScalar t; t.kind = Kind::integer; t.integer = v; return t; }
-    static TraceScalar of(float v) { TraceScalar t; t.kind = Kind::real; t.real = v; return t; }
+    static TraceScalar of(std::int64_t v) {
+        TraceScalar t;
+        t.kind = Kind::integer;
+        t.integer = v;
+        return t;
+    }
+    static TraceScalar of(float v) {
+        TraceScalar t;
+        t.kind = Kind::real;
+        t.real = v;
+        return t;
+    }
 };
 
 constexpr std::size_t kTraceListItems = 4;  // a colour or a rect; a point has 2
 
 // One argument of a traced operation.
 struct TraceValue : TraceScalar {
-    TraceText text;                                     // UTF-8; for a texture, its name
-    std::shared_ptr<const SimTexture> texture;          // kind texture: the texture itself
-    InlineList<TraceScalar, kTraceListItems> items;     // kind list: colours, rects, points
+    TraceText text;                                  // UTF-8; for a texture, its name
+    std::shared_ptr<const SimTexture> texture;       // kind texture: the texture itself
+    InlineList<TraceScalar, kTraceListItems> items;  // kind list: colours, rects, points
 
     static TraceValue null() { return {}; }
-    static TraceValue of(bool v) { TraceValue t; t.kind = Kind::boolean; t.boolean = v; return t; }
-    static TraceValue of(std::int64_t v) { TraceValue t; t.kind = Kind::integer; t.integer = v; return t; }
-    static TraceValue of(float v) { TraceValue t; t.kind = Kind::real; t.real = v; return t; }
+    static TraceValue of(bool v) {
+        TraceValue t;
+        t.kind = Kind::boolean;
+        t.boolean = v;
+        return t;
+    }
+    static TraceValue of(std::int64_t v) {
+        TraceValue t;
+        t.kind = Kind::integer;
+        t.integer = v;
+        return t;
+    }
+    static TraceValue of(float v) {
+        TraceValue t;
+        t.kind = Kind::real;
+        t.real = v;
+        return t;
+    }
     static TraceValue ofInt(std::int64_t v) { return of(v); }  // any integer type
-    static TraceValue of(std::string v) { TraceValue t; t.kind = Kind::text; t.text = std::move(v); return t; }
-    static TraceValue of(TraceText v) { TraceValue t; t.kind = Kind::text; t.text = std::move(v); return t; }
-    static TraceValue list(std::initializer_list<TraceScalar> v) { TraceValue t; t.kind = Kind::list; t.items = v; return t; }
+    static TraceValue of(std::string v) {
+        TraceValue t;
+        t.kind = Kind::text;
+        t.text = std::move(v);
+        return t;
+    }
+    static TraceValue of(TraceText v) {
+        TraceValue t;
+        t.kind = Kind::text;
+        t.text = std::move(v);
+        return t;
+    }
+    static TraceValue list(std::initializer_list<TraceScalar> v) {
+        TraceValue t;
+        t.kind = Kind::list;
+        t.items = v;
+        return t;
+    }
     // Items of a hand-made list; only their numbers are kept.
-    static TraceValue of(const std::vector<TraceValue>& v) { TraceValue t; t.kind = Kind::list; t.items = v; return t; }
+    static TraceValue of(const std::vector<TraceValue>& v) {
+        TraceValue t;
+        t.kind = Kind::list;
+        t.items = v;
+        return t;
+    }
     static TraceValue of(std::shared_ptr<const SimTexture> texture);  // null pointer: kind null
 };
 
@@ -197,13 +242,13 @@ enum class TraceEvent { none, rendererReady, hudDraw, overlayDraw, rendererShutd
 const char* traceEventName(TraceEvent event);
 
 struct TraceEntry {
-    std::int32_t frame;   // 0 before the first frame
+    std::int32_t frame;  // 0 before the first frame
     TraceEvent event;
-    bool by_host;         // true for the host's own drawing (its stock HUD routines)
-    TraceOp op;           // the operation
-    TraceArgs args;       // in the operation's parameter order
+    bool by_host;    // true for the host's own drawing (its stock HUD routines)
+    TraceOp op;      // the operation
+    TraceArgs args;  // in the operation's parameter order
 };
 
 using Trace = std::vector<TraceEntry>;
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

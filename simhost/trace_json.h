@@ -10,7 +10,7 @@
 #include "simhost/sim_state.h"
 #include "simhost/trace.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 // Appends compact JSON to a string, with ", " and ": " between items.
 // Floats are printed in their shortest form that reads back to the same
@@ -51,4 +51,4 @@ void appendTraceLine(std::string& out, const TraceEntry& entry);
 // {"frame": k, "vars": {...}} and a newline.
 void appendVarsLine(std::string& out, std::int32_t frame, const SimState& state);
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

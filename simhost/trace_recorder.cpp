@@ -3,7 +3,7 @@
 
 #include "simhost/text_utf.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 TraceEntry* TraceRecorder::newEntry(TraceOpId op, bool byHost) {
     if (fault && !byHost) fault(TraceOp(op).name());
@@ -31,8 +31,8 @@ TraceValue RecordingHost::value(tarn::Rgba c) const {
 }
 
 TraceValue RecordingHost::value(tarn::Rect r) const {
-    return TraceValue::list({TraceScalar::of(r.left), TraceScalar::of(r.bottom), TraceScalar::of(r.right),
-                             TraceScalar::of(r.top)});
+    return TraceValue::list(
+        {TraceScalar::of(r.left), TraceScalar::of(r.bottom), TraceScalar::of(r.right), TraceScalar::of(r.top)});
 }
 
 TraceValue RecordingHost::value(tarn::Point p) const {
@@ -55,4 +55,4 @@ TraceValue RecordingHost::tracedRenderValue(std::int32_t state, std::uintptr_t v
     return TraceValue::ofInt(static_cast<std::int64_t>(value));
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

@@ -19,7 +19,7 @@
 #include "simhost/texture_store.h"
 #include "simhost/trace.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 class TraceRecorder {
 public:
@@ -57,7 +57,9 @@ private:
         static std::string_view view(std::string_view s) { return s; }
         static std::string_view view(const std::shared_ptr<const std::string>& s) { return *s; }
         template <class A, class B>
-        bool operator()(const A& a, const B& b) const { return view(a) == view(b); }
+        bool operator()(const A& a, const B& b) const {
+            return view(a) == view(b);
+        }
     };
     // Every text traced so far, once, and the buffer texts are converted in.
     std::unordered_set<std::shared_ptr<const std::string>, TextHash, TextEqual> texts_;
@@ -77,10 +79,7 @@ public:
     if (TraceEntry* e = recorder_.newEntry(TraceOpId::name, false)) Arguments{*this, *e} traced;
 #define TARN_RECORDS_draw TARN_RECORDS_call
 #define TARN_OP(kind, result, name, parameters, arguments, traced) \
-    result name parameters override {                             \
-        TARN_RECORDS_##kind(name, traced)                          \
-        return ForwardingHost::name arguments;                     \
-    }
+    result name parameters override { TARN_RECORDS_##kind(name, traced) return ForwardingHost::name arguments; }
 #include "boundary/host_operations.def"
 #undef TARN_RECORDS_view
 #undef TARN_RECORDS_routine
@@ -101,7 +100,9 @@ private:
     TraceValue value(bool v) const { return TraceValue::of(v); }
     TraceValue value(float v) const { return TraceValue::of(v); }
     template <std::integral T>
-    TraceValue value(T v) const { return TraceValue::ofInt(static_cast<std::int64_t>(v)); }
+    TraceValue value(T v) const {
+        return TraceValue::ofInt(static_cast<std::int64_t>(v));
+    }
     TraceValue value(tarn::Rgba c) const;
     TraceValue value(tarn::Rect r) const;
     TraceValue value(tarn::Point p) const;
@@ -122,4 +123,4 @@ private:
     const TextureStore& store_;
 };
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

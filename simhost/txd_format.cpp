@@ -6,7 +6,7 @@
 #include <limits>
 #include <set>
 
-namespace tarnhost::txd {
+namespace tarn::simhost::txd {
 
 namespace {
 
@@ -120,9 +120,9 @@ std::shared_ptr<SimTexture> readTexture(std::span<const std::uint8_t> body, std:
     const std::uint32_t width = readU32(body, at + kNameFieldSize);
     const std::uint32_t height = readU32(body, at + kNameFieldSize + 4);
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
-        problem.set(recordAt + kNameFieldSize, "texture '" + std::string(name) + "': size " +
-                                                   std::to_string(width) + "x" + std::to_string(height) +
-                                                   " outside 1 to " + std::to_string(kMaxSide) + " a side");
+        problem.set(recordAt + kNameFieldSize, "texture '" + std::string(name) + "': size " + std::to_string(width) +
+                                                   "x" + std::to_string(height) + " outside 1 to " +
+                                                   std::to_string(kMaxSide) + " a side");
         return nullptr;
     }
     at += kTextureHeaderSize;
@@ -130,8 +130,7 @@ std::shared_ptr<SimTexture> readTexture(std::span<const std::uint8_t> body, std:
     if (body.size() - at < pixelBytes) {
         problem.set(begin + at, "texture '" + std::string(name) + "': " + std::to_string(width) + "x" +
                                     std::to_string(height) + " needs " + std::to_string(pixelBytes) +
-                                    " pixel bytes but the chunk has " + std::to_string(body.size() - at) +
-                                    " left");
+                                    " pixel bytes but the chunk has " + std::to_string(body.size() - at) + " left");
         return nullptr;
     }
     auto texture = std::make_shared<SimTexture>();
@@ -155,8 +154,7 @@ std::unique_ptr<SimDictionary> parseBody(std::span<const std::uint8_t> file, std
     }
     const std::uint32_t count = readU32(body, 0);
     if (count > kMaxTextures) {
-        problem.set(begin, std::to_string(count) + " textures, more than the limit of " +
-                               std::to_string(kMaxTextures));
+        problem.set(begin, std::to_string(count) + " textures, more than the limit of " + std::to_string(kMaxTextures));
         return nullptr;
     }
     auto dictionary = std::make_unique<SimDictionary>();
@@ -310,4 +308,4 @@ bool writeDictionaryBytes(std::span<const TextureImage> textures, std::vector<st
     return true;
 }
 
-}  // namespace tarnhost::txd
+}  // namespace tarn::simhost::txd

@@ -14,16 +14,16 @@
 
 #include "simhost/textures.h"
 
-namespace tarnhost::txd {
+namespace tarn::simhost::txd {
 
 constexpr std::uint32_t kDictionaryChunk = tarn::stream_chunk::kTextureDictionary;
 constexpr std::uint32_t kDictionaryVersion = 1;  // the only version this reader knows
 
-constexpr std::size_t kChunkHeaderSize = 12;       // type, size, version
-constexpr std::size_t kNameFieldSize = 32;         // a name of up to 31 bytes and its end (a zero byte)
+constexpr std::size_t kChunkHeaderSize = 12;  // type, size, version
+constexpr std::size_t kNameFieldSize = 32;    // a name of up to 31 bytes and its end (a zero byte)
 constexpr std::size_t kMaxNameLength = kNameFieldSize - 1;
-constexpr std::uint32_t kMaxSide = 1024;           // pixels, width and height each
-constexpr std::uint32_t kMaxTextures = 1024;       // per dictionary
+constexpr std::uint32_t kMaxSide = 1024;                        // pixels, width and height each
+constexpr std::uint32_t kMaxTextures = 1024;                    // per dictionary
 constexpr std::size_t kTextureHeaderSize = kNameFieldSize + 8;  // name, width, height
 
 // Moves the stream to the body of the first chunk of `type` at or after its
@@ -58,7 +58,6 @@ struct TextureImage {
 // A file holding one dictionary chunk with the textures in the given order.
 // False with `problem` when a texture breaks a limit of the format (its
 // name, its size, a name used twice, too many textures).
-bool writeDictionaryBytes(std::span<const TextureImage> textures, std::vector<std::uint8_t>& out,
-                          std::string& problem);
+bool writeDictionaryBytes(std::span<const TextureImage> textures, std::vector<std::uint8_t>& out, std::string& problem);
 
-}  // namespace tarnhost::txd
+}  // namespace tarn::simhost::txd

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnhost {
+namespace tarn::simhost {
 
 inline std::filesystem::path pathFromUtf8(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
@@ -18,4 +18,4 @@ inline std::string utf8Path(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-}  // namespace tarnhost
+}  // namespace tarn::simhost

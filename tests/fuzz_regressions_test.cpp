@@ -14,15 +14,15 @@ namespace fs = std::filesystem;
 
 struct Target {
     const char* name;
-    void (*check)(tarnfuzz::Bytes);
+    void (*check)(tarn::fuzz::Bytes);
 };
 
-const Target kTargets[] = {{"settings", tarnfuzz::checkSettings},
-                           {"findings", tarnfuzz::checkFindings},
-                           {"settings_numbers", tarnfuzz::checkSettingsNumbers},
-                           {"dictionary", tarnfuzz::checkDictionary},
-                           {"scenario", tarnfuzz::checkScenario},
-                           {"png", tarnfuzz::checkPng}};
+const Target kTargets[] = {{"settings", tarn::fuzz::checkSettings},
+                           {"findings", tarn::fuzz::checkFindings},
+                           {"settings_numbers", tarn::fuzz::checkSettingsNumbers},
+                           {"dictionary", tarn::fuzz::checkDictionary},
+                           {"scenario", tarn::fuzz::checkScenario},
+                           {"png", tarn::fuzz::checkPng}};
 
 std::vector<std::uint8_t> bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

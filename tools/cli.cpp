@@ -6,7 +6,7 @@
 
 #include "simhost/utf8_path.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
@@ -50,7 +50,7 @@ CLI::Validator existingFile() {
     return CLI::Validator(
         [](std::string& file) -> std::string {
             std::error_code ec;
-            const auto status = std::filesystem::status(tarnhost::pathFromUtf8(file), ec);
+            const auto status = std::filesystem::status(tarn::simhost::pathFromUtf8(file), ec);
             if (!std::filesystem::exists(status)) return "File does not exist: " + file;
             if (std::filesystem::is_directory(status)) return "File is actually a directory: " + file;
             return {};
@@ -58,15 +58,15 @@ CLI::Validator existingFile() {
         "FILE");
 }
 
-void addRunOptions(CLI::App& app, tarnhost::RunOptions& where, const std::string& gameDirDefault) {
+void addRunOptions(CLI::App& app, tarn::simhost::RunOptions& where, const std::string& gameDirDefault) {
     // The arguments are UTF-8; a path made straight from narrow text would
     // take them for the system's code page on Windows.
     app.add_option_function<std::string>(
-           "--plugin", [&where](const std::string& file) { where.plugin = tarnhost::pathFromUtf8(file); },
+           "--plugin", [&where](const std::string& file) { where.plugin = tarn::simhost::pathFromUtf8(file); },
            "The plugin module to load (default: the one beside tarnhud)")
         ->type_name("FILE");
     app.add_option_function<std::string>(
-           "--game-dir", [&where](const std::string& dir) { where.game_dir = tarnhost::pathFromUtf8(dir); },
+           "--game-dir", [&where](const std::string& dir) { where.game_dir = tarn::simhost::pathFromUtf8(dir); },
            "The game folder copied for the run (default: " + gameDirDefault + ")")
         ->type_name("DIR");
 }
@@ -75,8 +75,8 @@ std::filesystem::path currentOrDefaultGameFolder() {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     std::string notOne;
-    if (!ec && tarnhost::holdsAssetFolder(here, notOne)) return here;
-    return tarnhost::defaultRunOptions().game_dir;
+    if (!ec && tarn::simhost::holdsAssetFolder(here, notOne)) return here;
+    return tarn::simhost::defaultRunOptions().game_dir;
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

@@ -12,7 +12,7 @@
 #include "simhost/scenario_run.h"
 #include "tools/commands.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 constexpr int kDone = 0;
 constexpr int kBadInput = 2;
@@ -28,9 +28,9 @@ int fail(const std::string& command, const std::string& message);
 // narrow text, which Windows takes for its code page.
 CLI::Validator existingFile();
 
-// --plugin FILE and --game-dir DIR, for the commands that run the plugin;
+// ---- plugin FILE and --game-dir DIR, for the commands that run the plugin;
 // `gameDirDefault` says which folder the run takes without --game-dir.
-void addRunOptions(CLI::App& app, tarnhost::RunOptions& where,
+void addRunOptions(CLI::App& app, tarn::simhost::RunOptions& where,
                    const std::string& gameDirDefault = "the gamefiles folder beside tarnhud");
 
 // The game folder a command takes when none is given: the current folder
@@ -41,4 +41,4 @@ std::filesystem::path currentOrDefaultGameFolder();
 inline constexpr const char* kCurrentOrDefaultGameFolder =
     "the current folder when it holds tarn_hud_zarvel, else the gamefiles folder beside tarnhud";
 
-}  // namespace tarncli
+}  // namespace tarn::cli

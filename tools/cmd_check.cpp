@@ -7,16 +7,18 @@
 #include "tools/check/check.h"
 #include "tools/cli.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 int runCheck(const Args& args) {
     std::string gameDir = ".";
     bool json = false;
-    CLI::App app{"Reads the layout file and the colour preset its RADAR_TYPE picks, with the plugin's own "
-                           "reader, and the texture dictionaries, and tells what the plugin really does with them: "
-                           "unknown keys, values read in part or not at all, keys that hide, colours that wrap, "
-                           "positions off screen, missing textures (docs/check.md).\n"
-                           "Exit code: 0 no warnings, 1 warnings, 2 not a game folder.", "tarnhud check"};
+    CLI::App app{
+        "Reads the layout file and the colour preset its RADAR_TYPE picks, with the plugin's own "
+        "reader, and the texture dictionaries, and tells what the plugin really does with them: "
+        "unknown keys, values read in part or not at all, keys that hide, colours that wrap, "
+        "positions off screen, missing textures (docs/check.md).\n"
+        "Exit code: 0 no warnings, 1 warnings, 2 not a game folder.",
+        "tarnhud check"};
     app.add_option("GAME_DIR", gameDir, "The game folder, which holds tarn_hud_zarvel (default: the current folder)")
         ->type_name("DIR");
     app.add_flag("--json", json, "Print the findings as one JSON document");
@@ -24,19 +26,19 @@ int runCheck(const Args& args) {
 
     // The default game folder beside tarnhud, for the presets not picked, and
     // the plugin beside it, to see where the layout puts the elements.
-    const tarnhost::RunOptions beside = tarnhost::defaultRunOptions();
-    const tarncheck::Report report =
-        tarncheck::checkGameFolder(tarnhost::pathFromUtf8(gameDir), beside.game_dir, beside.plugin);
+    const tarn::simhost::RunOptions beside = tarn::simhost::defaultRunOptions();
+    const tarn::check::Report report =
+        tarn::check::checkGameFolder(tarn::simhost::pathFromUtf8(gameDir), beside.game_dir, beside.plugin);
     if (json) {
-        std::fputs(tarncheck::reportJson(report).c_str(), stdout);
+        std::fputs(tarn::check::reportJson(report).c_str(), stdout);
     } else if (!report.game_folder) {
-        for (const tarncheck::Finding& f : report.findings) fail("check", f.message);
+        for (const tarn::check::Finding& f : report.findings) fail("check", f.message);
     } else {
-        for (const tarncheck::Finding& f : report.findings) {
-            std::printf("%s\n", tarncheck::formatFinding(f, report.game_dir).c_str());
+        for (const tarn::check::Finding& f : report.findings) {
+            std::printf("%s\n", tarn::check::formatFinding(f, report.game_dir).c_str());
         }
     }
-    return tarncheck::exitCode(report);
+    return tarn::check::exitCode(report);
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

@@ -22,7 +22,7 @@
 #include "tools/install_record.h"
 #include "tools/sha256.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
@@ -36,11 +36,11 @@ constexpr const char* kNewSuffix = ".new";
 constexpr const char* kModulePlaces[] = {".", "../../build-windows/out"};
 
 int refuse(const fs::path& file, const std::string& problem) {
-    return fail("install", tarnhost::utf8Path(file) + ": " + problem);
+    return fail("install", tarn::simhost::utf8Path(file) + ": " + problem);
 }
 
 bool readBytes(const fs::path& file, std::string& bytes, std::string& problem) {
-    return tarnhost::readRegularFile(file, tarnhost::kMaxDictionaryBytes, bytes, problem);
+    return tarn::simhost::readRegularFile(file, tarn::simhost::kMaxDictionaryBytes, bytes, problem);
 }
 
 // What install does with one file, and the words it says it with.
@@ -63,8 +63,8 @@ constexpr Words kWords[] = {
 struct Step {
     Action action = Action::same;
     fs::path target;
-    std::string relative;  // its name in the record
-    bool players = true;   // a file the player may change (not the module)
+    std::string relative;   // its name in the record
+    bool players = true;    // a file the player may change (not the module)
     std::string bytes{};    // what install writes there (for keep: into the .new beside it)
     std::string present{};  // what stands there now
     bool existed = false;
@@ -118,51 +118,52 @@ bool planLeftovers(const fs::path& gameDir, const InstallRecord& before, bool wi
     return true;
 }
 
-tarnhost::WriteExpectation expectation(bool existed, const std::string& present) {
-    if (!existed) return {tarnhost::WriteExpectation::Kind::absent, {}};
-    return {tarnhost::WriteExpectation::Kind::bytes, present};
+tarn::simhost::WriteExpectation expectation(bool existed, const std::string& present) {
+    if (!existed) return {tarn::simhost::WriteExpectation::Kind::absent, {}};
+    return {tarn::simhost::WriteExpectation::Kind::bytes, present};
 }
 
 bool write(const fs::path& to, const std::string& bytes, bool existed, const std::string& present,
            std::string& problem) {
     fs::create_directories(to.parent_path());
-    const tarnhost::WriteOutcome w = tarnhost::writeFileSafely(to, bytes, expectation(existed, present));
-    if (w.status != tarnhost::WriteStatus::written) problem = w.reason;
-    return w.status == tarnhost::WriteStatus::written;
+    const tarn::simhost::WriteOutcome w = tarn::simhost::writeFileSafely(to, bytes, expectation(existed, present));
+    if (w.status != tarn::simhost::WriteStatus::written) problem = w.reason;
+    return w.status == tarn::simhost::WriteStatus::written;
 }
 
 // Carries one step out (unless `dryRun`) and enters in `record` what install wrote.
-bool perform(const Step& step, const InstallRecord& before, bool dryRun, InstallRecord& record,
-             std::string& problem) {
+bool perform(const Step& step, const InstallRecord& before, bool dryRun, InstallRecord& record, std::string& problem) {
     const std::string newName = step.relative + kNewSuffix;
     switch (step.action) {
-    case Action::copy:
-    case Action::update:
-    case Action::replace:
-        if (!dryRun && !write(step.target, step.bytes, step.existed, step.present, problem)) return false;
-        [[fallthrough]];
-    case Action::same:
-        record.digests[step.relative] = sha256Hex(step.bytes);
-        return true;
-    case Action::keep:
-        if (!dryRun && step.besidePresent != step.bytes &&
-            !write(fs::path(step.target) += kNewSuffix, step.bytes, step.besideExisted, step.besidePresent, problem)) {
-            return false;
+        case Action::copy:
+        case Action::update:
+        case Action::replace:
+            if (!dryRun && !write(step.target, step.bytes, step.existed, step.present, problem)) return false;
+            [[fallthrough]];
+        case Action::same:
+            record.digests[step.relative] = sha256Hex(step.bytes);
+            return true;
+        case Action::keep:
+            if (!dryRun && step.besidePresent != step.bytes &&
+                !write(fs::path(step.target) += kNewSuffix, step.bytes, step.besideExisted, step.besidePresent,
+                       problem)) {
+                return false;
+            }
+            if (const auto it = before.digests.find(step.relative); it != before.digests.end()) {
+                record.digests[step.relative] = it->second;  // still what install wrote there, for uninstall
+            }
+            record.digests[newName] = sha256Hex(step.bytes);
+            return true;
+        case Action::remove: {
+            std::error_code ec;
+            if (!dryRun && !fs::remove(step.target, ec)) {
+                problem = tarn::simhost::utf8Path(step.target) + ": cannot remove it: " + ec.message();
+                return false;
+            }
+            return true;
         }
-        if (const auto it = before.digests.find(step.relative); it != before.digests.end()) {
-            record.digests[step.relative] = it->second;  // still what install wrote there, for uninstall
-        }
-        record.digests[newName] = sha256Hex(step.bytes);
-        return true;
-    case Action::remove: {
-        std::error_code ec;
-        if (!dryRun && !fs::remove(step.target, ec)) {
-            problem = tarnhost::utf8Path(step.target) + ": cannot remove it: " + ec.message();
-            return false;
-        }
-        return true;
-    }
-    case Action::leave: return true;
+        case Action::leave:
+            return true;
     }
     return true;
 }
@@ -171,9 +172,11 @@ void say(const Step& step, bool dryRun) {
     const Words& w = kWords[static_cast<int>(step.action)];
     if (step.action == Action::same) return;
     std::string why = w.why;
-    if (step.action == Action::remove && step.relative.ends_with(kNewSuffix)) why = " (a default kept beside an edit, no longer needed)";
-    if (step.action == Action::keep) why += tarnhost::utf8Path(step.target.filename()) + kNewSuffix + ", --force replaces it)";
-    std::printf("%-13s %s%s\n", dryRun ? w.planned : w.done, tarnhost::utf8Path(step.target).c_str(), why.c_str());
+    if (step.action == Action::remove && step.relative.ends_with(kNewSuffix))
+        why = " (a default kept beside an edit, no longer needed)";
+    if (step.action == Action::keep)
+        why += tarn::simhost::utf8Path(step.target.filename()) + kNewSuffix + ", --force replaces it)";
+    std::printf("%-13s %s%s\n", dryRun ? w.planned : w.done, tarn::simhost::utf8Path(step.target).c_str(), why.c_str());
 }
 
 // The shipped files under `source`, in the order of their names (the same
@@ -186,14 +189,15 @@ bool shippedFiles(const fs::path& source, const fs::path& gameDir, std::vector<S
         if (it->is_regular_file(ec)) files.push_back(it->path());
     }
     if (ec) {
-        problem = tarnhost::utf8Path(source) + ": cannot read the folder: " + ec.message();
+        problem = tarn::simhost::utf8Path(source) + ": cannot read the folder: " + ec.message();
         return false;
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         Step step;
         step.relative = kAssetFolder;
-        for (const fs::path& name : fs::relative(file, source, ec)) step.relative += "/" + tarnhost::utf8Path(name);
+        for (const fs::path& name : fs::relative(file, source, ec))
+            step.relative += "/" + tarn::simhost::utf8Path(name);
         step.target = recordedFile(gameDir, step.relative);
         if (!readBytes(file, step.bytes, problem)) return false;
         steps.push_back(std::move(step));
@@ -203,7 +207,7 @@ bool shippedFiles(const fs::path& source, const fs::path& gameDir, std::vector<S
 
 std::optional<fs::path> builtModule(const fs::path& toolDir, const std::string& given) {
     std::error_code ec;
-    if (!given.empty()) return tarnhost::pathFromUtf8(given);
+    if (!given.empty()) return tarn::simhost::pathFromUtf8(given);
     for (const char* place : kModulePlaces) {
         const fs::path candidate = toolDir / place / kModuleName;
         if (fs::is_regular_file(candidate, ec)) return fs::weakly_canonical(candidate, ec);
@@ -220,7 +224,8 @@ fs::path withoutTrailingSlash(const fs::path& dir) {
 // An asset folder given in place of the game folder above it.
 bool isAssetFolder(const fs::path& dir) {
     std::error_code ec;
-    return withoutTrailingSlash(dir).filename() == kAssetFolder || fs::exists(dir / tarn::asset_path::kLayoutName, ec) ||
+    return withoutTrailingSlash(dir).filename() == kAssetFolder ||
+           fs::exists(dir / tarn::asset_path::kLayoutName, ec) ||
            fs::is_directory(dir / tarn::asset_path::kPresetFolderName, ec);
 }
 
@@ -228,11 +233,23 @@ struct Tally {
     int copied = 0, updated = 0, kept = 0, removed = 0, same = 0;
     void count(Action a) {
         switch (a) {
-        case Action::copy: case Action::replace: ++copied; break;
-        case Action::update: ++updated; break;
-        case Action::keep: case Action::leave: ++kept; break;
-        case Action::remove: ++removed; break;
-        case Action::same: ++same; break;
+            case Action::copy:
+            case Action::replace:
+                ++copied;
+                break;
+            case Action::update:
+                ++updated;
+                break;
+            case Action::keep:
+            case Action::leave:
+                ++kept;
+                break;
+            case Action::remove:
+                ++removed;
+                break;
+            case Action::same:
+                ++same;
+                break;
         }
     }
 };
@@ -242,31 +259,33 @@ struct Tally {
 int runInstall(const Args& args) {
     std::string gameDirText, moduleText;
     bool force = false, dryRun = false;
-    CLI::App app{"Copies the HUD's asset folder (tarn_hud_zarvel) and, once a build for the game exists, the plugin "
-                 "module into a game folder, and records what it wrote. Over an earlier install, files still as "
-                 "installed are updated; files the player changed are kept, the new default written beside each as "
-                 "FILE.new (unless --force).",
-                 "tarnhud install"};
+    CLI::App app{
+        "Copies the HUD's asset folder (tarn_hud_zarvel) and, once a build for the game exists, the plugin "
+        "module into a game folder, and records what it wrote. Over an earlier install, files still as "
+        "installed are updated; files the player changed are kept, the new default written beside each as "
+        "FILE.new (unless --force).",
+        "tarnhud install"};
     app.add_option("GAME_DIR", gameDirText, "The game folder: the folder of the game's executable")
         ->required()
         ->type_name("DIR");
     app.add_flag("--force", force, "Replace the files the player changed too");
     app.add_flag("--dry-run", dryRun, "Say what would be done, and write nothing");
-    app.add_option("--module", moduleText, std::string("The plugin module to install (default: ") + kModuleName +
-                                               " of a Windows build, when there is one)")
+    app.add_option("--module", moduleText,
+                   std::string("The plugin module to install (default: ") + kModuleName +
+                       " of a Windows build, when there is one)")
         ->type_name("FILE");
     if (const auto code = parseArgs(app, args)) return *code;
 
-    const fs::path gameDir = tarnhost::pathFromUtf8(gameDirText);
+    const fs::path gameDir = tarn::simhost::pathFromUtf8(gameDirText);
     std::error_code ec;
     if (!fs::is_directory(gameDir, ec)) return refuse(gameDir, "not a folder");
     if (isAssetFolder(gameDir)) {
         const fs::path above = withoutTrailingSlash(fs::absolute(gameDir, ec));
         return refuse(gameDir, std::string("this is an asset folder, not a game folder; install into the folder "
                                            "above it, which holds the game's executable: tarnhud install ") +
-                                   tarnhost::utf8Path(above.parent_path()));
+                                   tarn::simhost::utf8Path(above.parent_path()));
     }
-    const fs::path toolDir = tarnhost::sys::executableFolder();
+    const fs::path toolDir = tarn::simhost::sys::executableFolder();
     if (toolDir.empty()) return fail("install", "cannot find the folder of the tarnhud executable");
     const fs::path source = toolDir / "gamefiles" / kAssetFolder;
     if (!fs::is_directory(source, ec)) return refuse(source, "the default asset folder is missing");
@@ -283,7 +302,7 @@ int runInstall(const Args& args) {
     if (module) {
         Step step;
         step.target = gameDir / module->filename();
-        step.relative = tarnhost::utf8Path(module->filename());
+        step.relative = tarn::simhost::utf8Path(module->filename());
         step.players = false;
         if (!readBytes(*module, step.bytes, problem)) return fail("install", problem);
         steps.push_back(std::move(step));
@@ -307,7 +326,8 @@ int runInstall(const Args& args) {
     if (!module) std::printf("skipped   the plugin module: no %s built for the game yet\n", kModuleName);
     if (!dryRun && (ok || !after.digests.empty())) {
         std::string recordProblem;
-        if (!write(installRecordFile(gameDir), formatInstallRecord(after), recordFound, recordBytes, recordProblem) && ok) {
+        if (!write(installRecordFile(gameDir), formatInstallRecord(after), recordFound, recordBytes, recordProblem) &&
+            ok) {
             ok = false;
             problem = recordProblem;
         }
@@ -318,4 +338,4 @@ int runInstall(const Args& args) {
     return kDone;
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

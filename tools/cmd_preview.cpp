@@ -19,18 +19,18 @@
 #include "simhost/utf8_path.h"
 #include "tools/cli.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
 namespace fs = std::filesystem;
-using tarnhost::render::Image;
+using tarn::simhost::render::Image;
 
 constexpr int kMaxSide = 16384;
 
 constexpr int kSheetGap = 24;
 constexpr int kSheetLabel = 56;
-constexpr tarnhost::render::Colour kSheetColour{24, 24, 28, 255};
+constexpr tarn::simhost::render::Colour kSheetColour{24, 24, 28, 255};
 
 int refuse(const std::string& message) { return fail("preview", message); }
 
@@ -60,7 +60,7 @@ struct Options {
     bool sheet = false;
 };
 
-void defineOptions(CLI::App& app, Given& g, tarnhost::RunOptions& where) {
+void defineOptions(CLI::App& app, Given& g, tarn::simhost::RunOptions& where) {
     app.add_option("SCENARIO", g.scenario, "The scenario to run (default: the built-in demo)")->type_name("FILE.json");
     app.add_option("-o,--output", g.output,
                    "The picture to write, or the folder of a --frames sequence "
@@ -126,24 +126,24 @@ bool readFrames(const std::string& v, Options& o, std::string& error) {
 bool readOptions(const Given& g, Options& o, std::string& error) {
     if (!g.scenario.empty()) o.scenario = g.scenario;
     if (!g.output.empty()) o.output = g.output;
-    if (!g.background.empty()) o.background = tarnhost::pathFromUtf8(g.background);
+    if (!g.background.empty()) o.background = tarn::simhost::pathFromUtf8(g.background);
     o.sheet = g.sheet;
     return (g.frameGiven->count() == 0 || readFrame(g.frame, o, error)) &&
            (g.screenGiven->count() == 0 || readScreen(g.screen, o, error)) &&
            (g.framesGiven->count() == 0 || readFrames(g.frames, o, error));
 }
 
-using Run = tarnhost::ScenarioRun;
+using Run = tarn::simhost::ScenarioRun;
 
 // Everything one drawing needs: where the plugin and game folder are, the
 // scenario (the demo's when none is given), the screen asked for (0: the
 // scenario's), the renderer.
 struct Job {
-    tarnhost::RunOptions where;
-    tarnhost::Scenario script;
+    tarn::simhost::RunOptions where;
+    tarn::simhost::Scenario script;
     int width = 0, height = 0;
     int pictureWidth = 0, pictureHeight = 0;
-    tarnhost::render::HudRenderer* renderer = nullptr;
+    tarn::simhost::render::HudRenderer* renderer = nullptr;
 };
 
 // The frame to draw: --frame, else the scenario's show_frame or last; false
@@ -159,7 +159,7 @@ bool frameOf(const Options& o, const Run& run, long long& k, std::string& error)
 
 int writePicture(const fs::path& out, const Image& picture) {
     std::string error;
-    if (!tarnhost::render::writePng(out, picture, error)) return refuse(error);
+    if (!tarn::simhost::render::writePng(out, picture, error)) return refuse(error);
     std::printf("%s\n", out.string().c_str());
     return kDone;
 }
@@ -168,7 +168,7 @@ int writePicture(const fs::path& out, const Image& picture) {
 // labels, on the sheet's colour.
 Image emptySheet() {
     int width = kSheetGap, height = 0;
-    for (const tarn::ScreenSize& screen : tarnhost::kShownScreens) {
+    for (const tarn::ScreenSize& screen : tarn::simhost::kShownScreens) {
         width += screen.width + kSheetGap;
         height = std::max(height, screen.height);
     }
@@ -180,7 +180,7 @@ Image emptySheet() {
 // storage kept.
 int drawSheet(const Options& o, const Job& job) {
     Image sheet = emptySheet();
-    tarnhost::render::TextState label;
+    tarn::simhost::render::TextState label;
     label.font = 1;
     label.scale_x = 1.0f;
     label.scale_y = 2.0f;
@@ -188,9 +188,10 @@ int drawSheet(const Options& o, const Job& job) {
     Run run;
     std::string error;
     int x = kSheetGap;
-    for (const tarn::ScreenSize& screen : tarnhost::kShownScreens) {
+    for (const tarn::ScreenSize& screen : tarn::simhost::kShownScreens) {
         long long k = 0;
-        if (!tarnhost::runToTheEnd(job.script, job.where, screen.width, screen.height, run, error) || !frameOf(o, run, k, error)) {
+        if (!tarn::simhost::runToTheEnd(job.script, job.where, screen.width, screen.height, run, error) ||
+            !frameOf(o, run, k, error)) {
             return refuse(error);
         }
         job.renderer->forgetTrace();  // the same storage holds another trace
@@ -198,10 +199,10 @@ int drawSheet(const Options& o, const Job& job) {
             job.renderer->drawFrame(run.trace, static_cast<std::int32_t>(k), screen.width, screen.height);
         job.renderer->text().print(&sheet, label, static_cast<float>(x), 8.0f,
                                    std::to_string(screen.width) + " x " + std::to_string(screen.height));
-        tarnhost::render::blitImage(sheet, picture, x, kSheetLabel);
+        tarn::simhost::render::blitImage(sheet, picture, x, kSheetLabel);
         x += screen.width + kSheetGap;
     }
-    return writePicture(o.output ? tarnhost::pathFromUtf8(*o.output) : "tarnhud-sheet.png", sheet);
+    return writePicture(o.output ? tarn::simhost::pathFromUtf8(*o.output) : "tarnhud-sheet.png", sheet);
 }
 
 // Progress of a long sequence on a terminal: one line rewritten in place.
@@ -223,9 +224,10 @@ private:
 // The numbered pictures frame_FIRST.png ... of a --frames run.
 int drawSequence(const Options& o, const Job& job, const Run& run) {
     if (o.last > run.frames) {
-        return refuse("--frames: frame " + std::to_string(o.last) + " is past the last frame, " + std::to_string(run.frames));
+        return refuse("--frames: frame " + std::to_string(o.last) + " is past the last frame, " +
+                      std::to_string(run.frames));
     }
-    const fs::path dir = o.output ? tarnhost::pathFromUtf8(*o.output) : "tarnhud-frames";
+    const fs::path dir = o.output ? tarn::simhost::pathFromUtf8(*o.output) : "tarnhud-frames";
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) return refuse(dir.string() + ": cannot make the folder");
@@ -237,7 +239,7 @@ int drawSequence(const Options& o, const Job& job, const Run& run) {
         std::snprintf(name, sizeof name, "frame_%05lld.png", k);
         const Image& picture =
             job.renderer->drawFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth, job.pictureHeight);
-        if (!tarnhost::render::writePng(dir / name, picture, error)) return refuse(error);
+        if (!tarn::simhost::render::writePng(dir / name, picture, error)) return refuse(error);
         progress.step(++written);
     }
     std::printf("%lld frames in %s\n", written, dir.string().c_str());
@@ -248,13 +250,13 @@ int drawSequence(const Options& o, const Job& job, const Run& run) {
 int drawRun(const Options& o, const Job& job) {
     Run run;
     std::string error;
-    if (!tarnhost::runToTheEnd(job.script, job.where, job.width, job.height, run, error)) return refuse(error);
+    if (!tarn::simhost::runToTheEnd(job.script, job.where, job.width, job.height, run, error)) return refuse(error);
     if (o.sequence) return drawSequence(o, job, run);
     long long k = 0;
     if (!frameOf(o, run, k, error)) return refuse(error);
-    return writePicture(o.output ? tarnhost::pathFromUtf8(*o.output) : "tarnhud-preview.png",
-                        job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth,
-                                                  job.pictureHeight));
+    return writePicture(
+        o.output ? tarn::simhost::pathFromUtf8(*o.output) : "tarnhud-preview.png",
+        job.renderer->renderFrame(run.trace, static_cast<std::int32_t>(k), job.pictureWidth, job.pictureHeight));
 }
 
 // The game folder must hold the asset folder, as for a trace: without it the
@@ -265,25 +267,28 @@ bool checkGameFolder(const fs::path& dir, std::string& error) {
         error = dir.string() + ": not a folder";
         return false;
     }
-    return tarnhost::holdsAssetFolder(dir, error);
+    return tarn::simhost::holdsAssetFolder(dir, error);
 }
 
 }  // namespace
 
 int runPreview(const Args& args) {
     Job job;
-    job.where = tarnhost::defaultRunOptions();
+    job.where = tarn::simhost::defaultRunOptions();
     job.where.game_dir = currentOrDefaultGameFolder();
     Given given;
-    CLI::App app{"Runs a scenario (or the built-in demo) with the plugin and draws what it asks "
-                                      "the host to draw: one frame, a numbered sequence, or a sheet of four screens.", "tarnhud preview"};
+    CLI::App app{
+        "Runs a scenario (or the built-in demo) with the plugin and draws what it asks "
+        "the host to draw: one frame, a numbered sequence, or a sheet of four screens.",
+        "tarnhud preview"};
     defineOptions(app, given, job.where);
     if (const auto code = parseArgs(app, args)) return *code;
     Options o;
     std::string error;
     if (!readOptions(given, o, error) || !checkGameFolder(job.where.game_dir, error)) return refuse(error);
-    const bool read = o.scenario ? tarnhost::loadScenario(tarnhost::pathFromUtf8(*o.scenario), job.script, error)
-                                 : tarnhost::demoScenario(job.script, error);
+    const bool read = o.scenario
+                          ? tarn::simhost::loadScenario(tarn::simhost::pathFromUtf8(*o.scenario), job.script, error)
+                          : tarn::simhost::demoScenario(job.script, error);
     if (!read) return refuse(error);
     // The screen: --screen, else the scenario's.
     job.width = o.width.value_or(0);
@@ -291,15 +296,15 @@ int runPreview(const Args& args) {
     job.pictureWidth = job.width > 0 ? job.width : job.script.screen_width;
     job.pictureHeight = job.height > 0 ? job.height : job.script.screen_height;
 
-    tarnhost::render::HudRenderer renderer;
+    tarn::simhost::render::HudRenderer renderer;
     if (!renderer.error().empty()) return refuse(renderer.error());
     if (o.background) {
         auto picture = std::make_shared<Image>();
-        if (!tarnhost::render::readPng(*o.background, *picture, error)) return refuse(error);
+        if (!tarn::simhost::render::readPng(*o.background, *picture, error)) return refuse(error);
         renderer.setBackground(picture);
     }
     job.renderer = &renderer;
     return o.sheet ? drawSheet(o, job) : drawRun(o, job);
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

@@ -12,7 +12,7 @@
 #include "tools/serve/server.h"
 #include "tools/system.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
@@ -33,12 +33,13 @@ void addExamples(std::map<std::string, fs::path>& scenarios) {
 }
 
 // The command's options, into `options` and `scenario`.
-void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::string& scenario) {
+void addServeOptions(CLI::App& app, tarn::serve::ServeOptions& options, std::string& scenario) {
     // The arguments are UTF-8, which a path made from narrow text is not on Windows.
     auto* dir = app.add_option_function<std::string>(
-                               "GAME_DIR", [&options](const std::string& d) { options.where.game_dir = tarnhost::pathFromUtf8(d); },
-                               std::string("The game folder, which holds tarn_hud_zarvel (default: ") +
-                                   kCurrentOrDefaultGameFolder + ")")
+                       "GAME_DIR",
+                       [&options](const std::string& d) { options.where.game_dir = tarn::simhost::pathFromUtf8(d); },
+                       std::string("The game folder, which holds tarn_hud_zarvel (default: ") +
+                           kCurrentOrDefaultGameFolder + ")")
                     ->type_name("DIR");
     addRunOptions(app, options.where, kCurrentOrDefaultGameFolder);
     dir->excludes("--game-dir");
@@ -53,18 +54,19 @@ void addServeOptions(CLI::App& app, tarnserve::ServeOptions& options, std::strin
 
 // Serves until the user asks the process to stop; `open`: the page opened
 // in the default browser once the server listens.
-int serveUntilStopped(tarnserve::ServeOptions options, bool open) {
+int serveUntilStopped(tarn::serve::ServeOptions options, bool open) {
     // Every update allocates a few frames' worth of pixels in whichever
     // server thread asks; with a heap per thread, freed pictures would stay
     // with each thread and the process would grow to a copy per thread.
     sys::shareOneHeap();
     sys::StopSignal stopSignal;
 
-    tarnserve::PreviewServer server(std::move(options));
+    tarn::serve::PreviewServer server(std::move(options));
     std::string error;
     if (!server.bind(error)) return fail("serve", error);
     std::printf("tarnhud serve: %s (port %d; Ctrl-C stops)\n", server.address().c_str(), server.port());
-    if (open && !sys::openInBrowser(server.address())) std::printf("tarnhud serve: no browser opened; open the address above\n");
+    if (open && !sys::openInBrowser(server.address()))
+        std::printf("tarnhud serve: no browser opened; open the address above\n");
     std::fflush(stdout);
 
     std::mutex mutex;
@@ -93,30 +95,31 @@ int serveUntilStopped(tarnserve::ServeOptions options, bool open) {
 }  // namespace
 
 int runServe(const Args& args) {
-    tarnserve::ServeOptions options;
-    options.where = tarnhost::defaultRunOptions();
+    tarn::serve::ServeOptions options;
+    options.where = tarn::simhost::defaultRunOptions();
     options.where.game_dir = currentOrDefaultGameFolder();
     options.port = kDefaultPort;
     std::string scenario;
     bool open = false;
-    CLI::App app{"Serves a page that shows the HUD drawn from the game folder's files and draws it again "
-                 "whenever one of them changes, with the check's findings and a panel that edits the layout "
-                 "keys and the colours in force (docs/serve.md). It listens on this machine only unless --host "
-                 "says otherwise, prints the page's address, and serves until Ctrl-C.",
-                 "tarnhud serve"};
+    CLI::App app{
+        "Serves a page that shows the HUD drawn from the game folder's files and draws it again "
+        "whenever one of them changes, with the check's findings and a panel that edits the layout "
+        "keys and the colours in force (docs/serve.md). It listens on this machine only unless --host "
+        "says otherwise, prints the page's address, and serves until Ctrl-C.",
+        "tarnhud serve"};
     addServeOptions(app, options, scenario);
     app.add_flag("--open", open, "Open the page in the default browser once the server listens");
     if (const auto code = parseArgs(app, args)) return *code;
 
-    if (const auto notOne = tarncheck::notAGameFolder(options.where.game_dir)) return fail("serve", notOne->message);
+    if (const auto notOne = tarn::check::notAGameFolder(options.where.game_dir)) return fail("serve", notOne->message);
     options.where.game_dir = fs::absolute(options.where.game_dir);
     addExamples(options.scenarios);
     if (!scenario.empty()) {
-        const fs::path file = tarnhost::pathFromUtf8(scenario);
+        const fs::path file = tarn::simhost::pathFromUtf8(scenario);
         options.firstScenario = file.stem().string();
         options.scenarios[options.firstScenario] = fs::absolute(file);
     }
     return serveUntilStopped(std::move(options), open);
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

@@ -9,7 +9,7 @@
 #include "simhost/utf8_path.h"
 #include "tools/cli.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
@@ -17,13 +17,13 @@ namespace fs = std::filesystem;
 
 int refuse(const std::string& message) { return fail("trace", message); }
 
-void takeTrace(tarnhost::SimHost& host, std::string& lines) {
-    for (const tarnhost::TraceEntry& entry : host.trace) tarnhost::appendTraceLine(lines, entry);
+void takeTrace(tarn::simhost::SimHost& host, std::string& lines) {
+    for (const tarn::simhost::TraceEntry& entry : host.trace) tarn::simhost::appendTraceLine(lines, entry);
     host.trace.clear();
 }
 
 // The lines so far to the output, whole or not at all with the rest.
-void send(tarnhost::SafeOutput& out, std::string& lines) {
+void send(tarn::simhost::SafeOutput& out, std::string& lines) {
     out.append(lines);
     lines.clear();
 }
@@ -31,43 +31,48 @@ void send(tarnhost::SafeOutput& out, std::string& lines) {
 }  // namespace
 
 int runTrace(const Args& args) {
-    tarnhost::RunOptions options = tarnhost::defaultRunOptions();
+    tarn::simhost::RunOptions options = tarn::simhost::defaultRunOptions();
     std::string scenarioFile;
     std::string outputFile;
-    CLI::App app{"Runs a scenario on the simulated host with the plugin loaded and writes every call "
-                                    "the plugin makes, one JSON line each, with the host variables after each frame.", "tarnhud trace"};
-    app.add_option("SCENARIO", scenarioFile, "The scenario file (docs/scenario.md)")->required()->type_name("FILE.json");
+    CLI::App app{
+        "Runs a scenario on the simulated host with the plugin loaded and writes every call "
+        "the plugin makes, one JSON line each, with the host variables after each frame.",
+        "tarnhud trace"};
+    app.add_option("SCENARIO", scenarioFile, "The scenario file (docs/scenario.md)")
+        ->required()
+        ->type_name("FILE.json");
     app.add_option("-o,--output", outputFile, "Write the trace to FILE, whole or not at all (default: standard output)")
         ->type_name("FILE");
     addRunOptions(app, options);
     if (const auto code = parseArgs(app, args)) return *code;
     std::string error;
 
-    tarnhost::Scenario scenario;
-    if (!tarnhost::loadScenario(tarnhost::pathFromUtf8(scenarioFile), scenario, error)) return refuse(error);
+    tarn::simhost::Scenario scenario;
+    if (!tarn::simhost::loadScenario(tarn::simhost::pathFromUtf8(scenarioFile), scenario, error)) return refuse(error);
 
-    tarnhost::ScenarioRunner runner;
+    tarn::simhost::ScenarioRunner runner;
     if (!runner.prepare(scenario, options, error)) return refuse(error);
     // Standard output is "-": the writer's name for it.
-    tarnhost::SafeOutput out;
-    if (!out.open(outputFile.empty() ? fs::path("-") : tarnhost::pathFromUtf8(outputFile), error)) return refuse(error);
+    tarn::simhost::SafeOutput out;
+    if (!out.open(outputFile.empty() ? fs::path("-") : tarn::simhost::pathFromUtf8(outputFile), error))
+        return refuse(error);
 
     std::string lines;
     takeTrace(runner.host(), lines);
     send(out, lines);
     while (runner.runNextFrame()) {
         takeTrace(runner.host(), lines);
-        tarnhost::appendVarsLine(lines, runner.frame(), runner.host().state);
+        tarn::simhost::appendVarsLine(lines, runner.frame(), runner.host().state);
         send(out, lines);
     }
     if (!runner.error().empty()) return refuse(runner.error());
     runner.finish();
     takeTrace(runner.host(), lines);
     send(out, lines);
-    if (const tarnhost::WriteOutcome done = out.commit(); done.status != tarnhost::WriteStatus::written) {
+    if (const tarn::simhost::WriteOutcome done = out.commit(); done.status != tarn::simhost::WriteStatus::written) {
         return refuse(done.reason);
     }
     return 0;
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

@@ -18,12 +18,12 @@
 #include "simhost/utf8_path.h"
 #include "tools/cli.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace txd = tarnhost::txd;
+namespace txd = tarn::simhost::txd;
 
 // The RADAR_TYPE that stands for any other value.
 constexpr std::int32_t kDefaultRadarType = tarn::assets::kLastRadarType;
@@ -39,9 +39,9 @@ std::string dictionaryList() {
 
 int refuse(const fs::path& file, const std::string& problem) { return fail("txd", file.string() + ": " + problem); }
 
-std::unique_ptr<tarnhost::SimDictionary> readDictionaryFile(const fs::path& path, std::string& problem) {
+std::unique_ptr<tarn::simhost::SimDictionary> readDictionaryFile(const fs::path& path, std::string& problem) {
     std::string bytes;
-    if (!tarnhost::readRegularFile(path, tarnhost::kMaxDictionaryBytes, bytes, problem)) return nullptr;
+    if (!tarn::simhost::readRegularFile(path, tarn::simhost::kMaxDictionaryBytes, bytes, problem)) return nullptr;
     auto dictionary =
         txd::readDictionaryBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), problem);
     if (!dictionary) problem = path.string() + ": " + problem;
@@ -67,8 +67,8 @@ bool pngFiles(const fs::path& dir, std::vector<fs::path>& files, fs::path& bad, 
             std::string lower = extension;
             std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
             problem = !e.is_regular_file(ec) ? "not a file: a texture folder holds only .png files"
-                      : lower == ".png"      ? "the extension is " + extension + ": rename it to end in .png (lower case)"
-                                             : "not a .png file: a texture folder holds only .png files";
+                      : lower == ".png" ? "the extension is " + extension + ": rename it to end in .png (lower case)"
+                                        : "not a .png file: a texture folder holds only .png files";
             return false;
         }
         files.push_back(e.path());
@@ -95,8 +95,8 @@ int pack(const fs::path& dir, const fs::path& out) {
         txd::TextureImage t;
         t.name = f.stem().string();
         if (std::string why = txd::nameProblem(t.name); !why.empty()) return refuse(f, why);
-        tarnhost::png::Pixels pixels;
-        if (!tarnhost::png::readFile(f, pixels, problem, txd::kMaxSide)) return refuse(f, problem);
+        tarn::simhost::png::Pixels pixels;
+        if (!tarn::simhost::png::readFile(f, pixels, problem, txd::kMaxSide)) return refuse(f, problem);
         t.width = pixels.width;
         t.height = pixels.height;
         t.rgba = std::move(pixels.rgba);
@@ -104,7 +104,7 @@ int pack(const fs::path& dir, const fs::path& out) {
     }
     std::vector<std::uint8_t> bytes;
     if (!txd::writeDictionaryBytes(textures, bytes, problem)) return refuse(dir, problem);
-    if (!tarnhost::writeOutputFile(out, bytes, problem)) return fail("txd", problem);
+    if (!tarn::simhost::writeOutputFile(out, bytes, problem)) return fail("txd", problem);
     std::printf("%s: %zu textures\n", out.string().c_str(), textures.size());
     return kDone;
 }
@@ -119,8 +119,8 @@ int unpack(const fs::path& file, const fs::path& dir) {
     for (const auto& t : dictionary->textures) {
         std::vector<std::uint8_t> png;
         const fs::path target = dir / (t->name + ".png");
-        if (!tarnhost::png::encode(t->width, t->height, t->rgba, png, problem)) return refuse(target, problem);
-        if (!tarnhost::writeOutputFile(target, png, problem)) return fail("txd", problem);
+        if (!tarn::simhost::png::encode(t->width, t->height, t->rgba, png, problem)) return refuse(target, problem);
+        if (!tarn::simhost::writeOutputFile(target, png, problem)) return fail("txd", problem);
     }
     std::printf("%s: %zu textures\n", dir.string().c_str(), dictionary->textures.size());
     return kDone;
@@ -130,23 +130,25 @@ int unpack(const fs::path& file, const fs::path& dir) {
 // and sizes that differ from the default pack's.
 int check(const fs::path& file, std::string asName, std::int32_t radarType) {
     if (asName.empty()) asName = file.filename().string();
-    if (!tarncheck::isHudDictionary(asName)) {
-        return refuse(file, "not one of the HUD's dictionaries (" + dictionaryList() +
-                                "); name the one it stands for with --as");
+    if (!tarn::check::isHudDictionary(asName)) {
+        return refuse(
+            file, "not one of the HUD's dictionaries (" + dictionaryList() + "); name the one it stands for with --as");
     }
     std::string problem;
     if (!readDictionaryFile(file, problem)) return fail("txd", problem);
-    const fs::path defaults = tarnhost::defaultRunOptions().game_dir / tarn::asset_path::kFolder / asName;
-    const auto findings = tarncheck::checkDictionary(file, asName, radarType, defaults, file.string());
-    for (const tarncheck::Finding& f : findings) std::printf("%s\n", tarncheck::formatFinding(f, "").c_str());
-    return tarncheck::problemCount(findings) > 0 ? 1 : kDone;
+    const fs::path defaults = tarn::simhost::defaultRunOptions().game_dir / tarn::asset_path::kFolder / asName;
+    const auto findings = tarn::check::checkDictionary(file, asName, radarType, defaults, file.string());
+    for (const tarn::check::Finding& f : findings) std::printf("%s\n", tarn::check::formatFinding(f, "").c_str());
+    return tarn::check::problemCount(findings) > 0 ? 1 : kDone;
 }
 
 }  // namespace
 
 int runTxd(const Args& args) {
-    CLI::App app{"Texture dictionaries: list one, pack a folder of PNG files into one, unpack one "
-                                  "into PNG files, or check one against the names the HUD looks up.", "tarnhud txd"};
+    CLI::App app{
+        "Texture dictionaries: list one, pack a folder of PNG files into one, unpack one "
+        "into PNG files, or check one against the names the HUD looks up.",
+        "tarnhud txd"};
     app.require_subcommand(1);
     std::string file, dir, out, asName;
     std::int32_t radarType = kDefaultRadarType;
@@ -164,14 +166,17 @@ int runTxd(const Args& args) {
     unpackCmd->add_option("FILE", file, "The dictionary")->required()->type_name("FILE.txd");
     unpackCmd->add_option("-o,--output", out, "The folder to write into")->required()->type_name("DIR");
 
-    CLI::App* checkCmd = app.add_subcommand(
-        "check", "List the names the HUD looks up that the dictionary lacks, and sizes that differ from the "
-                 "default pack's; exit 1 when names are missing");
+    CLI::App* checkCmd =
+        app.add_subcommand("check",
+                           "List the names the HUD looks up that the dictionary lacks, and sizes that differ from the "
+                           "default pack's; exit 1 when names are missing");
     checkCmd->add_option("FILE", file, "The dictionary")->required()->type_name("FILE.txd");
     checkCmd->add_option("--as", asName, "The HUD dictionary it stands for (default: its file name)")
         ->type_name("NAME.txd");
-    checkCmd->add_option("--radar-type", radarType, "The RADAR_TYPE whose radar frame names count (default: " +
-                                                        std::to_string(kDefaultRadarType) + ")")
+    checkCmd
+        ->add_option(
+            "--radar-type", radarType,
+            "The RADAR_TYPE whose radar frame names count (default: " + std::to_string(kDefaultRadarType) + ")")
         ->type_name("N");
 
     // CLI11 would only say that a subcommand is required.
@@ -184,11 +189,11 @@ int runTxd(const Args& args) {
     }
     if (const auto code = parseArgs(app, args)) return *code;
     // The arguments are UTF-8, which a path made from narrow text is not on Windows.
-    using tarnhost::pathFromUtf8;
+    using tarn::simhost::pathFromUtf8;
     if (listCmd->parsed()) return list(pathFromUtf8(file));
     if (packCmd->parsed()) return pack(pathFromUtf8(dir), pathFromUtf8(out));
     if (unpackCmd->parsed()) return unpack(pathFromUtf8(file), pathFromUtf8(out));
     return check(pathFromUtf8(file), asName, radarType);
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

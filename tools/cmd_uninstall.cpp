@@ -15,7 +15,7 @@
 #include "tools/install_record.h"
 #include "tools/sha256.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Tally {
 bool removeFile(const fs::path& file, bool dryRun, std::string& problem) {
     std::error_code ec;
     if (dryRun || fs::remove(file, ec)) return true;
-    problem = tarnhost::utf8Path(file) + ": cannot remove it: " + ec.message();
+    problem = tarn::simhost::utf8Path(file) + ": cannot remove it: " + ec.message();
     return false;
 }
 
@@ -41,7 +41,7 @@ bool removeRecorded(const fs::path& gameDir, const InstallRecord& record, bool d
         std::string bytes;
         if (!readPresent(file, found, bytes, problem)) return false;
         if (!found) continue;
-        const std::string name = tarnhost::utf8Path(file);
+        const std::string name = tarn::simhost::utf8Path(file);
         if (sha256Hex(bytes) != digest) {
             std::printf("%-13s %s (changed since it was installed)\n", dryRun ? "would keep" : "kept", name.c_str());
             ++tally.kept;
@@ -78,14 +78,15 @@ void removeEmptyFolders(const fs::path& gameDir, const InstallRecord& record) {
 int runUninstall(const Args& args) {
     std::string gameDirText;
     bool dryRun = false;
-    CLI::App app{"Removes from a game folder what tarnhud install put there, keeping the files changed since they "
-                 "were installed.",
-                 "tarnhud uninstall"};
+    CLI::App app{
+        "Removes from a game folder what tarnhud install put there, keeping the files changed since they "
+        "were installed.",
+        "tarnhud uninstall"};
     app.add_option("GAME_DIR", gameDirText, "The game folder tarnhud install wrote into")->required()->type_name("DIR");
     app.add_flag("--dry-run", dryRun, "Say what would be removed, and remove nothing");
     if (const auto code = parseArgs(app, args)) return *code;
 
-    const fs::path gameDir = tarnhost::pathFromUtf8(gameDirText);
+    const fs::path gameDir = tarn::simhost::pathFromUtf8(gameDirText);
     std::error_code ec;
     if (!fs::is_directory(gameDir, ec)) return fail("uninstall", gameDirText + ": not a folder");
     InstallRecord record;
@@ -93,7 +94,7 @@ int runUninstall(const Args& args) {
     bool found = false;
     if (!readInstallRecord(gameDir, record, bytes, found, problem)) return fail("uninstall", problem);
     if (!found) {
-        return fail("uninstall", tarnhost::utf8Path(installRecordFile(gameDir)) +
+        return fail("uninstall", tarn::simhost::utf8Path(installRecordFile(gameDir)) +
                                      ": no record of an install here, so nothing is known to be install's; "
                                      "nothing removed");
     }
@@ -108,4 +109,4 @@ int runUninstall(const Args& args) {
     return kDone;
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

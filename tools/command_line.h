@@ -4,7 +4,7 @@
 
 #include "tools/commands.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 // The arguments after the program's name, as UTF-8 text.
 Args commandLineArguments(int argc, char** argv);
@@ -14,4 +14,4 @@ Args commandLineArguments(int argc, char** argv);
 // carriage return and a line feed.
 void writeStandardStreamsAsGiven();
 
-}  // namespace tarncli
+}  // namespace tarn::cli

@@ -8,7 +8,7 @@
 #include "simhost/file_read.h"
 #include "simhost/utf8_path.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
@@ -64,14 +64,14 @@ bool readLine(std::string_view line, InstallRecord& record, std::string& cause) 
 fs::path installRecordFile(const fs::path& gameDir) { return gameDir / tarn::asset_path::kFolder / kRecordName; }
 
 fs::path recordedFile(const fs::path& gameDir, const std::string& relative) {
-    return gameDir / tarnhost::pathFromUtf8(relative);
+    return gameDir / tarn::simhost::pathFromUtf8(relative);
 }
 
 bool readPresent(const fs::path& file, bool& found, std::string& bytes, std::string& problem) {
     std::error_code ec;
     found = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
     bytes.clear();
-    return !found || tarnhost::readRegularFile(file, tarnhost::kMaxDictionaryBytes, bytes, problem);
+    return !found || tarn::simhost::readRegularFile(file, tarn::simhost::kMaxDictionaryBytes, bytes, problem);
 }
 
 bool readInstallRecord(const fs::path& gameDir, InstallRecord& record, std::string& bytes, bool& found,
@@ -79,7 +79,7 @@ bool readInstallRecord(const fs::path& gameDir, InstallRecord& record, std::stri
     const fs::path file = installRecordFile(gameDir);
     if (!readPresent(file, found, bytes, problem)) return false;
     if (bytes.size() > kMaxRecordBytes) {
-        problem = tarnhost::utf8Path(file) + ": larger than any record install writes";
+        problem = tarn::simhost::utf8Path(file) + ": larger than any record install writes";
         return false;
     }
     std::size_t start = 0;
@@ -91,7 +91,7 @@ bool readInstallRecord(const fs::path& gameDir, InstallRecord& record, std::stri
         start = end + 1;
         std::string cause;
         if (line.empty() || line.front() == '#' || readLine(line, record, cause)) continue;
-        problem = tarnhost::utf8Path(file) + ":" + std::to_string(number) + ": " + cause;
+        problem = tarn::simhost::utf8Path(file) + ":" + std::to_string(number) + ": " + cause;
         return false;
     }
     return true;
@@ -107,4 +107,4 @@ std::string formatInstallRecord(const InstallRecord& record) {
     return text;
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-namespace tarncli {
+namespace tarn::cli {
 
 struct InstallRecord {
     std::map<std::string, std::string> digests;  // by relative path ("tarn_hud_zarvel/x.ini")
@@ -38,4 +38,4 @@ bool readPresent(const std::filesystem::path& file, bool& found, std::string& by
 // The file a relative path of the record names.
 std::filesystem::path recordedFile(const std::filesystem::path& gameDir, const std::string& relative);
 
-}  // namespace tarncli
+}  // namespace tarn::cli

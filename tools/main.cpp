@@ -17,19 +17,19 @@ namespace {
 
 struct Command {
     const char* name;
-    int (*run)(const tarncli::Args&);
+    int (*run)(const tarn::cli::Args&);
     const char* summary;
 };
 
 // One line per command.
 constexpr Command kCommands[] = {
-    {"trace", tarncli::runTrace, "run a scenario with the plugin and write its trace"},
-    {"preview", tarncli::runPreview, "draw what the plugin draws as PNG pictures"},
-    {"check", tarncli::runCheck, "explain what a game folder's settings and textures really do"},
-    {"txd", tarncli::runTxd, "list, pack, unpack or check texture dictionaries"},
-    {"install", tarncli::runInstall, "copy the HUD's files and the plugin into a game folder"},
-    {"uninstall", tarncli::runUninstall, "remove what install put into a game folder, keeping the player's edits"},
-    {"serve", tarncli::runServe, "a live preview page of a game folder's HUD"},
+    {"trace", tarn::cli::runTrace, "run a scenario with the plugin and write its trace"},
+    {"preview", tarn::cli::runPreview, "draw what the plugin draws as PNG pictures"},
+    {"check", tarn::cli::runCheck, "explain what a game folder's settings and textures really do"},
+    {"txd", tarn::cli::runTxd, "list, pack, unpack or check texture dictionaries"},
+    {"install", tarn::cli::runInstall, "copy the HUD's files and the plugin into a game folder"},
+    {"uninstall", tarn::cli::runUninstall, "remove what install put into a game folder, keeping the player's edits"},
+    {"serve", tarn::cli::runServe, "a live preview page of a game folder's HUD"},
 };
 
 void overview(std::FILE* to) {
@@ -55,7 +55,7 @@ int unknown(const std::string& name) {
 
 // Runs one command; whatever it throws ends it with a message and exit 2,
 // never an abort.
-int runGuarded(const Command& c, const tarncli::Args& args) {
+int runGuarded(const Command& c, const tarn::cli::Args& args) {
     try {
         return c.run(args);
     } catch (const std::bad_alloc&) {
@@ -71,10 +71,10 @@ int runGuarded(const Command& c, const tarncli::Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    tarncli::writeStandardStreamsAsGiven();
-    const tarncli::Args args = tarncli::commandLineArguments(argc, argv);
+    tarn::cli::writeStandardStreamsAsGiven();
+    const tarn::cli::Args args = tarn::cli::commandLineArguments(argc, argv);
     if (args.empty()) {
-        if (tarncli::sys::startedOnItsOwnConsole()) return tarncli::runStartedAlone();
+        if (tarn::cli::sys::startedOnItsOwnConsole()) return tarn::cli::runStartedAlone();
         overview(stderr);
         return 2;
     }
@@ -92,5 +92,5 @@ int main(int argc, char** argv) {
         return c != nullptr ? runGuarded(*c, {"--help"}) : unknown(args[1]);
     }
     const Command* c = find(first);
-    return c != nullptr ? runGuarded(*c, tarncli::Args(args.begin() + 1, args.end())) : unknown(first);
+    return c != nullptr ? runGuarded(*c, tarn::cli::Args(args.begin() + 1, args.end())) : unknown(first);
 }

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::string sha256Hex(std::string_view bytes) {
     return hex;
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace tarncli {
+namespace tarn::cli {
 
 std::string sha256Hex(std::string_view bytes);
 
-}  // namespace tarncli
+}  // namespace tarn::cli

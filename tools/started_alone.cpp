@@ -11,7 +11,7 @@
 #include "tools/check/check.h"
 #include "tools/cli.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
@@ -32,13 +32,13 @@ constexpr const char* kWhatToDo =
 }  // namespace
 
 int runStartedAlone() {
-    const std::filesystem::path folder = tarnhost::sys::executableFolder();
-    if (!folder.empty() && !tarncheck::notAGameFolder(folder)) return runServe({tarnhost::utf8Path(folder), "--open"});
+    const std::filesystem::path folder = tarn::simhost::sys::executableFolder();
+    if (!folder.empty() && !tarn::check::notAGameFolder(folder))
+        return runServe({tarn::simhost::utf8Path(folder), "--open"});
     std::fputs(kWhatToDo, stdout);
     std::fflush(stdout);
-    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {
-    }
+    for (int c = std::getchar(); c != '\n' && c != EOF; c = std::getchar()) {}
     return kDone;
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarncli::sys {
+namespace tarn::cli::sys {
 
 // The user's asking the process to stop: Ctrl-C or SIGTERM on POSIX;
 // Ctrl-C, Ctrl-Break or the console closing on Windows. Made before the
@@ -61,4 +61,4 @@ bool startedOnItsOwnConsole();
 // Opens `url` in the user's default browser; false when that cannot start.
 bool openInBrowser(const std::string& url);
 
-}  // namespace tarncli::sys
+}  // namespace tarn::cli::sys

@@ -21,7 +21,7 @@ struct SyncObject {
     SyncObject* next;
     SyncObject* previous;
     bool isLock;
-    CRITICAL_SECTION lock;           // recursive, as the runtime's recursive mutexes need
+    CRITICAL_SECTION lock;  // recursive, as the runtime's recursive mutexes need
     CONDITION_VARIABLE condition;
 };
 

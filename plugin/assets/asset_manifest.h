@@ -60,9 +60,9 @@ struct NumberedTextures {
     constexpr std::size_t count() const { return static_cast<std::size_t>((last - first) / step + 1); }
 };
 
-// --- Filled at load ---------------------------------------------------------------
+// ---- Filled at load
 
-inline constexpr Texture kStar{"star", DictionaryId::main, {64, 64}};     // star_sprite
+inline constexpr Texture kStar{"star", DictionaryId::main, {64, 64}};       // star_sprite
 inline constexpr Texture kPhone{"phone", DictionaryId::phone, {128, 256}};  // phone_sprite
 
 // weapon_sprites slot n for weapon type n.
@@ -108,7 +108,7 @@ constexpr bool sightsFollowTheIcons() {
 }
 static_assert(sightsFollowTheIcons());
 
-// --- Looked up by the radar element in every frame -----------------------------------
+// ---- Looked up by the radar element in every frame
 
 // radar_ring_sprite: the ring fill steps. Step 0 is looked up for an empty
 // ring and never drawn.
@@ -148,7 +148,7 @@ constexpr std::size_t radarStyleIndex(std::int32_t radarType) {
 }
 constexpr const RadarStyle& radarStyle(std::int32_t radarType) { return kRadarStyles[radarStyleIndex(radarType)]; }
 
-// --- Every name of a dictionary -------------------------------------------------------
+// ---- Every name of a dictionary
 
 // A numbered texture's name.
 using NumberName = DecimalText<kInt32Chars + 1>;
@@ -168,22 +168,26 @@ void forEachDrawnTexture(DictionaryId dictionary, std::int32_t radarType, F&& f)
         for (std::int32_t n = from; n <= run.last; n += run.step) f(std::string_view(numberName(n).view()), run.size);
     };
     switch (dictionary) {
-    case DictionaryId::main: {
-        const RadarStyle& style = radarStyle(radarType);
-        f(std::string_view(kStar.name), kStar.size);
-        f(std::string_view(style.back->name), style.back->size);
-        f(std::string_view(style.front->name), style.front->size);
-        numbered(kRingSteps, kRingSteps.first + kRingSteps.step);
-        return;
-    }
-    case DictionaryId::weapon:
-        numbered(kWeaponIcons, kWeaponIcons.first);
-        for (const SlotTexture& sight : kSightTextures) {
-            if (sight.slot != kWeaponType16CopySlot) f(std::string_view(sight.texture.name), sight.texture.size);
+        case DictionaryId::main: {
+            const RadarStyle& style = radarStyle(radarType);
+            f(std::string_view(kStar.name), kStar.size);
+            f(std::string_view(style.back->name), style.back->size);
+            f(std::string_view(style.front->name), style.front->size);
+            numbered(kRingSteps, kRingSteps.first + kRingSteps.step);
+            return;
         }
-        return;
-    case DictionaryId::radio: numbered(kRadioIcons, kRadioIcons.first); return;
-    case DictionaryId::phone: f(std::string_view(kPhone.name), kPhone.size); return;
+        case DictionaryId::weapon:
+            numbered(kWeaponIcons, kWeaponIcons.first);
+            for (const SlotTexture& sight : kSightTextures) {
+                if (sight.slot != kWeaponType16CopySlot) f(std::string_view(sight.texture.name), sight.texture.size);
+            }
+            return;
+        case DictionaryId::radio:
+            numbered(kRadioIcons, kRadioIcons.first);
+            return;
+        case DictionaryId::phone:
+            f(std::string_view(kPhone.name), kPhone.size);
+            return;
     }
 }
 

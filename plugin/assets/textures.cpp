@@ -15,7 +15,6 @@ TextureDictionaries g_dictionaries{};
 
 namespace {
 
-
 HostTexture* find(HostGame& host, const assets::Texture& texture) {
     return host.find_texture(dictionaryHandle(texture.dictionary), texture.name);
 }
@@ -57,10 +56,14 @@ void emptySlots() {
 
 HostTexDictionary* dictionaryHandle(assets::DictionaryId id) {
     switch (id) {
-    case assets::DictionaryId::main: return g_dictionaries.main.handle;
-    case assets::DictionaryId::weapon: return g_dictionaries.weapon.handle;
-    case assets::DictionaryId::radio: return g_dictionaries.radio.handle;
-    case assets::DictionaryId::phone: return g_dictionaries.phone.handle;
+        case assets::DictionaryId::main:
+            return g_dictionaries.main.handle;
+        case assets::DictionaryId::weapon:
+            return g_dictionaries.weapon.handle;
+        case assets::DictionaryId::radio:
+            return g_dictionaries.radio.handle;
+        case assets::DictionaryId::phone:
+            return g_dictionaries.phone.handle;
     }
     return nullptr;
 }

@@ -19,8 +19,8 @@ namespace {
 FadeWindow g_moneyWindow{};
 FadeWindow g_weaponWindow{};
 
-constexpr std::int32_t kMoneyShowMs = 10000;   // money readout stays after its key
-constexpr std::int32_t kWeaponShowMs = 7000;   // weapon readout stays after its trigger
+constexpr std::int32_t kMoneyShowMs = 10000;  // money readout stays after its key
+constexpr std::int32_t kWeaponShowMs = 7000;  // weapon readout stays after its trigger
 
 // A routine's entry gets a return instruction; a failed write leaves it
 // running. An entry that already holds it is left alone: the host may put

@@ -29,9 +29,7 @@ constexpr std::uint8_t low8(float v) {
 }
 
 // The low 8 bits of a 32-bit value.
-constexpr std::uint8_t low8(std::int32_t v) {
-    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) & 0xFFu);
-}
+constexpr std::uint8_t low8(std::int32_t v) { return static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) & 0xFFu); }
 
 // a + b on signed 32-bit instants, wrapping as the host clock does.
 constexpr std::int32_t wrapAdd(std::int32_t a, std::int32_t b) {

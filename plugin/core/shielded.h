@@ -10,8 +10,7 @@ template <typename Step>
 void shielded(Step&& step) noexcept {
     try {
         step();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace tarn

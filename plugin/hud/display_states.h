@@ -6,8 +6,8 @@
 
 namespace tarn::display_state {
 
-constexpr std::int32_t kIdle = 0;       // nothing shown
-constexpr std::int32_t kShown = 1;      // fully shown until its time is up
+constexpr std::int32_t kIdle = 0;   // nothing shown
+constexpr std::int32_t kShown = 1;  // fully shown until its time is up
 constexpr std::int32_t kFadingIn = 2;
 constexpr std::int32_t kFadingOut = 3;
 constexpr std::int32_t kReplacing = 4;  // the old text fades out, then the new one fades in

@@ -5,7 +5,7 @@
 
 namespace tarn {
 
-constexpr float kStepsPerSecond = 50.0f;     // frame_step 1.0 is 1/50 s
+constexpr float kStepsPerSecond = 50.0f;  // frame_step 1.0 is 1/50 s
 constexpr float kMsPerSecond = 1000.0f;
 
 // ms = ts / 50 * 1000, in that order, from a time step of the host's.

@@ -8,9 +8,9 @@
 
 namespace tarn {
 
-constexpr float kVirtualWidth = 640.0f;   // the virtual screen's width
-constexpr float kVirtualHeight = 448.0f;  // the virtual screen's height
-constexpr float kFourThirds = 1.3333334f; // the single-precision constant nearest 4 / 3
+constexpr float kVirtualWidth = 640.0f;     // the virtual screen's width
+constexpr float kVirtualHeight = 448.0f;    // the virtual screen's height
+constexpr float kFourThirds = 1.3333334f;   // the single-precision constant nearest 4 / 3
 constexpr float kReferenceLines = 1080.0f;  // lines of the screen 1080-line units are measured on
 
 // A screen's width and height in pixels, as the host gives them.

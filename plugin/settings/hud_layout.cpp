@@ -17,8 +17,8 @@ using E = HudElement;
 
 // Schemas by what a key is; the kind is the row's.
 constexpr KeySchema textScale(Elements elements, std::string_view description) {
-    return {KeyKind::pair, KeyUnit::virtual640, KeyAnchor::none, true, AtOrBelowZero::nothingShown, elements,
-            description};
+    return {KeyKind::pair, KeyUnit::virtual640, KeyAnchor::none, true, AtOrBelowZero::nothingShown,
+            elements,      description};
 }
 constexpr KeySchema textScale(HudElement element, std::string_view description) {
     return textScale(only(element), description);
@@ -30,12 +30,12 @@ constexpr KeySchema offset(KeyAnchor anchor, HudElement element, std::string_vie
     return offset(anchor, KeyUnit::virtual640, only(element), description);
 }
 constexpr KeySchema slant(HudElement element, std::string_view description) {
-    return {KeyKind::number, KeyUnit::degrees, KeyAnchor::none, false, AtOrBelowZero::otherWay, only(element),
-            description};
+    return {KeyKind::number,         KeyUnit::degrees, KeyAnchor::none, false,
+            AtOrBelowZero::otherWay, only(element),    description};
 }
 constexpr KeySchema colour(HudElement element, std::string_view description) {
-    return {KeyKind::colour, KeyUnit::channel, KeyAnchor::none, false, AtOrBelowZero::lowBits, only(element),
-            description};
+    return {KeyKind::colour,        KeyUnit::channel, KeyAnchor::none, false,
+            AtOrBelowZero::lowBits, only(element),    description};
 }
 
 constexpr LayoutRow floatKey(std::string_view key, float HudLayout::*field, float fallback, KeySchema schema) {
@@ -55,13 +55,15 @@ constexpr KeyUnit kLines = KeyUnit::lines1080;
 
 // Layout keys in file-reading order, with their defaults and what each does.
 constexpr LayoutRow kLayoutRows[] = {
-    pairKey("HUD_SCALE", &HudLayout::HUD_SCALE, 0.44f, 0.859f, textScale(E::money, "Money readout text scale, across and down.")),
+    pairKey("HUD_SCALE", &HudLayout::HUD_SCALE, 0.44f, 0.859f,
+            textScale(E::money, "Money readout text scale, across and down.")),
     pairKey("AMMO_SCALE", &HudLayout::AMMO_SCALE, 0.4263f, 0.82f,
             textScale(E::ammo, "Ammunition count text scale, across and down.")),
-    pairKey("BIGTEXT_SCALE", &HudLayout::BIGTEXT_SCALE, 0.45f, 1.0f,
-            textScale(E::zoneName | E::vehicleName | E::bigMessage | E::missionTitle | E::oddjobMessages | E::oddjobResult,
-                      "Text scale of the zone and vehicle names, the big message, the mission title and the odd-job "
-                      "texts, across and down; some host modes narrow or replace it.")),
+    pairKey(
+        "BIGTEXT_SCALE", &HudLayout::BIGTEXT_SCALE, 0.45f, 1.0f,
+        textScale(E::zoneName | E::vehicleName | E::bigMessage | E::missionTitle | E::oddjobMessages | E::oddjobResult,
+                  "Text scale of the zone and vehicle names, the big message, the mission title and the odd-job "
+                  "texts, across and down; some host modes narrow or replace it.")),
     pairKey("SUBTEXT_SCALE", &HudLayout::SUBTEXT_SCALE, 0.3739f, 0.7245f,
             textScale(E::subtitle, "Subtitle text scale, across and down.")),
     floatKey("ZONE_BOTTOM", &HudLayout::ZONE_BOTTOM, 40.0f,
@@ -100,12 +102,12 @@ constexpr LayoutRow kLayoutRows[] = {
     floatKey("WEAPON_ICON_POS_RIGHT", &HudLayout::WEAPON_ICON_POS_RIGHT, 25.0f,
              offset(kRight, E::weaponIcon, "Weapon icon: distance of its right side from the right edge.")),
     floatKey("WEAPON_ICON_SCALE", &HudLayout::WEAPON_ICON_SCALE, 114.0f,
-             {KeyKind::number, KeyUnit::virtual640, KeyAnchor::none, true, AtOrBelowZero::flipped,
-              only(E::weaponIcon), "Weapon icon: its width and height, leftwards and down from its corner."}),
-    floatKey("WEAPON_AMMO_TRANSITION_GAP", &HudLayout::WEAPON_AMMO_TRANSITION_GAP, 20.0f,
-             {KeyKind::number, KeyUnit::virtual640, KeyAnchor::none, false, AtOrBelowZero::otherWay,
-              E::weaponIcon | E::ammo,
-              "Weapon icon and ammunition count: how far they move up while the money is hidden."}),
+             {KeyKind::number, KeyUnit::virtual640, KeyAnchor::none, true, AtOrBelowZero::flipped, only(E::weaponIcon),
+              "Weapon icon: its width and height, leftwards and down from its corner."}),
+    floatKey(
+        "WEAPON_AMMO_TRANSITION_GAP", &HudLayout::WEAPON_AMMO_TRANSITION_GAP, 20.0f,
+        {KeyKind::number, KeyUnit::virtual640, KeyAnchor::none, false, AtOrBelowZero::otherWay, E::weaponIcon | E::ammo,
+         "Weapon icon and ammunition count: how far they move up while the money is hidden."}),
     floatKey("MONEY_POS_TOP", &HudLayout::MONEY_POS_TOP, 30.0f,
              offset(kTop, E::money, "Money readout: distance of its line from the top edge.")),
     floatKey("MONEY_POS_RIGHT", &HudLayout::MONEY_POS_RIGHT, 33.0f,
@@ -127,9 +129,9 @@ constexpr LayoutRow kLayoutRows[] = {
               "Radio station icons: the screen height divided by twice this is the distance between neighbouring "
               "icons."}),
     floatKey("TEXT_BOX_WIDTH", &HudLayout::TEXT_BOX_WIDTH, 50.0f,
-             {KeyKind::number, KeyUnit::virtual640, KeyAnchor::none, true, AtOrBelowZero::narrower,
-              only(E::textBox), "Text box: width added to its base; its text wraps at 196 units plus this from "
-                                "the left edge."}),
+             {KeyKind::number, KeyUnit::virtual640, KeyAnchor::none, true, AtOrBelowZero::narrower, only(E::textBox),
+              "Text box: width added to its base; its text wraps at 196 units plus this from "
+              "the left edge."}),
     pairKey("TEXT_BOX_TEXT_SCALE", &HudLayout::TEXT_BOX_TEXT_SCALE, 0.3739f, 0.7245f,
             textScale(E::textBox, "Text box text scale, across and down; 0.85 of it for a small message.")),
     floatKey("MISSIONTIMERS_POS_BOTTOM", &HudLayout::MISSIONTIMERS_POS_BOTTOM, 115.0f,
@@ -152,14 +154,25 @@ constexpr std::int32_t kReloadEveryFrame = -1;
 
 // The layout file's other keys, in reading order.
 constexpr OptionRow kOptionRows[] = {
-    {"RADAR_TYPE", &HudLayout::RADAR_TYPE, nullptr,
+    {"RADAR_TYPE",
+     &HudLayout::RADAR_TYPE,
+     nullptr,
      {KeyKind::integer, KeyUnit::choice, KeyAnchor::none, false, AtOrBelowZero::likeFour, only(E::radar),
       "Radar frame style and colour preset: 1 Tarn, 2 Sorv, 3 Pralo, 4 Dovra; any other number as 4."}},
-    {"USING_CLASSIC_AXIS", nullptr, &HudLayout::USING_CLASSIC_AXIS,
+    {"USING_CLASSIC_AXIS",
+     nullptr,
+     &HudLayout::USING_CLASSIC_AXIS,
      {KeyKind::boolean, KeyUnit::truth, KeyAnchor::none, false, AtOrBelowZero::trueUnlessZero, only(E::sights),
       "Weapon sights: true keeps the free-aim crosshair off screen until the right mouse button is held."}},
-    {"RELOAD_SETTINGS", &HudLayout::RELOAD_SETTINGS, nullptr,
-     {KeyKind::integer, KeyUnit::keyCode, KeyAnchor::none, false, AtOrBelowZero::keyOff, {},
+    {"RELOAD_SETTINGS",
+     &HudLayout::RELOAD_SETTINGS,
+     nullptr,
+     {KeyKind::integer,
+      KeyUnit::keyCode,
+      KeyAnchor::none,
+      false,
+      AtOrBelowZero::keyOff,
+      {},
       "Reads the settings again at the host's frame step while this key is down: 0 off, -1 at every step, else "
       "a virtual-key code (116 is F5); taken when the renderer starts."}},
 };
@@ -249,16 +262,13 @@ bool switchedOn(std::string_view value) {
     return b.set && b.value;
 }
 
-
 }  // namespace
 
 std::span<const LayoutRow> layoutRows() { return kLayoutRows; }
 std::span<const OptionRow> optionRows() { return kOptionRows; }
 std::span<const PaletteRow> paletteRows() { return kPaletteRows; }
 
-std::size_t presetIndexFor(std::int32_t radarType) {
-    return assets::radarStyleIndex(radarType);
-}
+std::size_t presetIndexFor(std::int32_t radarType) { return assets::radarStyleIndex(radarType); }
 
 const char* presetFileFor(std::int32_t radarType) { return presetFile(presetIndexFor(radarType)); }
 

@@ -64,8 +64,8 @@ bool beyondLargest(std::string_view number) {
     const std::size_t first = mantissa.find_first_not_of("0.");
     if (first == std::string_view::npos) return false;  // zero is in range
     const std::size_t intEnd = point == std::string_view::npos ? mantissa.size() : point;
-    const auto lead = first < intEnd ? static_cast<std::int64_t>(intEnd - first - 1)
-                                     : -static_cast<std::int64_t>(first - intEnd);
+    const auto lead =
+        first < intEnd ? static_cast<std::int64_t>(intEnd - first - 1) : -static_cast<std::int64_t>(first - intEnd);
     std::int64_t exponent = 0;
     if (e != std::string_view::npos) {
         std::string_view digits = number.substr(e + 1);
@@ -83,8 +83,7 @@ bool beyondLargest(std::string_view number) {
 // number of at most this many digits, with at most this many after its full
 // stop, is one exact division away from its correctly rounded float.
 constexpr std::uint32_t kExactDigitsBelow = 1u << 24;
-constexpr std::array<float, 11> kExactPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr std::array<float, 11> kExactPowersOfTen = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 // Plain decimals ("-12.5", "0.44", "40"): their float without the general
 // conversion. False for anything else (exponents, long digit strings).

@@ -9,7 +9,7 @@
 
 #include "simhost/system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 namespace {
 
@@ -51,4 +51,4 @@ void unmapCodePage(CodePage& page) {
     page = CodePage{};
 }
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

@@ -1,7 +1,7 @@
 // The running executable's folder on POSIX, from the process's own link to it.
 #include "simhost/system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 std::filesystem::path executableFolder() {
     std::error_code ec;
@@ -9,4 +9,4 @@ std::filesystem::path executableFolder() {
     return ec ? std::filesystem::path() : exe.parent_path();
 }
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

@@ -6,7 +6,7 @@
 
 #include "simhost/system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 void adviseLargePages(void* start, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
@@ -20,4 +20,4 @@ void adviseLargePages(void* start, std::size_t bytes) {
 #endif
 }
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

@@ -3,7 +3,7 @@
 
 #include "simhost/system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 const char* const kPluginFileName = "tarnhud-plugin.so";
 
@@ -20,4 +20,4 @@ void unloadModule(void* module) {
     if (module != nullptr) dlclose(module);
 }
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

@@ -15,7 +15,7 @@
 
 #include "simhost/file_system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 namespace {
 
@@ -286,7 +286,8 @@ WriteOutcome copyIntoPlace(const fs::path& temporary, const fs::path& file, cons
     std::string bytes, cause;
     {
         const Fd in(::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (in.fd < 0 || !readAll(in.fd, kMostCompared, bytes, cause)) return refusedWrite(file, "cannot read back the new bytes");
+        if (in.fd < 0 || !readAll(in.fd, kMostCompared, bytes, cause))
+            return refusedWrite(file, "cannot read back the new bytes");
     }
     const bool compare = expect.kind != WriteExpectation::Kind::anything;
     const Fd fd(::open(file.c_str(), (compare ? O_RDWR : O_WRONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -298,7 +299,8 @@ WriteOutcome copyIntoPlace(const fs::path& temporary, const fs::path& file, cons
     if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return refusedWrite(file, "no longer a regular file");
     if (compare) {
         std::string present;
-        if (!readAll(fd.fd, kMostCompared, present, cause)) return refusedWrite(file, "cannot read it to compare: " + cause);
+        if (!readAll(fd.fd, kMostCompared, present, cause))
+            return refusedWrite(file, "cannot read it to compare: " + cause);
         if (!expectationHolds(expect, true, present)) return conflictingWrite(file, true, present);
     }
     // Written over the old bytes from the start, then cut to the new length.
@@ -355,4 +357,4 @@ bool readAll(Handle handle, std::size_t maxBytes, std::string& bytes, std::strin
     }
 }
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

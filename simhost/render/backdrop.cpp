@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 namespace {
 
@@ -20,9 +20,7 @@ std::uint32_t hash(std::uint32_t x) {
     return x;
 }
 
-std::uint8_t mix(int a, int b, double t) {
-    return static_cast<std::uint8_t>(std::clamp(a + (b - a) * t, 0.0, 255.0));
-}
+std::uint8_t mix(int a, int b, double t) { return static_cast<std::uint8_t>(std::clamp(a + (b - a) * t, 0.0, 255.0)); }
 
 Colour mixColour(Colour a, Colour b, double t) {
     return Colour{mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), 255};
@@ -97,7 +95,8 @@ void skyRow(std::uint8_t* row, int width, double py, const Scene& s, const std::
             if (k.windows) {
                 const double wy = std::fmod(py - k.top, 18.0 * s.unit);
                 const auto cell = static_cast<std::uint32_t>(static_cast<std::int64_t>((py - k.top) / (18.0 * s.unit)));
-                if (wy > 6.0 * s.unit && wy < 13.0 * s.unit && hash(cell * 7919U + k.windowColumn * 104729U + k.band) % 3U == 0U) {
+                if (wy > 6.0 * s.unit && wy < 13.0 * s.unit &&
+                    hash(cell * 7919U + k.windowColumn * 104729U + k.band) % 3U == 0U) {
                     c = kWindow;
                 }
             }
@@ -162,4 +161,4 @@ Image generatedBackdrop(int width, int height) {
     return out;
 }
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

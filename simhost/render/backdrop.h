@@ -4,8 +4,8 @@
 
 #include "simhost/render/image.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 Image generatedBackdrop(int width, int height);
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

@@ -7,7 +7,7 @@
 
 #include "simhost/render/raster.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 namespace {
 
@@ -47,7 +47,8 @@ RadarPlace radarPlace(int width, int height) {
     // The inner area of the plugin's radar frame.
     const double left = 66.0, right = 66.0 + virtualX(W, H, 95.0);
     const double top = H - virtualY(H, 111.0), bottom = top + virtualY(H, 86.0);
-    return RadarPlace{(left + right) / 2.0, (top + bottom) / 2.0, (right - left) / 2.0 * 0.92, (bottom - top) / 2.0 * 0.92};
+    return RadarPlace{(left + right) / 2.0, (top + bottom) / 2.0, (right - left) / 2.0 * 0.92,
+                      (bottom - top) / 2.0 * 0.92};
 }
 
 void HostPictures::radarContent(Image& frame) {
@@ -69,11 +70,11 @@ void HostPictures::radarContent(Image& frame) {
                 const double cover = std::clamp((1.0 - d) * p.ry, 0.0, 1.0);  // soft rim, one pixel wide
                 if (cover <= 0.0) continue;
                 const double mx = (px * c - py * s) * scale + 37.0, my = (px * s + py * c) * scale - 11.0;
-                Colour col{96, 128, 86, 255};                                  // land
+                Colour col{96, 128, 86, 255};                                                // land
                 if (my + 40.0 * std::sin(mx * 0.02) > 70.0) col = Colour{58, 98, 150, 255};  // water
                 const double gx = std::fabs(std::fmod(std::fabs(mx), 60.0) - 30.0);
                 const double gy = std::fabs(std::fmod(std::fabs(my), 45.0) - 22.5);
-                if (gx > 27.0 || gy > 20.0) col = Colour{206, 204, 196, 255};  // streets
+                if (gx > 27.0 || gy > 20.0) col = Colour{206, 204, 196, 255};                  // streets
                 if (std::fabs(my - mx * 0.45 + 10.0) < 4.0) col = Colour{232, 200, 110, 255};  // the highway
                 map_->set(x, y, withAlpha(col, static_cast<int>(std::lround(cover * 235.0))));
             }
@@ -82,8 +83,10 @@ void HostPictures::radarContent(Image& frame) {
     // The map, then the player's arrow at its centre.
     drawImage(frame, *map_, mapX_, mapY_);
     const double a = p.ry * 0.16;
-    fillTriangle(frame, p.cx, p.cy - a, p.cx - a * 0.7, p.cy + a * 0.8, p.cx, p.cy + a * 0.4, Colour{255, 255, 255, 255});
-    fillTriangle(frame, p.cx, p.cy - a, p.cx, p.cy + a * 0.4, p.cx + a * 0.7, p.cy + a * 0.8, Colour{220, 220, 220, 255});
+    fillTriangle(frame, p.cx, p.cy - a, p.cx - a * 0.7, p.cy + a * 0.8, p.cx, p.cy + a * 0.4,
+                 Colour{255, 255, 255, 255});
+    fillTriangle(frame, p.cx, p.cy - a, p.cx, p.cy + a * 0.4, p.cx + a * 0.7, p.cy + a * 0.8,
+                 Colour{220, 220, 220, 255});
 }
 
 void HostPictures::radarOverlay(Image& frame) {
@@ -121,37 +124,40 @@ void HostPictures::stockHud(Image& frame, TextEngine& text, int which) {
     st.scale_x = static_cast<float>(virtualX(W, H, 0.5));
     st.scale_y = static_cast<float>(virtualY(H, 1.0));
     switch (which) {
-    case 1: {
-        // The stock money and clock, top right.
-        st.colour = Colour{60, 150, 60, 255};
-        text.print(&frame, st, static_cast<float>(W - virtualX(W, H, 20.0)), static_cast<float>(24.0 * u), "$00000000");
-        st.colour = Colour{200, 200, 200, 255};
-        text.print(&frame, st, static_cast<float>(W - virtualX(W, H, 20.0)), static_cast<float>(4.0 * u), "12:00");
-        break;
-    }
-    case 2: {
-        // The stock weapon box and health and armour bars.
-        const double right = W - virtualX(W, H, 110.0), size = virtualX(W, H, 54.0);
-        fillRect(frame, right - size, 6.0 * u, right, 6.0 * u + size, Colour{30, 30, 30, 200});
-        fillRect(frame, right - size + 3.0, 6.0 * u + 3.0, right - 3.0, 6.0 * u + size - 3.0, Colour{90, 90, 90, 200});
-        const double barRight = W - virtualX(W, H, 20.0), barLeft = barRight - virtualX(W, H, 80.0);
-        fillRect(frame, barLeft, 46.0 * u, barRight, 52.0 * u, Colour{180, 40, 40, 255});
-        fillRect(frame, barLeft, 56.0 * u, barRight, 62.0 * u, Colour{200, 200, 200, 255});
-        break;
-    }
-    case 3: {
-        // The stock radar disc, bottom left.
-        const RadarPlace p = radarPlace(frame.width, frame.height);
-        fillDisc(frame, p.cx, p.cy, p.ry * 1.08, Colour{20, 20, 20, 200});
-        fillDisc(frame, p.cx, p.cy, p.ry * 0.98, Colour{110, 110, 110, 200});
-        st.right_align = false;
-        st.centre = true;
-        st.colour = Colour{230, 230, 230, 255};
-        text.print(&frame, st, static_cast<float>(p.cx), static_cast<float>(p.cy - 8.0 * u), "HOST");
-        break;
-    }
-    default: break;
+        case 1: {
+            // The stock money and clock, top right.
+            st.colour = Colour{60, 150, 60, 255};
+            text.print(&frame, st, static_cast<float>(W - virtualX(W, H, 20.0)), static_cast<float>(24.0 * u),
+                       "$00000000");
+            st.colour = Colour{200, 200, 200, 255};
+            text.print(&frame, st, static_cast<float>(W - virtualX(W, H, 20.0)), static_cast<float>(4.0 * u), "12:00");
+            break;
+        }
+        case 2: {
+            // The stock weapon box and health and armour bars.
+            const double right = W - virtualX(W, H, 110.0), size = virtualX(W, H, 54.0);
+            fillRect(frame, right - size, 6.0 * u, right, 6.0 * u + size, Colour{30, 30, 30, 200});
+            fillRect(frame, right - size + 3.0, 6.0 * u + 3.0, right - 3.0, 6.0 * u + size - 3.0,
+                     Colour{90, 90, 90, 200});
+            const double barRight = W - virtualX(W, H, 20.0), barLeft = barRight - virtualX(W, H, 80.0);
+            fillRect(frame, barLeft, 46.0 * u, barRight, 52.0 * u, Colour{180, 40, 40, 255});
+            fillRect(frame, barLeft, 56.0 * u, barRight, 62.0 * u, Colour{200, 200, 200, 255});
+            break;
+        }
+        case 3: {
+            // The stock radar disc, bottom left.
+            const RadarPlace p = radarPlace(frame.width, frame.height);
+            fillDisc(frame, p.cx, p.cy, p.ry * 1.08, Colour{20, 20, 20, 200});
+            fillDisc(frame, p.cx, p.cy, p.ry * 0.98, Colour{110, 110, 110, 200});
+            st.right_align = false;
+            st.centre = true;
+            st.colour = Colour{230, 230, 230, 255};
+            text.print(&frame, st, static_cast<float>(p.cx), static_cast<float>(p.cy - 8.0 * u), "HOST");
+            break;
+        }
+        default:
+            break;
     }
 }
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

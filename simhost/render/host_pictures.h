@@ -7,7 +7,7 @@
 #include "simhost/render/image.h"
 #include "simhost/render/text.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 // Where the host draws its radar on a screen: an ellipse inside the
 // plugin's radar frame.
@@ -33,4 +33,4 @@ private:
     int mapX_ = 0, mapY_ = 0;
 };
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

@@ -6,7 +6,7 @@
 
 #include "simhost/system.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 namespace {
 
@@ -35,7 +35,8 @@ Image::Image(int w, int h, Colour fill) : width(std::max(w, 0)), height(std::max
     p[1] = fill.g;
     p[2] = fill.b;
     p[3] = fill.a;
-    for (std::size_t done = 4; done < rgba.size(); done *= 2) std::memcpy(p + done, p, std::min(done, rgba.size() - done));
+    for (std::size_t done = 4; done < rgba.size(); done *= 2)
+        std::memcpy(p + done, p, std::min(done, rgba.size() - done));
 }
 
 Image scaledImage(const Image& src, int w, int h) {
@@ -83,9 +84,9 @@ void blitImage(Image& dst, const Image& src, int x, int y) {
     for (int sy = 0; sy < src.height; ++sy) {
         const int dy = y + sy;
         if (dy < 0 || dy >= dst.height) continue;
-        std::memcpy(dst.row(dy) + static_cast<std::size_t>(x0) * 4,
-                    src.row(sy) + static_cast<std::size_t>(x0 - x) * 4, static_cast<std::size_t>(x1 - x0) * 4);
+        std::memcpy(dst.row(dy) + static_cast<std::size_t>(x0) * 4, src.row(sy) + static_cast<std::size_t>(x0 - x) * 4,
+                    static_cast<std::size_t>(x1 - x0) * 4);
     }
 }
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

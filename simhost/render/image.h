@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 class Damage;
 
@@ -52,4 +52,4 @@ Image scaledImage(const Image& src, int w, int h);
 // Copies `src` into `dst` with its top-left corner at (x, y), clipped.
 void blitImage(Image& dst, const Image& src, int x, int y);
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

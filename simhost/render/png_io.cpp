@@ -6,7 +6,7 @@
 #include "simhost/png_file.h"
 #include "simhost/safe_write.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 // Larger pictures are refused when read.
 constexpr std::uint32_t kMaxReadSide = 16384;
@@ -57,4 +57,4 @@ bool readPng(const std::filesystem::path& path, Image& image, std::string& error
     return true;
 }
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

@@ -6,7 +6,7 @@
 
 #include "simhost/render/image.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 // Writes `image` as an 8-bit RGBA PNG through the safe writer, so `path` is
 // never left half-written. False with a message.
@@ -18,4 +18,4 @@ bool encodePng(const Image& image, std::string& bytes, std::string& error);
 // Reads any PNG the library reads, converted to RGBA. False with a message.
 bool readPng(const std::filesystem::path& path, Image& image, std::string& error);
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

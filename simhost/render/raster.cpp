@@ -9,7 +9,7 @@
 
 #include "simhost/textures.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 namespace {
 
@@ -62,17 +62,28 @@ bool span(double lo, double hi, int size, int& first, int& last) {
 
 int factor(std::int32_t mode, int channelSrc, int alphaSrc, int channelDst) {
     switch (mode) {
-    case kBlendZero: return 0;
-    case kBlendOne: return 255;
-    case kBlendSrcColour: return channelSrc;
-    case kBlendInvSrcColour: return 255 - channelSrc;
-    case kBlendSrcAlpha: return alphaSrc;
-    case kBlendInvSrcAlpha: return 255 - alphaSrc;
-    case kBlendDestAlpha: return 255;      // the frame is opaque
-    case kBlendInvDestAlpha: return 0;
-    case kBlendDestColour: return channelDst;
-    case kBlendInvDestColour: return 255 - channelDst;
-    default: return 255;
+        case kBlendZero:
+            return 0;
+        case kBlendOne:
+            return 255;
+        case kBlendSrcColour:
+            return channelSrc;
+        case kBlendInvSrcColour:
+            return 255 - channelSrc;
+        case kBlendSrcAlpha:
+            return alphaSrc;
+        case kBlendInvSrcAlpha:
+            return 255 - alphaSrc;
+        case kBlendDestAlpha:
+            return 255;  // the frame is opaque
+        case kBlendInvDestAlpha:
+            return 0;
+        case kBlendDestColour:
+            return channelDst;
+        case kBlendInvDestColour:
+            return 255 - channelDst;
+        default:
+            return 255;
     }
 }
 
@@ -110,7 +121,8 @@ struct Px {
 // 16-bit lane holds at most 255 * 256, so no lane carries into the next.
 [[gnu::always_inline]] inline std::uint32_t mixPacked(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
     const std::uint32_t rb = (((p & 0x00FF00FFu) * (256u - w) + (q & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ga = ((((p >> 8) & 0x00FF00FFu) * (256u - w) + ((q >> 8) & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ga =
+        ((((p >> 8) & 0x00FF00FFu) * (256u - w) + ((q >> 8) & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
     return rb | ga << 8;
 }
 
@@ -144,7 +156,7 @@ struct Px {
     blend(d, src, srcMode, dstMode);
 }
 
-// ---- Src-alpha over along a run, two pixels at a time ----
+// ---- Src-alpha over along a run, two pixels at a time
 
 // A packed texel's white without alpha.
 constexpr std::uint32_t kWhiteTexel = 0x00FFFFFFu;
@@ -175,9 +187,9 @@ using LaneBytes = std::uint8_t __attribute__((vector_size(8)));
         return __builtin_convertvector(bytes, Lanes);
     }
     const std::uint32_t p = pq[0], q = pq[1];
-    return Lanes{static_cast<std::uint16_t>(p & 0xFF),        static_cast<std::uint16_t>((p >> 8) & 0xFF),
+    return Lanes{static_cast<std::uint16_t>(p & 0xFF),         static_cast<std::uint16_t>((p >> 8) & 0xFF),
                  static_cast<std::uint16_t>((p >> 16) & 0xFF), static_cast<std::uint16_t>(p >> 24),
-                 static_cast<std::uint16_t>(q & 0xFF),        static_cast<std::uint16_t>((q >> 8) & 0xFF),
+                 static_cast<std::uint16_t>(q & 0xFF),         static_cast<std::uint16_t>((q >> 8) & 0xFF),
                  static_cast<std::uint16_t>((q >> 16) & 0xFF), static_cast<std::uint16_t>(q >> 24)};
 }
 
@@ -207,7 +219,8 @@ void overSpan(std::uint8_t* d, const std::uint32_t* top, const std::uint32_t* bo
     }
     if (n < count) {
         const std::uint32_t v = wy == 0 ? top[n] : mixPacked(top[n], bottom[n], wy);
-        const int s[3] = {div255(static_cast<int>(v & 0xFF) * colour[0]), div255(static_cast<int>((v >> 8) & 0xFF) * colour[1]),
+        const int s[3] = {div255(static_cast<int>(v & 0xFF) * colour[0]),
+                          div255(static_cast<int>((v >> 8) & 0xFF) * colour[1]),
                           div255(static_cast<int>((v >> 16) & 0xFF) * colour[2])};
         const int a = div255(static_cast<int>(v >> 24) * colour[3]);
         for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(div255(s[k] * a + d[k] * (255 - a)));
@@ -216,16 +229,17 @@ void overSpan(std::uint8_t* d, const std::uint32_t* top, const std::uint32_t* bo
 
 [[gnu::always_inline]] inline std::int64_t address(std::int64_t i, std::int64_t n, std::int32_t mode) {
     switch (mode) {
-    case kAddressWrap: {
-        const std::int64_t m = i % n;
-        return m < 0 ? m + n : m;
-    }
-    case kAddressMirror: {
-        std::int64_t m = i % (2 * n);
-        if (m < 0) m += 2 * n;
-        return m < n ? m : 2 * n - 1 - m;
-    }
-    default: return std::clamp<std::int64_t>(i, 0, n - 1);
+        case kAddressWrap: {
+            const std::int64_t m = i % n;
+            return m < 0 ? m + n : m;
+        }
+        case kAddressMirror: {
+            std::int64_t m = i % (2 * n);
+            if (m < 0) m += 2 * n;
+            return m < n ? m : 2 * n - 1 - m;
+        }
+        default:
+            return std::clamp<std::int64_t>(i, 0, n - 1);
     }
 }
 
@@ -322,7 +336,7 @@ struct Bounds {
     blend(d, src, paint.src, paint.dst);
 }
 
-// ---- Quads whose edges run along the frame's rows and columns ----
+// ---- Quads whose edges run along the frame's rows and columns
 
 bool axisAligned(const Corner k[4]) {
     return k[0].y == k[1].y && k[2].y == k[3].y && k[0].x == k[2].x && k[1].x == k[3].x && k[0].u == k[2].u &&
@@ -345,8 +359,7 @@ Tap tapAt(double coordinate, std::int64_t size, const Sampler& sampler) {
     }
     const double g = f - 0.5, base = floorIn(g);
     const std::int64_t i = toIndex(base);
-    return Tap{address(i, size, sampler.addressing), address(i + 1, size, sampler.addressing),
-               texelWeight(g - base)};
+    return Tap{address(i, size, sampler.addressing), address(i + 1, size, sampler.addressing), texelWeight(g - base)};
 }
 
 // Buffers of the aligned path, kept between quads so that drawing one
@@ -403,7 +416,8 @@ void drawAlignedQuad(Image& frame, const Corner k[4], const Paint& paint, const 
     if (paint.sampler == nullptr) {
         for (int y = b.y0; y <= b.y1; ++y) {
             std::uint8_t* row = frame.row(y);
-            for (int x = b.x0; x <= b.x1; ++x) blend(row + static_cast<std::size_t>(x) * 4, paint.colour, paint.src, paint.dst);
+            for (int x = b.x0; x <= b.x1; ++x)
+                blend(row + static_cast<std::size_t>(x) * 4, paint.colour, paint.src, paint.dst);
         }
         return;
     }
@@ -422,12 +436,13 @@ void drawAlignedQuad(Image& frame, const Corner k[4], const Paint& paint, const 
         const double t = (y + 0.5 - k[2].y) / dy;
         const Tap r = tapAt(k[2].v + t * (k[0].v - k[2].v), sampler.h, sampler);
         const std::uint32_t* top = filteredAcross(scratch, sampler, r.i0, scratch.rowOf[1] == r.i1 ? 0 : 1);
-        const std::uint32_t* bottom = r.w == 0 ? top : filteredAcross(scratch, sampler, r.i1, top == scratch.across[0].data() ? 1 : 0);
+        const std::uint32_t* bottom =
+            r.w == 0 ? top : filteredAcross(scratch, sampler, r.i1, top == scratch.across[0].data() ? 1 : 0);
         alignedTexturedRow(frame.row(y), b.x0, top, bottom, r.w, count, paint, scratch.mixed.data());
     }
 }
 
-// ---- Any other quad: two triangles ----
+// ---- Any other quad: two triangles
 
 // A triangle's barycentric weights of corners a and b as A * px + B * py + C,
 // and its corners' texture coordinates.
@@ -495,8 +510,8 @@ constexpr double kFixedOne = 4294967296.0;
 
 // The filtered texel at 32.32 fixed-point texel coordinates (fu, fv),
 // clamped to the texture.
-[[gnu::always_inline]] inline std::uint32_t texelAt(const Sampler& s, std::int64_t fu, std::int64_t fv, std::int64_t wMax,
-                                                    std::int64_t hMax, bool nearest, bool over) {
+[[gnu::always_inline]] inline std::uint32_t texelAt(const Sampler& s, std::int64_t fu, std::int64_t fv,
+                                                    std::int64_t wMax, std::int64_t hMax, bool nearest, bool over) {
     const std::int64_t ix = fu >> 32, iy = fv >> 32;
     const std::int64_t x0 = std::clamp<std::int64_t>(ix, 0, wMax), y0 = std::clamp<std::int64_t>(iy, 0, hMax);
     const std::uint8_t* r0 = s.pixels + y0 * s.w * 4;
@@ -555,7 +570,8 @@ bool clampedRun(const Run& run, std::uint8_t* row, const Paint& paint) {
         overSpan(row + static_cast<std::size_t>(run.from) * 4, texels, texels, 0, count, paint.colour);
         return true;
     }
-    each([&](int x, std::uint32_t v) { put(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint); });
+    each(
+        [&](int x, std::uint32_t v) { put(row + static_cast<std::size_t>(x) * 4, modulated(v, paint.colour), paint); });
     return true;
 }
 
@@ -598,15 +614,16 @@ void drawTriangles(Image& frame, const Corner k[4], const Paint& paint, const Bo
 
 }  // namespace
 
-void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour colour,
-              const RenderStates& states) {
+void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour colour, const RenderStates& states) {
     for (int i = 0; i < 4; ++i) {
         if (!finite(k[i])) return;
     }
     Sampler sampler;
     // Without vertex alpha the colour's alpha is not used; a texture's own
     // alpha still is.
-    Paint paint{nullptr, {colour.r, colour.g, colour.b, states.vertex_alpha ? colour.a : 255}, states.src_blend,
+    Paint paint{nullptr,
+                {colour.r, colour.g, colour.b, states.vertex_alpha ? colour.a : 255},
+                states.src_blend,
                 states.dst_blend};
     if (usable(texture)) {
         sampler.pixels = texture->rgba.data();
@@ -619,8 +636,8 @@ void drawQuad(Image& frame, const Corner k[4], const SimTexture* texture, Colour
     Bounds b{};
     if (!span(std::min({k[0].x, k[1].x, k[2].x, k[3].x}), std::max({k[0].x, k[1].x, k[2].x, k[3].x}), frame.width, b.x0,
               b.x1) ||
-        !span(std::min({k[0].y, k[1].y, k[2].y, k[3].y}), std::max({k[0].y, k[1].y, k[2].y, k[3].y}), frame.height, b.y0,
-              b.y1))
+        !span(std::min({k[0].y, k[1].y, k[2].y, k[3].y}), std::max({k[0].y, k[1].y, k[2].y, k[3].y}), frame.height,
+              b.y0, b.y1))
         return;
     noteDrawn(frame, b.x0, b.y0, b.x1, b.y1);
     if (axisAligned(k)) {
@@ -642,7 +659,8 @@ void fillRect(Image& frame, double ax, double ay, double bx, double by, Colour c
     const auto count = static_cast<std::size_t>(x1 - x0 + 1);
     std::uint32_t* white = rowTexels(count);
     std::fill(white, white + count, kWhiteTexel | 0xFF000000u);
-    for (int y = y0; y <= y1; ++y) overSpan(frame.row(y) + static_cast<std::size_t>(x0) * 4, white, white, 0, count, paint);
+    for (int y = y0; y <= y1; ++y)
+        overSpan(frame.row(y) + static_cast<std::size_t>(x0) * 4, white, white, 0, count, paint);
 }
 
 void drawImage(Image& frame, const Image& picture, int x, int y) {
@@ -826,7 +844,8 @@ void Damage::restore(const Image& from, Image& to) const {
             while (tx < columns_ && row[tx] != 0) ++tx;
             // Tiles first..tx-1: the same columns of each of their rows.
             const auto x0 = static_cast<std::size_t>(first) * kTileWidth;
-            const std::size_t bytes = (std::min(static_cast<std::size_t>(tx) * kTileWidth, static_cast<std::size_t>(width_)) - x0) * 4;
+            const std::size_t bytes =
+                (std::min(static_cast<std::size_t>(tx) * kTileWidth, static_cast<std::size_t>(width_)) - x0) * 4;
             for (int y = ty * kTileHeight; y < std::min((ty + 1) * kTileHeight, height_); ++y) {
                 std::memcpy(to.row(y) + x0 * 4, from.row(y) + x0 * 4, bytes);
             }
@@ -834,4 +853,4 @@ void Damage::restore(const Image& from, Image& to) const {
     }
 }
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

@@ -12,11 +12,11 @@
 #include "boundary/host_game.h"
 #include "simhost/render/image.h"
 
-namespace tarnhost {
+namespace tarn::simhost {
 struct SimTexture;
-}
+}  // namespace tarn::simhost
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 // Blend factors of render states 10 and 11 (tarn::render_value).
 enum Blend : std::int32_t {
@@ -119,4 +119,4 @@ private:
     std::vector<std::uint8_t> marked_;
 };
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

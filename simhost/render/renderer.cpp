@@ -13,7 +13,7 @@
 #include "simhost/system.h"
 #include "simhost/textures.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 namespace {
 
@@ -78,39 +78,74 @@ using Op = TraceOpId;
 // The global text state's set_* operations; false for any other operation.
 bool setTextState(TextState& t, Op op, const Args& a) {
     switch (op) {
-    case Op::set_text_scale: t.scale_x = real(a, 0); t.scale_y = real(a, 1); break;
-    case Op::set_text_colour: t.colour = colour(a, 0); break;
-    case Op::set_text_edge: t.edge = static_cast<std::int32_t>(integer(a, 0)); break;
-    case Op::set_text_edge_colour: t.edge_colour = colour(a, 0); break;
-    case Op::set_text_font: t.font = static_cast<std::int32_t>(integer(a, 0)); break;
-    // Right alignment and centring exclude each other: switching one on
-    // switches the other off.
-    case Op::set_text_right_align:
-        t.right_align = boolean(a, 0);
-        if (t.right_align) t.centre = false;
-        break;
-    case Op::set_text_centre:
-        t.centre = boolean(a, 0);
-        if (t.centre) t.right_align = false;
-        break;
-    case Op::set_text_proportional: t.proportional = boolean(a, 0); break;
-    case Op::set_text_background: t.background = boolean(a, 0); break;
-    case Op::set_text_background_colour: t.background_colour = colour(a, 0); break;
-    case Op::set_text_option_a: t.option_a = boolean(a, 0); break;
-    case Op::set_text_option_b: t.option_b = boolean(a, 0); break;
-    // The host's third text option switches right alignment off (and
-    // leaves centring as it is).
-    case Op::text_option_c:
-        ++t.option_c_calls;
-        t.right_align = false;
-        break;
-    case Op::set_text_wrap_x: t.wrap_x = real(a, 0); break;
-    case Op::set_text_centre_width: t.centre_width = real(a, 0); break;
-    case Op::set_text_right_wrap: t.right_wrap = real(a, 0); break;
-    case Op::set_text_alpha: t.alpha = real(a, 0); break;
-    case Op::set_text_rotation: t.rotation = real(a, 0); break;
-    case Op::set_text_rotation_centre: t.rotation_cx = real(a, 0); t.rotation_cy = real(a, 1); break;
-    default: return false;
+        case Op::set_text_scale:
+            t.scale_x = real(a, 0);
+            t.scale_y = real(a, 1);
+            break;
+        case Op::set_text_colour:
+            t.colour = colour(a, 0);
+            break;
+        case Op::set_text_edge:
+            t.edge = static_cast<std::int32_t>(integer(a, 0));
+            break;
+        case Op::set_text_edge_colour:
+            t.edge_colour = colour(a, 0);
+            break;
+        case Op::set_text_font:
+            t.font = static_cast<std::int32_t>(integer(a, 0));
+            break;
+        // Right alignment and centring exclude each other: switching one on
+        // switches the other off.
+        case Op::set_text_right_align:
+            t.right_align = boolean(a, 0);
+            if (t.right_align) t.centre = false;
+            break;
+        case Op::set_text_centre:
+            t.centre = boolean(a, 0);
+            if (t.centre) t.right_align = false;
+            break;
+        case Op::set_text_proportional:
+            t.proportional = boolean(a, 0);
+            break;
+        case Op::set_text_background:
+            t.background = boolean(a, 0);
+            break;
+        case Op::set_text_background_colour:
+            t.background_colour = colour(a, 0);
+            break;
+        case Op::set_text_option_a:
+            t.option_a = boolean(a, 0);
+            break;
+        case Op::set_text_option_b:
+            t.option_b = boolean(a, 0);
+            break;
+        // The host's third text option switches right alignment off (and
+        // leaves centring as it is).
+        case Op::text_option_c:
+            ++t.option_c_calls;
+            t.right_align = false;
+            break;
+        case Op::set_text_wrap_x:
+            t.wrap_x = real(a, 0);
+            break;
+        case Op::set_text_centre_width:
+            t.centre_width = real(a, 0);
+            break;
+        case Op::set_text_right_wrap:
+            t.right_wrap = real(a, 0);
+            break;
+        case Op::set_text_alpha:
+            t.alpha = real(a, 0);
+            break;
+        case Op::set_text_rotation:
+            t.rotation = real(a, 0);
+            break;
+        case Op::set_text_rotation_centre:
+            t.rotation_cx = real(a, 0);
+            t.rotation_cy = real(a, 1);
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -120,21 +155,38 @@ void setRenderState(RenderStates& states, const Args& a) {
     const std::int64_t state = integer(a, 0, -1);
     const std::int64_t value = integer(a, 1, -1);
     switch (state) {
-    case tarn::render_state::kTextureRaster: states.raster = a.size() > 1 ? a[1].texture : nullptr; break;
-    case tarn::render_state::kAddressing: states.addressing = static_cast<std::int32_t>(value); break;
-    case tarn::render_state::kDepthTest: states.depth_test = value; break;
-    case tarn::render_state::kShading: states.shading = value; break;
-    case tarn::render_state::kDepthWrite: states.depth_write = value; break;
-    case tarn::render_state::kFilter: states.filter = static_cast<std::int32_t>(value); break;
-    // Blend factors outside the host's ten leave the factor as it was.
-    case tarn::render_state::kSourceBlend:
-        if (value >= kBlendZero && value <= kBlendInvDestColour) states.src_blend = static_cast<std::int32_t>(value);
-        break;
-    case tarn::render_state::kDestBlend:
-        if (value >= kBlendZero && value <= kBlendInvDestColour) states.dst_blend = static_cast<std::int32_t>(value);
-        break;
-    case tarn::render_state::kVertexAlpha: states.vertex_alpha = value != 0; break;
-    default: break;
+        case tarn::render_state::kTextureRaster:
+            states.raster = a.size() > 1 ? a[1].texture : nullptr;
+            break;
+        case tarn::render_state::kAddressing:
+            states.addressing = static_cast<std::int32_t>(value);
+            break;
+        case tarn::render_state::kDepthTest:
+            states.depth_test = value;
+            break;
+        case tarn::render_state::kShading:
+            states.shading = value;
+            break;
+        case tarn::render_state::kDepthWrite:
+            states.depth_write = value;
+            break;
+        case tarn::render_state::kFilter:
+            states.filter = static_cast<std::int32_t>(value);
+            break;
+        // Blend factors outside the host's ten leave the factor as it was.
+        case tarn::render_state::kSourceBlend:
+            if (value >= kBlendZero && value <= kBlendInvDestColour)
+                states.src_blend = static_cast<std::int32_t>(value);
+            break;
+        case tarn::render_state::kDestBlend:
+            if (value >= kBlendZero && value <= kBlendInvDestColour)
+                states.dst_blend = static_cast<std::int32_t>(value);
+            break;
+        case tarn::render_state::kVertexAlpha:
+            states.vertex_alpha = value != 0;
+            break;
+        default:
+            break;
     }
 }
 
@@ -149,45 +201,46 @@ struct SpriteDrawing {
 
 bool spriteDrawing(Op op, const Args& a, SpriteDrawing& d) {
     switch (op) {
-    case Op::draw_sprite_rect: {
-        float r[4];
-        if (!reals(a, 1, r, 4)) return false;
-        rectCorners(r, kWholeTexture, d.corners);
-        d.texture = texture(a, 0);
-        d.colour = colour(a, 2);
-        return true;
-    }
-    case Op::draw_sprite_rect_uv: {
-        float r[4];
-        if (!reals(a, 1, r, 4) || a.size() < 11) return false;
-        float uv[8];
-        for (std::size_t i = 0; i < 8; ++i) uv[i] = real(a, 3 + i);
-        rectCorners(r, uv, d.corners);
-        d.texture = texture(a, 0);
-        d.colour = colour(a, 2);
-        return true;
-    }
-    case Op::draw_sprite_quad: {
-        float p[4][2];
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (!reals(a, 1 + i, p[i], 2)) return false;
+        case Op::draw_sprite_rect: {
+            float r[4];
+            if (!reals(a, 1, r, 4)) return false;
+            rectCorners(r, kWholeTexture, d.corners);
+            d.texture = texture(a, 0);
+            d.colour = colour(a, 2);
+            return true;
         }
-        // (left, bottom), (right, bottom), (left, top), (right, top).
-        const Corner k[4] = {{p[0][0], p[0][1], 0, 1}, {p[1][0], p[1][1], 1, 1}, {p[2][0], p[2][1], 0, 0},
-                             {p[3][0], p[3][1], 1, 0}};
-        std::copy(std::begin(k), std::end(k), d.corners);
-        d.texture = texture(a, 0);
-        d.colour = colour(a, 5);
-        return true;
-    }
-    case Op::draw_filled_rect: {
-        float r[4];
-        if (!reals(a, 0, r, 4)) return false;
-        rectCorners(r, kWholeTexture, d.corners);
-        d.colour = colour(a, 1);
-        return true;
-    }
-    default: return false;
+        case Op::draw_sprite_rect_uv: {
+            float r[4];
+            if (!reals(a, 1, r, 4) || a.size() < 11) return false;
+            float uv[8];
+            for (std::size_t i = 0; i < 8; ++i) uv[i] = real(a, 3 + i);
+            rectCorners(r, uv, d.corners);
+            d.texture = texture(a, 0);
+            d.colour = colour(a, 2);
+            return true;
+        }
+        case Op::draw_sprite_quad: {
+            float p[4][2];
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (!reals(a, 1 + i, p[i], 2)) return false;
+            }
+            // (left, bottom), (right, bottom), (left, top), (right, top).
+            const Corner k[4] = {
+                {p[0][0], p[0][1], 0, 1}, {p[1][0], p[1][1], 1, 1}, {p[2][0], p[2][1], 0, 0}, {p[3][0], p[3][1], 1, 0}};
+            std::copy(std::begin(k), std::end(k), d.corners);
+            d.texture = texture(a, 0);
+            d.colour = colour(a, 5);
+            return true;
+        }
+        case Op::draw_filled_rect: {
+            float r[4];
+            if (!reals(a, 0, r, 4)) return false;
+            rectCorners(r, kWholeTexture, d.corners);
+            d.colour = colour(a, 1);
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -205,8 +258,8 @@ void drawSprite(Op op, const Args& a, Image& frame, const RenderStates& states) 
 // 1/z, alpha): a screen-facing square about (x, y).
 void rasterQuadCorners(const Args& a, Corner k[4]) {
     const double x = real(a, 0), y = real(a, 1), hw = real(a, 3), hh = real(a, 4);
-    const Corner corners[4] = {{x - hw, y + hh, 0, 1}, {x + hw, y + hh, 1, 1}, {x - hw, y - hh, 0, 0},
-                               {x + hw, y - hh, 1, 0}};
+    const Corner corners[4] = {
+        {x - hw, y + hh, 0, 1}, {x + hw, y + hh, 1, 1}, {x - hw, y - hh, 0, 0}, {x + hw, y - hh, 1, 0}};
     std::copy(std::begin(corners), std::end(corners), k);
 }
 
@@ -215,8 +268,8 @@ void rasterQuadCorners(const Args& a, Corner k[4]) {
 void drawRasterQuad(const Args& a, Image& frame, const RenderStates& states) {
     const std::int64_t intensity = std::clamp<std::int64_t>(integer(a, 8), 0, 255);
     auto lit = [&](std::size_t i) {
-        return static_cast<std::uint8_t>((static_cast<std::int64_t>(channel(a.size() > i ? a[i] : TraceValue{})) *
-                                              intensity + 127) / 255);
+        return static_cast<std::uint8_t>(
+            (static_cast<std::int64_t>(channel(a.size() > i ? a[i] : TraceValue{})) * intensity + 127) / 255);
     };
     const Colour c{lit(5), lit(6), lit(7), static_cast<std::uint8_t>(integer(a, 10) & 0xFF)};
     Corner k[4];
@@ -347,9 +400,7 @@ void HudRenderer::forgetTrace() {
     resume_ = Resume{};
 }
 
-int HudRenderer::opNumber(TraceOp op) {
-    return op.id() == TraceOpId::unknown ? -1 : static_cast<int>(op.id());
-}
+int HudRenderer::opNumber(TraceOp op) { return op.id() == TraceOpId::unknown ? -1 : static_cast<int>(op.id()); }
 
 void HudRenderer::apply(const TraceEntry& e, Image* frame) { apply(e, opNumber(e.op), frame); }
 
@@ -369,42 +420,63 @@ bool HudRenderer::drawnBox(const TraceEntry& e, DrawnBox& box) {
     const Args& a = e.args;
     Corner k[4];
     switch (op) {
-    case Op::print_text:
-    case Op::print_text_variant: {
-        box.label = std::string(textArg(a, 2));
-        const TextExtent extent = text_.print(nullptr, textState_, real(a, 0), real(a, 1), box.label);
-        return extent.drawn && TextEngine::extentCorners(textState_, extent, k) && boxAround(k, box);
-    }
-    case Op::draw_raster_quad:
-        box.label = states_.raster ? states_.raster->name : "(no raster)";
-        rasterQuadCorners(a, k);
-        return boxAround(k, box);
-    default: {
-        SpriteDrawing d;
-        if (!spriteDrawing(op, a, d)) return false;
-        box.label = op == Op::draw_filled_rect ? "(filled)" : d.texture != nullptr ? d.texture->name : "(no texture)";
-        return boxAround(d.corners, box);
-    }
+        case Op::print_text:
+        case Op::print_text_variant: {
+            box.label = std::string(textArg(a, 2));
+            const TextExtent extent = text_.print(nullptr, textState_, real(a, 0), real(a, 1), box.label);
+            return extent.drawn && TextEngine::extentCorners(textState_, extent, k) && boxAround(k, box);
+        }
+        case Op::draw_raster_quad:
+            box.label = states_.raster ? states_.raster->name : "(no raster)";
+            rasterQuadCorners(a, k);
+            return boxAround(k, box);
+        default: {
+            SpriteDrawing d;
+            if (!spriteDrawing(op, a, d)) return false;
+            box.label = op == Op::draw_filled_rect ? "(filled)"
+                        : d.texture != nullptr     ? d.texture->name
+                                                   : "(no texture)";
+            return boxAround(d.corners, box);
+        }
     }
 }
 
 void HudRenderer::draw(int number, const Args& a, Image& frame) {
     switch (const Op op = static_cast<Op>(number)) {
-    case Op::print_text:
-    case Op::print_text_variant: text_.print(&frame, textState_, real(a, 0), real(a, 1), textArg(a, 2)); break;
-    case Op::draw_sprite_rect:
-    case Op::draw_sprite_rect_uv:
-    case Op::draw_sprite_quad:
-    case Op::draw_filled_rect: drawSprite(op, a, frame, states_); break;
-    case Op::draw_raster_quad: drawRasterQuad(a, frame, states_); break;
-    case Op::draw_radar_content: pictures_.radarContent(frame); break;
-    case Op::draw_radar_overlay: pictures_.radarOverlay(frame); break;
-    case Op::draw_radar_extra: pictures_.radarExtra(frame); break;
-    case Op::host_hud_routine_1: pictures_.stockHud(frame, text_, 1); break;
-    case Op::host_hud_routine_2: pictures_.stockHud(frame, text_, 2); break;
-    case Op::host_hud_routine_3: pictures_.stockHud(frame, text_, 3); break;
-    default: break;
+        case Op::print_text:
+        case Op::print_text_variant:
+            text_.print(&frame, textState_, real(a, 0), real(a, 1), textArg(a, 2));
+            break;
+        case Op::draw_sprite_rect:
+        case Op::draw_sprite_rect_uv:
+        case Op::draw_sprite_quad:
+        case Op::draw_filled_rect:
+            drawSprite(op, a, frame, states_);
+            break;
+        case Op::draw_raster_quad:
+            drawRasterQuad(a, frame, states_);
+            break;
+        case Op::draw_radar_content:
+            pictures_.radarContent(frame);
+            break;
+        case Op::draw_radar_overlay:
+            pictures_.radarOverlay(frame);
+            break;
+        case Op::draw_radar_extra:
+            pictures_.radarExtra(frame);
+            break;
+        case Op::host_hud_routine_1:
+            pictures_.stockHud(frame, text_, 1);
+            break;
+        case Op::host_hud_routine_2:
+            pictures_.stockHud(frame, text_, 2);
+            break;
+        case Op::host_hud_routine_3:
+            pictures_.stockHud(frame, text_, 3);
+            break;
+        default:
+            break;
     }
 }
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

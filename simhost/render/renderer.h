@@ -16,7 +16,7 @@
 #include "simhost/render/text.h"
 #include "simhost/trace.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 // The host fonts' folder: fonts/ beside the running executable, where the
 // build puts them.
@@ -107,4 +107,4 @@ private:
     } resume_;
 };
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

@@ -11,7 +11,7 @@
 
 #include "simhost/render/raster.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 namespace {
 
@@ -103,8 +103,8 @@ const char* TextEngine::fontFile(int font) { return kFontFiles[font >= 0 && font
 
 std::size_t TextEngine::KeyHash::operator()(const Key& k) const {
     std::uint64_t h = 1469598103934665603ull;
-    for (std::uint64_t v : {std::uint64_t(k.font), std::uint64_t(std::uint32_t(k.emx)), std::uint64_t(std::uint32_t(k.emy)),
-                            std::uint64_t(k.edge), std::uint64_t(k.code)}) {
+    for (std::uint64_t v : {std::uint64_t(k.font), std::uint64_t(std::uint32_t(k.emx)),
+                            std::uint64_t(std::uint32_t(k.emy)), std::uint64_t(k.edge), std::uint64_t(k.code)}) {
         h = (h ^ v) * 1099511628211ull;
     }
     return static_cast<std::size_t>(h);
@@ -356,7 +356,8 @@ void TextEngine::drawGlyphs(Image& frame, const TextState& st, const Size& size,
 }
 
 bool TextEngine::extentCorners(const TextState& st, const TextExtent& e, Corner out[4]) {
-    if (turned(st)) return turnedCorners(e.left, e.top, e.right, e.bottom, st.rotation, st.rotation_cx, st.rotation_cy, out);
+    if (turned(st))
+        return turnedCorners(e.left, e.top, e.right, e.bottom, st.rotation, st.rotation_cx, st.rotation_cy, out);
     out[0] = Corner{e.left, e.bottom};
     out[1] = Corner{e.right, e.bottom};
     out[2] = Corner{e.left, e.top};
@@ -392,4 +393,4 @@ TextExtent TextEngine::print(Image* frame, const TextState& st, float xf, float 
     return extent;
 }
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

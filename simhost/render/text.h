@@ -14,7 +14,7 @@
 #include "simhost/render/image.h"
 #include "simhost/render/raster.h"
 
-namespace tarnhost::render {
+namespace tarn::simhost::render {
 
 // The whole global text state, as the host starts with it.
 struct TextState {
@@ -33,19 +33,19 @@ struct TextState {
     bool option_a = false;
     bool option_b = false;
     std::int64_t option_c_calls = 0;  // text_option_c also switches right alignment off
-    float wrap_x = 1.0e9f;        // left-aligned lines break before passing this x
-    float centre_width = 1.0e9f;  // centred lines are at most this wide
-    float right_wrap = 0.0f;      // right-aligned lines start no further left than this x
-    float alpha = 255.0f;         // multiplies the text and edge alpha (0..255)
-    float rotation = 0.0f;        // radians, anticlockwise on the screen
+    float wrap_x = 1.0e9f;            // left-aligned lines break before passing this x
+    float centre_width = 1.0e9f;      // centred lines are at most this wide
+    float right_wrap = 0.0f;          // right-aligned lines start no further left than this x
+    float alpha = 255.0f;             // multiplies the text and edge alpha (0..255)
+    float rotation = 0.0f;            // radians, anticlockwise on the screen
     float rotation_cx = 0.0f;
     float rotation_cy = 0.0f;
 };
 
 // One glyph's picture at one size: coverage one byte a pixel.
 struct Glyph {
-    int left = 0;     // from the pen to the bitmap's left column
-    int top = 0;      // from the baseline up to the bitmap's top row
+    int left = 0;  // from the pen to the bitmap's left column
+    int top = 0;   // from the baseline up to the bitmap's top row
     int width = 0;
     int height = 0;
     double advance = 0.0;  // pixels
@@ -102,7 +102,7 @@ private:
     void drawGlyphs(Image& frame, const TextState& st, const Size& size, std::int32_t edgeSize, Colour colour, double y,
                     const std::vector<Line>& lines, const std::vector<double>& starts);
 
-    void* library_ = nullptr;  // FT_Library
+    void* library_ = nullptr;                  // FT_Library
     std::vector<unsigned char> fontBytes_[3];  // each face reads its file from here for its life
     void* faces_[3] = {nullptr, nullptr, nullptr};
     std::string error_;
@@ -115,4 +115,4 @@ private:
 // UTF-8 to code points; a byte that does not start a valid sequence is U+FFFD.
 std::u32string codePoints(std::string_view text);
 
-}  // namespace tarnhost::render
+}  // namespace tarn::simhost::render

@@ -8,7 +8,7 @@
 
 #include "simhost/system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 namespace {
 
@@ -62,4 +62,4 @@ void unmapCodePage(CodePage& page) {
     page = CodePage{};
 }
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

@@ -5,7 +5,7 @@
 
 #include "simhost/system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 namespace {
 constexpr DWORD kLongestPath = 32768;  // the longest path Windows allows, in UTF-16 units
@@ -18,4 +18,4 @@ std::filesystem::path executableFolder() {
     return std::filesystem::path(std::wstring(buffer.data(), n)).parent_path();
 }
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

@@ -2,8 +2,8 @@
 // hint is not passed on.
 #include "simhost/system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 void adviseLargePages(void*, std::size_t) {}
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

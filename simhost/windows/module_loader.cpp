@@ -4,7 +4,7 @@
 
 #include "simhost/system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 const char* const kPluginFileName = "tarnhud-plugin.dll";
 
@@ -13,9 +13,9 @@ namespace {
 // The system's text for an error code, without its closing line break.
 std::string systemMessage(DWORD code) {
     wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string message = "error " + std::to_string(code);
     if (n != 0 && text != nullptr) {
         std::wstring wide(text, n);
@@ -39,9 +39,7 @@ void* loadModule(const std::filesystem::path& file, std::string& why) {
     const DWORD code = GetLastError();
     SetErrorMode(previous);
     if (module == nullptr) {
-        why = code == ERROR_DLL_INIT_FAILED
-                  ? "its start-up failed (" + systemMessage(code) + ")"
-                  : systemMessage(code);
+        why = code == ERROR_DLL_INIT_FAILED ? "its start-up failed (" + systemMessage(code) + ")" : systemMessage(code);
     }
     return reinterpret_cast<void*>(module);
 }
@@ -50,4 +48,4 @@ void unloadModule(void* module) {
     if (module != nullptr) FreeLibrary(reinterpret_cast<HMODULE>(module));
 }
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

@@ -10,7 +10,7 @@
 
 #include "simhost/file_system.h"
 
-namespace tarnhost::sys {
+namespace tarn::simhost::sys {
 
 namespace {
 
@@ -49,10 +49,14 @@ struct Opened {
 
 FileKind kindOf(HANDLE h) {
     switch (GetFileType(h)) {
-    case FILE_TYPE_DISK: return FileKind::regular;
-    case FILE_TYPE_CHAR: return FileKind::device;
-    case FILE_TYPE_PIPE: return FileKind::fifo;
-    default: return FileKind::other;
+        case FILE_TYPE_DISK:
+            return FileKind::regular;
+        case FILE_TYPE_CHAR:
+            return FileKind::device;
+        case FILE_TYPE_PIPE:
+            return FileKind::fifo;
+        default:
+            return FileKind::other;
     }
 }
 
@@ -70,7 +74,8 @@ bool readFromStart(HANDLE h, std::string& bytes, std::string& cause) {
 // The file as it is now, read through a handle that lets it be replaced
 // meanwhile; present false when it is missing.
 bool readPresent(const fs::path& file, bool& present, std::string& bytes, Opened& kept, std::string& cause) {
-    kept.handle = CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    kept.handle =
+        CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     present = kept.handle != INVALID_HANDLE_VALUE;
     if (!present) {
         const DWORD error = GetLastError();
@@ -178,8 +183,8 @@ FileState examine(const fs::path& file) {
 
 Handle createExclusive(const fs::path& name, bool& taken, std::string& cause) {
     // CREATE_NEW fails on any name in use, a link's included, and follows none.
-    const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
     if (h == INVALID_HANDLE_VALUE && !taken) {
@@ -189,8 +194,8 @@ Handle createExclusive(const fs::path& name, bool& taken, std::string& cause) {
 }
 
 Handle openStream(const fs::path& file, std::string& cause) {
-    const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) cause = "cannot open it for writing: " + errorText(GetLastError());
     return toHandle(h);
 }
@@ -281,8 +286,8 @@ Handle openForReading(const fs::path& file, FileKind& kind, std::uint64_t& size,
         kind = FileKind::folder;
         return kNoHandle;
     }
-    const HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr);
+    const HANDLE h =
+        CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         cause = isMissing(error) ? "no such file" : "cannot open it for reading: " + errorText(error);
@@ -290,7 +295,8 @@ Handle openForReading(const fs::path& file, FileKind& kind, std::uint64_t& size,
     }
     kind = kindOf(h);
     LARGE_INTEGER bytes{};
-    if (kind == FileKind::regular && GetFileSizeEx(h, &bytes) == 0) cause = "cannot look at it: " + errorText(GetLastError());
+    if (kind == FileKind::regular && GetFileSizeEx(h, &bytes) == 0)
+        cause = "cannot look at it: " + errorText(GetLastError());
     if (kind != FileKind::regular || !cause.empty()) {
         CloseHandle(h);
         return kNoHandle;
@@ -316,4 +322,4 @@ bool readAll(Handle handle, std::size_t maxBytes, std::string& bytes, std::strin
     }
 }
 
-}  // namespace tarnhost::sys
+}  // namespace tarn::simhost::sys

@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <new>
 
-namespace tarntest {
+namespace tarn::test {
 
 AllocationCount g_allocationCount;
 
-}  // namespace tarntest
+}  // namespace tarn::test
 
 namespace {
 
 // Counts the allocation, or refuses it while failing.
 void count() {
-    tarntest::AllocationCount& count = tarntest::g_allocationCount;
+    tarn::test::AllocationCount& count = tarn::test::g_allocationCount;
     if (count.failing) {
         ++count.failures;
         throw std::bad_alloc();
@@ -66,7 +66,9 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocateOrNull(size); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocateOrNull(size, a); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return allocateOrNull(size, a);
+}
 void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
     return allocateOrNull(size, a);
 }

@@ -9,17 +9,17 @@
 
 #include "simhost/quiet_host.h"
 
-namespace tarntest {
+namespace tarn::test {
 
 struct AllocationCount {
-    std::size_t allocations = 0;                 // counted while `counting`
+    std::size_t allocations = 0;  // counted while `counting`
     bool counting = false;
-    const tarnhost::QuietHost* quiet = nullptr;  // its calls into the host are not counted; null: all are
-    bool failing = false;                        // while set, every allocation throws std::bad_alloc
-    std::size_t failures = 0;                    // allocations refused while failing
+    const tarn::simhost::QuietHost* quiet = nullptr;  // its calls into the host are not counted; null: all are
+    bool failing = false;                             // while set, every allocation throws std::bad_alloc
+    std::size_t failures = 0;                         // allocations refused while failing
 };
 
 // For the process; changed by the one test or benchmark running.
 extern AllocationCount g_allocationCount;
 
-}  // namespace tarntest
+}  // namespace tarn::test

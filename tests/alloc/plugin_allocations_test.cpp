@@ -10,11 +10,11 @@
 #include "simhost/quiet_host.h"
 #include "simhost/trace_json.h"
 #include "tests/alloc/alloc_count.h"
-#include "tests/host_fixture.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 
-using tarntest::g_allocationCount;
+using tarn::test::g_allocationCount;
 
 // Frames counted after the demo: enough to cover a fade step and the
 // clock's carried fractions.
@@ -23,7 +23,7 @@ constexpr int kCountedFrames = 20;
 class PluginAllocations : public ::testing::Test {
 protected:
     void SetUp() override {
-        tarnhost::speakThrough(quiet_);
+        tarn::simhost::speakThrough(quiet_);
         g_allocationCount.quiet = &quiet_;
         game_.host().runFrame();  // the quiet host's first frame
     }
@@ -39,8 +39,8 @@ protected:
 
     void TearDown() override { g_allocationCount.quiet = nullptr; }
 
-    tarntest::DemoHost game_;
-    tarnhost::QuietHost quiet_{game_.host()};
+    tarn::test::DemoHost game_;
+    tarn::simhost::QuietHost quiet_{game_.host()};
 };
 
 TEST_F(PluginAllocations, CounterSeesAnAllocation) {
@@ -52,9 +52,7 @@ TEST_F(PluginAllocations, CounterSeesAnAllocation) {
     EXPECT_GE(g_allocationCount.allocations, 1u);
 }
 
-TEST_F(PluginAllocations, SteadyFramesAllocateNothing) {
-    EXPECT_EQ(countFrames(kCountedFrames), 0u);
-}
+TEST_F(PluginAllocations, SteadyFramesAllocateNothing) { EXPECT_EQ(countFrames(kCountedFrames), 0u); }
 
 TEST_F(PluginAllocations, ChangedFilesAllocateOnlyWhileTheyGrow) {
     // A longer layout file: the storage of this read and of the last grow
@@ -73,12 +71,12 @@ TEST_F(PluginAllocations, ChangedFilesAllocateOnlyWhileTheyGrow) {
 }
 
 // One frame's trace lines, without the frame's number.
-std::string frameLines(const tarnhost::SimHost& host, std::int32_t frame) {
+std::string frameLines(const tarn::simhost::SimHost& host, std::int32_t frame) {
     std::string out;
-    for (tarnhost::TraceEntry e : host.trace) {
+    for (tarn::simhost::TraceEntry e : host.trace) {
         if (e.frame != frame) continue;
         e.frame = 0;
-        tarnhost::appendTraceLine(out, e);
+        tarn::simhost::appendTraceLine(out, e);
     }
     return out;
 }
@@ -93,8 +91,8 @@ std::size_t openDescriptors() {
 // A settings file that cannot be read for want of memory: the frame draws
 // with the last layout, the file is closed, and the next frame reads it again.
 TEST(SettingsReadFaults, AFailedAllocationKeepsTheLastLayoutForThatFrame) {
-    tarntest::DemoHost game;
-    tarnhost::SimHost& host = game.host();
+    tarn::test::DemoHost game;
+    tarn::simhost::SimHost& host = game.host();
     host.tracing = true;
     host.runFrame();  // the trace's storage grows once
     host.trace.clear();
@@ -124,8 +122,8 @@ TEST(SettingsReadFaults, AFailedAllocationKeepsTheLastLayoutForThatFrame) {
 // The host's trace recorder: a traced frame adds its entries, texts
 // included, without allocating once the trace's storage has grown.
 TEST(TraceRecorder, SteadyTracedFramesAllocateNothing) {
-    tarntest::DemoHost game;
-    tarnhost::SimHost& host = game.host();
+    tarn::test::DemoHost game;
+    tarn::simhost::SimHost& host = game.host();
     host.tracing = true;
     host.trace.clear();
     host.runFrame();  // the trace's storage and its text pool grow once

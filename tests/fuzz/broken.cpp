@@ -4,11 +4,11 @@
 
 #include "tests/fuzz/fuzz_checks.h"
 
-namespace tarnfuzz {
+namespace tarn::fuzz {
 
 void broken(const char* target, const char* what) {
     std::fprintf(stderr, "fuzz check %s: %s\n", target, what);
     std::abort();
 }
 
-}  // namespace tarnfuzz
+}  // namespace tarn::fuzz

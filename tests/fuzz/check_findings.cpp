@@ -12,7 +12,7 @@
 #include "tools/check/check.h"
 #include "tools/check/settings_check.h"
 
-namespace tarnfuzz {
+namespace tarn::fuzz {
 
 namespace {
 
@@ -21,28 +21,30 @@ constexpr std::string_view kInForce = "in force: ";
 constexpr std::string_view kNamingInForce[] = {"duplicate-key", "partial-value", "channel-range", "few-channels",
                                                "one-number",    "reads-true",    "reload-key"};
 
-void findingsAreAboutLines(const tarncheck::IniFile& file, const std::vector<tarncheck::Finding>& findings) {
+void findingsAreAboutLines(const tarn::check::IniFile& file, const std::vector<tarn::check::Finding>& findings) {
     int last = 0;
-    for (const tarncheck::Finding& f : findings) {
+    for (const tarn::check::Finding& f : findings) {
         if (f.line < 0 || static_cast<std::size_t>(f.line) > file.lines.size()) {
             broken("findings", "a finding names a line past the end of the file");
         }
         if (f.line < last) broken("findings", "findings are not in line order");
         last = f.line;
         if (f.message.empty() || f.code.empty()) broken("findings", "a finding says nothing");
-        if (f.level == tarncheck::Level::error) broken("findings", "a settings line gives an error");
+        if (f.level == tarn::check::Level::error) broken("findings", "a settings line gives an error");
     }
 }
 
 // "... in force: VALUE ..." names the value the plugin reads for the key;
 // the last such words are the check's own, earlier ones may be the file's.
-void valuesInForceAreThePlugins(const std::vector<tarncheck::Finding>& findings, const tarn::HudLayout& layout) {
-    for (const tarncheck::Finding& f : findings) {
-        if (std::find(std::begin(kNamingInForce), std::end(kNamingInForce), f.code) == std::end(kNamingInForce)) continue;
+void valuesInForceAreThePlugins(const std::vector<tarn::check::Finding>& findings, const tarn::HudLayout& layout) {
+    for (const tarn::check::Finding& f : findings) {
+        if (std::find(std::begin(kNamingInForce), std::end(kNamingInForce), f.code) == std::end(kNamingInForce))
+            continue;
         const std::size_t at = f.message.rfind(kInForce);
-        const tarncheck::KeyInfo* info = tarncheck::findKey(f.key);
-        if (at == std::string::npos || info == nullptr) broken("findings", "a finding does not name the value in force");
-        const std::string value = tarncheck::valueText(*info, layout);
+        const tarn::check::KeyInfo* info = tarn::check::findKey(f.key);
+        if (at == std::string::npos || info == nullptr)
+            broken("findings", "a finding does not name the value in force");
+        const std::string value = tarn::check::valueText(*info, layout);
         if (f.message.compare(at + kInForce.size(), value.size(), value) != 0) {
             const std::string what = "a finding names a value in force the plugin does not read (" + value +
                                      "): line " + std::to_string(f.line) + ": " + f.message;
@@ -52,16 +54,16 @@ void valuesInForceAreThePlugins(const std::vector<tarncheck::Finding>& findings,
 }
 
 // The keys of the first lines against each other, and against every known key.
-void boundedDistanceIsCut(const tarncheck::IniFile& file) {
+void boundedDistanceIsCut(const tarn::check::IniFile& file) {
     std::vector<std::string_view> keys;
-    for (const tarncheck::IniLine& line : file.lines) {
+    for (const tarn::check::IniLine& line : file.lines) {
         if (line.has_entry && keys.size() < 2) keys.push_back(line.key);
     }
     if (keys.empty()) return;
-    const std::string_view other = keys.size() > 1 ? keys[1] : tarncheck::knownKeys()[keys[0].size() % 8].key;
-    const std::size_t full = tarncheck::keyDistance(keys[0], other);
+    const std::string_view other = keys.size() > 1 ? keys[1] : tarn::check::knownKeys()[keys[0].size() % 8].key;
+    const std::size_t full = tarn::check::keyDistance(keys[0], other);
     for (const std::size_t limit : {0u, 1u, 2u, 3u}) {
-        if (tarncheck::keyDistance(keys[0], other, limit) != std::min(full, limit + 1)) {
+        if (tarn::check::keyDistance(keys[0], other, limit) != std::min(full, limit + 1)) {
             broken("findings", "the bounded edit distance differs from the full one cut at its limit");
         }
     }
@@ -73,13 +75,14 @@ void checkFindings(Bytes bytes) {
     std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     tarn::HudLayout layout = tarn::layoutFromText(text);
     layout.colours = tarn::paletteFromText(text);
-    const tarncheck::IniFile file = tarncheck::iniFromBytes(std::move(text));
-    for (const tarncheck::Owner owner : {tarncheck::Owner::layout, tarncheck::Owner::preset}) {
-        const std::vector<tarncheck::Finding> findings = tarncheck::checkSettingsFile(file, owner, "settings.ini", layout);
+    const tarn::check::IniFile file = tarn::check::iniFromBytes(std::move(text));
+    for (const tarn::check::Owner owner : {tarn::check::Owner::layout, tarn::check::Owner::preset}) {
+        const std::vector<tarn::check::Finding> findings =
+            tarn::check::checkSettingsFile(file, owner, "settings.ini", layout);
         findingsAreAboutLines(file, findings);
         valuesInForceAreThePlugins(findings, layout);
     }
     boundedDistanceIsCut(file);
 }
 
-}  // namespace tarnfuzz
+}  // namespace tarn::fuzz

@@ -13,7 +13,7 @@
 #include "simhost/txd_format.h"
 #include "tests/fuzz/fuzz_checks.h"
 
-namespace tarnfuzz {
+namespace tarn::fuzz {
 
 namespace {
 
@@ -77,30 +77,31 @@ void checkPngFile(Bytes bytes) {
     write(path, bytes.data(), bytes.size());
 
     // txd pack: textures of at most the format's side.
-    tarnhost::png::Pixels pixels;
+    tarn::simhost::png::Pixels pixels;
     std::string problem;
-    if (tarnhost::png::readFile(path, pixels, problem, tarnhost::txd::kMaxSide)) {
-        if (pixels.width == 0 || pixels.height == 0 || pixels.width > tarnhost::txd::kMaxSide ||
-            pixels.height > tarnhost::txd::kMaxSide ||
+    if (tarn::simhost::png::readFile(path, pixels, problem, tarn::simhost::txd::kMaxSide)) {
+        if (pixels.width == 0 || pixels.height == 0 || pixels.width > tarn::simhost::txd::kMaxSide ||
+            pixels.height > tarn::simhost::txd::kMaxSide ||
             pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
             broken("png", "pixels read that do not match their size");
         }
         std::vector<std::uint8_t> encoded;
-        if (!tarnhost::png::encode(pixels.width, pixels.height, pixels.rgba, encoded, problem)) {
+        if (!tarn::simhost::png::encode(pixels.width, pixels.height, pixels.rgba, encoded, problem)) {
             broken("png", "pixels read cannot be encoded");
         }
         write(path, encoded.data(), encoded.size());
-        tarnhost::png::Pixels again;
-        if (!tarnhost::png::readFile(path, again, problem, tarnhost::txd::kMaxSide) || again.rgba != pixels.rgba) {
+        tarn::simhost::png::Pixels again;
+        if (!tarn::simhost::png::readFile(path, again, problem, tarn::simhost::txd::kMaxSide) ||
+            again.rgba != pixels.rgba) {
             broken("png", "encoded pixels read back differently");
         }
         write(path, bytes.data(), bytes.size());
     }
 
     // --background: pictures of up to the preview's limit.
-    tarnhost::render::Image image;
+    tarn::simhost::render::Image image;
     std::string error;
-    if (tarnhost::render::readPng(path, image, error) &&
+    if (tarn::simhost::render::readPng(path, image, error) &&
         image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         broken("png", "a picture read that does not match its size");
     }
@@ -108,4 +109,4 @@ void checkPngFile(Bytes bytes) {
 
 }  // namespace
 
-}  // namespace tarnfuzz
+}  // namespace tarn::fuzz

@@ -13,7 +13,7 @@
 #include "plugin/settings/settings_file.h"
 #include "tests/fuzz/fuzz_checks.h"
 
-namespace tarnfuzz {
+namespace tarn::fuzz {
 
 namespace {
 
@@ -101,4 +101,4 @@ void checkSettings(Bytes bytes) {
     }
 }
 
-}  // namespace tarnfuzz
+}  // namespace tarn::fuzz

@@ -10,9 +10,9 @@
 
 #include "plugin/settings/value_read.h"
 #include "tests/fuzz/fuzz_checks.h"
-#include "tests/settings_stream_reference.h"
+#include "tests/plugin/settings/settings_stream_reference.h"
 
-namespace tarnfuzz {
+namespace tarn::fuzz {
 
 namespace {
 
@@ -42,18 +42,18 @@ bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std:
 void checkSettingsNumbers(Bytes bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (std::size_t at = 0; at <= text.size(); ++at) {
-        if (!same(tarn::extractFloat(text, at), tarntest::streamFloat(text, at))) differ("extractFloat", text, at);
-        if (!same(tarn::extractInt32(text, at), tarntest::streamInt32(text, at))) differ("extractInt32", text, at);
+        if (!same(tarn::extractFloat(text, at), tarn::test::streamFloat(text, at))) differ("extractFloat", text, at);
+        if (!same(tarn::extractInt32(text, at), tarn::test::streamInt32(text, at))) differ("extractInt32", text, at);
     }
     const tarn::FloatPair pair = tarn::valueAsFloatPair(text, kFallbackX, kFallbackY);
-    const tarn::FloatPair pairWanted = tarntest::streamFloatPair(text, kFallbackX, kFallbackY);
+    const tarn::FloatPair pairWanted = tarn::test::streamFloatPair(text, kFallbackX, kFallbackY);
     if (!sameBits(pair.x, pairWanted.x) || !sameBits(pair.y, pairWanted.y)) differ("valueAsFloatPair", text, 0);
     const tarn::Rgba colour = tarn::valueAsColour(text, kFallbackColour);
-    const tarn::Rgba colourWanted = tarntest::streamColour(text, kFallbackColour);
+    const tarn::Rgba colourWanted = tarn::test::streamColour(text, kFallbackColour);
     if (colour.r != colourWanted.r || colour.g != colourWanted.g || colour.b != colourWanted.b ||
         colour.a != colourWanted.a) {
         differ("valueAsColour", text, 0);
     }
 }
 
-}  // namespace tarnfuzz
+}  // namespace tarn::fuzz

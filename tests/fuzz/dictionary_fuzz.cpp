@@ -2,6 +2,6 @@
 #include "tests/fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tarnfuzz::checkDictionary(tarnfuzz::Bytes(data, size));
+    tarn::fuzz::checkDictionary(tarn::fuzz::Bytes(data, size));
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tarnfuzz {
+namespace tarn::fuzz {
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -31,4 +31,4 @@ void checkPng(Bytes bytes);
 // Prints the broken property and aborts.
 [[noreturn]] void broken(const char* target, const char* what);
 
-}  // namespace tarnfuzz
+}  // namespace tarn::fuzz

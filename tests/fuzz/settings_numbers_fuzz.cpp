@@ -2,6 +2,6 @@
 #include "tests/fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tarnfuzz::checkSettingsNumbers(tarnfuzz::Bytes(data, size));
+    tarn::fuzz::checkSettingsNumbers(tarn::fuzz::Bytes(data, size));
     return 0;
 }

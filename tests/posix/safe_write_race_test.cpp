@@ -63,7 +63,7 @@ std::string editOf(const std::string& text) {
 
 std::string readNow(const fs::path& file) {
     std::string bytes, why;
-    tarnhost::readRegularFile(file, 1 << 20, bytes, why);
+    tarn::simhost::readRegularFile(file, 1 << 20, bytes, why);
     return bytes;
 }
 
@@ -89,7 +89,7 @@ void saveByRename(const fs::path& file, const std::string& text) {
 }
 
 TEST(SafeWriteRace, NoOutsideSaveIsLostWithoutAConflict) {
-    tarnhost::TempFolder folder("tarnhud-race-");
+    tarn::simhost::TempFolder folder("tarnhud-race-");
     const fs::path file = folder.path() / "layout.ini";
     saveByRename(file, savedText(0, "0"));
     const auto until = Clock::now() + std::chrono::duration<double>(raceSeconds());
@@ -103,9 +103,9 @@ TEST(SafeWriteRace, NoOutsideSaveIsLostWithoutAConflict) {
             std::string after = before;
             const std::string old = "EDIT = " + editOf(before) + "\n";
             after.replace(after.find(old), old.size(), "EDIT = page" + std::to_string(edit) + "\n");
-            const auto done = tarnhost::writeFileSafely(
-                file, after, {tarnhost::WriteExpectation::Kind::bytes, before});
-            (done.status == tarnhost::WriteStatus::written ? written : conflicts)++;
+            const auto done =
+                tarn::simhost::writeFileSafely(file, after, {tarn::simhost::WriteExpectation::Kind::bytes, before});
+            (done.status == tarn::simhost::WriteStatus::written ? written : conflicts)++;
         }
     });
     std::mt19937 pause(7);
@@ -122,7 +122,10 @@ TEST(SafeWriteRace, NoOutsideSaveIsLostWithoutAConflict) {
             }
         }
         const std::string text = savedText(save, editOf(now));
-        if (save % 2 == 0) saveInPlace(file, text); else saveByRename(file, text);
+        if (save % 2 == 0)
+            saveInPlace(file, text);
+        else
+            saveByRename(file, text);
         ++saves;
         std::this_thread::sleep_for(std::chrono::microseconds(pause() % 200));
         if (lost > 3) break;

@@ -1,7 +1,7 @@
 // The safe writer and the regular-file reader against POSIX's own targets:
 // permission bits, symbolic links, devices and FIFOs, files another user
 // owns, and links planted at the names a writer could pick (the cases of
-// every system are in tests/file_writer_test.cpp).
+// every system are in tests/simhost/safe_write_test.cpp).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -26,8 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tarnhost::WriteExpectation;
-using tarnhost::WriteStatus;
+using tarn::simhost::WriteExpectation;
+using tarn::simhost::WriteStatus;
 
 // An unprivileged user to run a case as when the tests run as root, which
 // reads and writes past every permission bit.
@@ -69,13 +69,13 @@ protected:
         return out;
     }
 
-    tarnhost::TempFolder folder_;
+    tarn::simhost::TempFolder folder_;
 };
 
 TEST_F(SafeWrite, ReplacesWholeKeepingThePermissionsAndNothingBeside) {
     writeText(at("a.ini"), "old\n");
     fs::permissions(at("a.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const auto done = tarnhost::writeFileSafely(at("a.ini"), std::string_view("new\n"));
+    const auto done = tarn::simhost::writeFileSafely(at("a.ini"), std::string_view("new\n"));
     ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
     EXPECT_EQ(readText(at("a.ini")), "new\n");
     EXPECT_EQ(fs::status(at("a.ini")).permissions(),
@@ -85,7 +85,7 @@ TEST_F(SafeWrite, ReplacesWholeKeepingThePermissionsAndNothingBeside) {
 
 TEST_F(SafeWrite, NewFileGetsTheUsualModeOfANewFile) {
     const mode_t mask = umask(022);
-    const auto done = tarnhost::writeFileSafely(at("new.png"), std::string_view("x"));
+    const auto done = tarn::simhost::writeFileSafely(at("new.png"), std::string_view("x"));
     umask(mask);
     ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
     struct stat st {};
@@ -97,7 +97,7 @@ TEST_F(SafeWrite, SymbolicLinkKeptAndItsTargetReplaced) {
     fs::create_directory(at("mods"));
     writeText(at("mods/real.ini"), "old\n");
     fs::create_symlink("mods/real.ini", at("link.ini"));
-    const auto done = tarnhost::writeFileSafely(at("link.ini"), std::string_view("new\n"));
+    const auto done = tarn::simhost::writeFileSafely(at("link.ini"), std::string_view("new\n"));
     ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
     EXPECT_TRUE(fs::is_symlink(at("link.ini")));
     EXPECT_EQ(readText(at("mods/real.ini")), "new\n");
@@ -106,7 +106,7 @@ TEST_F(SafeWrite, SymbolicLinkKeptAndItsTargetReplaced) {
 
 TEST_F(SafeWrite, DanglingLinkGetsItsFileMadeAndStaysALink) {
     fs::create_symlink("made.ini", at("dangling.ini"));
-    const auto done = tarnhost::writeFileSafely(at("dangling.ini"), std::string_view("new\n"));
+    const auto done = tarn::simhost::writeFileSafely(at("dangling.ini"), std::string_view("new\n"));
     ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
     EXPECT_TRUE(fs::is_symlink(at("dangling.ini")));
     EXPECT_EQ(readText(at("made.ini")), "new\n");
@@ -115,7 +115,7 @@ TEST_F(SafeWrite, DanglingLinkGetsItsFileMadeAndStaysALink) {
 TEST_F(SafeWrite, LinkLoopIsRefused) {
     fs::create_symlink("b", at("a"));
     fs::create_symlink("a", at("b"));
-    const auto done = tarnhost::writeFileSafely(at("a"), std::string_view("x"));
+    const auto done = tarn::simhost::writeFileSafely(at("a"), std::string_view("x"));
     EXPECT_EQ(done.status, WriteStatus::refused);
     EXPECT_NE(done.reason.find("too many symbolic links"), std::string::npos) << done.reason;
 }
@@ -123,7 +123,7 @@ TEST_F(SafeWrite, LinkLoopIsRefused) {
 TEST_F(SafeWrite, HardLinkChangedSinceReadIsAConflict) {
     writeText(at("a.ini"), "theirs\n");
     fs::create_hard_link(at("a.ini"), at("copy.ini"));
-    const auto done = tarnhost::writeFileSafely(at("a.ini"), std::string_view("mine\n"), expectBytes("read\n"));
+    const auto done = tarn::simhost::writeFileSafely(at("a.ini"), std::string_view("mine\n"), expectBytes("read\n"));
     EXPECT_EQ(done.status, WriteStatus::conflict);
     EXPECT_EQ(done.current, "theirs\n");
     EXPECT_EQ(readText(at("copy.ini")), "theirs\n");
@@ -131,25 +131,25 @@ TEST_F(SafeWrite, HardLinkChangedSinceReadIsAConflict) {
 
 TEST_F(SafeWrite, CharacterDevicesAreWrittenIntoAndStayDevices) {
     for (const char* device : {"/dev/null", "/dev/zero"}) {
-        const auto done = tarnhost::writeFileSafely(device, std::string_view("bytes"));
+        const auto done = tarn::simhost::writeFileSafely(device, std::string_view("bytes"));
         EXPECT_EQ(done.status, WriteStatus::written) << device << ": " << done.reason;
         EXPECT_TRUE(fs::is_character_file(device)) << device;
     }
     fs::create_symlink("/dev/null", at("out.png"));
-    EXPECT_EQ(tarnhost::writeFileSafely(at("out.png"), std::string_view("x")).status, WriteStatus::written);
+    EXPECT_EQ(tarn::simhost::writeFileSafely(at("out.png"), std::string_view("x")).status, WriteStatus::written);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_symlink(at("out.png")));
 }
 
 TEST_F(SafeWrite, FifoWithoutReaderRefusedAtOnceAndWithOneWrittenInto) {
     ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
-    const auto lonely = tarnhost::writeFileSafely(at("pipe"), std::string_view("x"));
+    const auto lonely = tarn::simhost::writeFileSafely(at("pipe"), std::string_view("x"));
     EXPECT_EQ(lonely.status, WriteStatus::refused);
     EXPECT_NE(lonely.reason.find("no reader"), std::string::npos) << lonely.reason;
 
     const int reader = open(at("pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const auto done = tarnhost::writeFileSafely(at("pipe"), std::string_view("through"));
+    const auto done = tarn::simhost::writeFileSafely(at("pipe"), std::string_view("through"));
     EXPECT_EQ(done.status, WriteStatus::written) << done.reason;
     char got[16] = {};
     EXPECT_EQ(read(reader, got, sizeof got), 7);
@@ -165,12 +165,12 @@ TEST_F(SafeWrite, FilesTheUserMayNotWriteOrReadAreRefused) {
     writeText(hidden, "old\n");
     fs::permissions(hidden, fs::perms::owner_write | fs::perms::others_write);  // 0202
     EXPECT_TRUE(asUnprivileged([&] {
-        const auto done = tarnhost::writeFileSafely(theirs, std::string_view("new\n"));
+        const auto done = tarn::simhost::writeFileSafely(theirs, std::string_view("new\n"));
         return done.status == WriteStatus::refused && done.reason.find("permission denied") != std::string::npos;
     }));
     // Writable but not readable: an edit built on what it read cannot be checked.
     EXPECT_TRUE(asUnprivileged([&] {
-        const auto done = tarnhost::writeFileSafely(hidden, std::string_view("new\n"), expectBytes(""));
+        const auto done = tarn::simhost::writeFileSafely(hidden, std::string_view("new\n"), expectBytes(""));
         return done.status == WriteStatus::refused && done.reason.find("cannot read it") != std::string::npos;
     }));
     EXPECT_EQ(readText(theirs), "old\n");
@@ -179,7 +179,7 @@ TEST_F(SafeWrite, FilesTheUserMayNotWriteOrReadAreRefused) {
 
 TEST_F(SafeWrite, TemporaryNamesCannotBeGuessed) {
     std::set<std::string> seen;
-    for (int i = 0; i < 1000; ++i) seen.insert(tarnhost::temporaryNameBeside(at("a.png")).filename().string());
+    for (int i = 0; i < 1000; ++i) seen.insert(tarn::simhost::temporaryNameBeside(at("a.png")).filename().string());
     EXPECT_EQ(seen.size(), 1000u);
     // 64 random bits after the target's name, nothing of the process.
     for (const std::string& name : seen) {
@@ -194,13 +194,13 @@ TEST_F(SafeWrite, TemporaryNamesCannotBeGuessed) {
 // the name is refused as taken, and the next drawn.
 TEST_F(SafeWrite, PlantedLinksAreNeverFollowed) {
     writeText(at("victim"), "precious\n");
-    const fs::path planted = tarnhost::temporaryNameBeside(at("a.png"));
+    const fs::path planted = tarn::simhost::temporaryNameBeside(at("a.png"));
     for (const char* to : {"victim", "nowhere"}) {
         fs::remove(planted);
         fs::create_symlink(to, planted);
         bool taken = false;
         std::string cause;
-        EXPECT_EQ(tarnhost::sys::createExclusive(planted, taken, cause), tarnhost::sys::kNoHandle) << to;
+        EXPECT_EQ(tarn::simhost::sys::createExclusive(planted, taken, cause), tarn::simhost::sys::kNoHandle) << to;
         EXPECT_TRUE(taken) << to;
     }
     EXPECT_FALSE(fs::exists(at("nowhere")));
@@ -208,7 +208,7 @@ TEST_F(SafeWrite, PlantedLinksAreNeverFollowed) {
     for (const char* suffix : {".tmp-", ".tarnhud-"}) {
         fs::create_symlink("victim", at(std::string("a.png") + suffix + std::to_string(getpid())));
     }
-    const auto done = tarnhost::writeFileSafely(at("a.png"), std::string_view("picture"));
+    const auto done = tarn::simhost::writeFileSafely(at("a.png"), std::string_view("picture"));
     ASSERT_EQ(done.status, WriteStatus::written) << done.reason;
     EXPECT_EQ(readText(at("victim")), "precious\n");
     EXPECT_EQ(readText(at("a.png")), "picture");
@@ -225,10 +225,10 @@ TEST_F(RegularRead, FifosAndDevicesAreRefusedWithoutWaiting) {
     fs::create_symlink("/dev/zero", at("zero"));
     for (const auto& c : cases) {
         std::string bytes, why;
-        EXPECT_FALSE(tarnhost::readRegularFile(c.file, 99, bytes, why)) << c.file;
+        EXPECT_FALSE(tarn::simhost::readRegularFile(c.file, 99, bytes, why)) << c.file;
         EXPECT_EQ(why.find(c.file.string() + ": "), 0u) << why;
         EXPECT_NE(why.find(c.cause), std::string::npos) << why;
-        EXPECT_EQ(tarnhost::regularFileProblem(c.file, 99), why);
+        EXPECT_EQ(tarn::simhost::regularFileProblem(c.file, 99), why);
     }
 }
 

@@ -47,7 +47,7 @@ protected:
         const int status = std::system(command.c_str());
         std::ifstream text(out, std::ios::binary);
         CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                std::string(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>())};
+                   std::string(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>())};
         fs::remove(out);
         return run;
     }
@@ -63,7 +63,7 @@ protected:
         return game;
     }
 
-    tarnhost::TempFolder folder_;
+    tarn::simhost::TempFolder folder_;
 };
 
 TEST_F(SpecialFiles, AreRefusedWhereAFileIsRead) {
@@ -100,7 +100,8 @@ TEST_F(SpecialFiles, AsTheLayoutFileAreAFindingOfCheckAndStopInstall) {
         const CliRun check = tarnhud("check '" + game.string() + "'");
         EXPECT_EQ(check.code, 1) << special << "\n" << check.output;
         EXPECT_NE(check.output.find("TARNWEXOHUD_DOVRA.ini: warning: cannot be read (is a"), std::string::npos)
-            << special << "\n" << check.output;
+            << special << "\n"
+            << check.output;
 
         const CliRun install = tarnhud("install '" + game.string() + "'");
         EXPECT_EQ(install.code, 2) << special << "\n" << install.output;
@@ -146,9 +147,10 @@ TEST_F(SpecialFiles, OutputsThatAreDevicesOrLinksStayWhatTheyAre) {
 
 TEST_F(SpecialFiles, TxdOutputsGoThroughTheSafeWriter) {
     fs::create_directory(at("pngs"));
-    ASSERT_EQ(tarnhud("txd unpack '" + std::string(TARNHUD_GAMEFILES_DIR) + "/tarn_hud_zarvel/radio.txd' -o " +
-                      in("pngs")).code,
-              0);
+    ASSERT_EQ(
+        tarnhud("txd unpack '" + std::string(TARNHUD_GAMEFILES_DIR) + "/tarn_hud_zarvel/radio.txd' -o " + in("pngs"))
+            .code,
+        0);
     const CliRun packed = tarnhud("txd pack " + in("pngs") + " -o /dev/null");
     EXPECT_EQ(packed.code, 0) << packed.output;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/system_support.h"
+#include "tests/support/system_support.h"
 
-namespace tarntest {
+namespace tarn::test {
 
 std::string protectionAt(const void* address) {
     const auto a = reinterpret_cast<std::uintptr_t>(address);
@@ -47,4 +47,4 @@ bool makeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(),
 
 bool namesIgnoreLetterCase() { return false; }
 
-}  // namespace tarntest
+}  // namespace tarn::test

@@ -26,7 +26,7 @@
 
 namespace {
 
-using Json = tarnhost::ScenarioJson;
+using Json = tarn::simhost::ScenarioJson;
 using Random = std::mt19937_64;
 
 constexpr int kMaxFrames = 120;           // frames of one scenario at most
@@ -41,24 +41,37 @@ bool chance(Random& r, int percent) { return below(r, 100) < static_cast<std::ui
 Json integerIn(Random& r, std::int64_t lo, std::int64_t hi) {
     const std::int64_t picks[] = {lo, hi, 0, lo + 1, hi - 1};
     const std::uint64_t k = below(r, 8);
-    std::int64_t v = k < 5 ? picks[k] : static_cast<std::int64_t>(static_cast<std::uint64_t>(lo) +
-                                                              below(r, static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo) + 1));
+    std::int64_t v =
+        k < 5
+            ? picks[k]
+            : static_cast<std::int64_t>(static_cast<std::uint64_t>(lo) +
+                                        below(r, static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo) + 1));
     if (v < lo || v > hi) v = lo;
     return v;
 }
 
 Json anyFloat(Random& r) {
     switch (below(r, 12)) {
-    case 0: return "nan";
-    case 1: return "inf";
-    case 2: return "-inf";
-    case 3: return 3.4028234663852886e38;
-    case 4: return -3.4028234663852886e38;
-    case 5: return 1.401298464324817e-45;
-    case 6: return -0.0;
-    case 7: return 0;
-    case 8: return static_cast<double>(static_cast<std::int64_t>(below(r, 4000)) - 2000);
-    default: return std::uniform_real_distribution<double>(-1e6, 1e6)(r);
+        case 0:
+            return "nan";
+        case 1:
+            return "inf";
+        case 2:
+            return "-inf";
+        case 3:
+            return 3.4028234663852886e38;
+        case 4:
+            return -3.4028234663852886e38;
+        case 5:
+            return 1.401298464324817e-45;
+        case 6:
+            return -0.0;
+        case 7:
+            return 0;
+        case 8:
+            return static_cast<double>(static_cast<std::int64_t>(below(r, 4000)) - 2000);
+        default:
+            return std::uniform_real_distribution<double>(-1e6, 1e6)(r);
     }
 }
 
@@ -97,18 +110,18 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-Json value(Random& r, const std::string& type, const std::vector<tarnhost::VarDoc>& fields);
+Json value(Random& r, const std::string& type, const std::vector<tarn::simhost::VarDoc>& fields);
 
-Json recordOf(Random& r, const std::vector<tarnhost::VarDoc>& fields) {
+Json recordOf(Random& r, const std::vector<tarn::simhost::VarDoc>& fields) {
     Json o = Json::object();
-    for (const tarnhost::VarDoc& f : fields) {
+    for (const tarn::simhost::VarDoc& f : fields) {
         if (chance(r, 50)) o[f.name] = value(r, f.type, f.fields);
     }
     return o;
 }
 
 // A value of a registry type, anywhere in the range its documentation gives.
-Json value(Random& r, const std::string& type, const std::vector<tarnhost::VarDoc>& fields) {
+Json value(Random& r, const std::string& type, const std::vector<tarn::simhost::VarDoc>& fields) {
     if (endsWith(type, " or null")) {
         return chance(r, 25) ? Json(nullptr) : value(r, type.substr(0, type.size() - 8), fields);
     }
@@ -145,7 +158,8 @@ Json value(Random& r, const std::string& type, const std::vector<tarnhost::VarDo
     if (type == "bool") return chance(r, 50);
     if (type == "flag8") return chance(r, 50) ? Json(chance(r, 50)) : integerIn(r, 0, 255);
     if (type == "name") return chance(r, 20) ? Json(nullptr) : Json(text(r, 40, false));
-    if (type == "colour") return Json::array({integerIn(r, 0, 255), integerIn(r, 0, 255), integerIn(r, 0, 255), integerIn(r, 0, 255)});
+    if (type == "colour")
+        return Json::array({integerIn(r, 0, 255), integerIn(r, 0, 255), integerIn(r, 0, 255), integerIn(r, 0, 255)});
     if (type == "[float, float]") return Json::array({anyFloat(r), anyFloat(r)});
     if (type == "clip sizes") {
         if (chance(r, 50)) {
@@ -166,13 +180,13 @@ Json value(Random& r, const std::string& type, const std::vector<tarnhost::VarDo
 constexpr int kLoadOnlyTries = 64;
 constexpr std::uint64_t kProbeSeed = 0x5EED;  // the same probe for every run
 
-bool loadOnly(const tarnhost::VarDoc& v, Random& r) {
-    tarnhost::SimState state;
+bool loadOnly(const tarn::simhost::VarDoc& v, Random& r) {
+    tarn::simhost::SimState state;
     for (int i = 0; i < kLoadOnlyTries; ++i) {
         try {
-            tarnhost::host_vars::apply(Json{{v.name, value(r, v.type, v.fields)}}, state, "$",
-                                       tarnhost::host_vars::Stage::timeline);
-        } catch (const tarnhost::ValueError& e) {
+            tarn::simhost::host_vars::apply(Json{{v.name, value(r, v.type, v.fields)}}, state, "$",
+                                            tarn::simhost::host_vars::Stage::timeline);
+        } catch (const tarn::simhost::ValueError& e) {
             if (e.problem().find("only when the plugin loads") != std::string::npos) return true;
         }
     }
@@ -180,7 +194,7 @@ bool loadOnly(const tarnhost::VarDoc& v, Random& r) {
 }
 
 struct Registry {
-    std::vector<tarnhost::VarDoc> vars;
+    std::vector<tarn::simhost::VarDoc> vars;
     std::vector<bool> load_only;
 };
 
@@ -232,14 +246,14 @@ Json scenario(std::uint64_t seed, const Registry& reg) {
 
 // Runs one scenario to its end as `tarnhud trace` would, writing its trace
 // lines into a string that is dropped. The exit code: 0, or 1 with a message.
-int runOne(const std::string& text, const tarnhost::RunOptions& options, long& frames) {
-    tarnhost::Scenario s;
+int runOne(const std::string& text, const tarn::simhost::RunOptions& options, long& frames) {
+    tarn::simhost::Scenario s;
     std::string error;
-    if (!tarnhost::parseScenario(text, "stress.json", s, error)) {
+    if (!tarn::simhost::parseScenario(text, "stress.json", s, error)) {
         std::fprintf(stderr, "refused: %s\n", error.c_str());
         return 1;
     }
-    tarnhost::ScenarioRunner runner;
+    tarn::simhost::ScenarioRunner runner;
     if (!runner.prepare(s, options, error)) {
         std::fprintf(stderr, "not prepared: %s\n", error.c_str());
         return 1;
@@ -247,8 +261,8 @@ int runOne(const std::string& text, const tarnhost::RunOptions& options, long& f
     std::string lines;
     while (runner.runNextFrame()) {
         lines.clear();
-        for (const tarnhost::TraceEntry& e : runner.host().trace) tarnhost::appendTraceLine(lines, e);
-        tarnhost::appendVarsLine(lines, runner.frame(), runner.host().state);
+        for (const tarn::simhost::TraceEntry& e : runner.host().trace) tarn::simhost::appendTraceLine(lines, e);
+        tarn::simhost::appendVarsLine(lines, runner.frame(), runner.host().state);
         runner.host().trace.clear();
         ++frames;
     }
@@ -265,7 +279,7 @@ struct Options {
     long frames = 0;
     std::uint64_t seed = 1;
     std::size_t jobs = 1;  // scenarios running at once
-    tarnhost::RunOptions run = tarnhost::defaultRunOptions();
+    tarn::simhost::RunOptions run = tarn::simhost::defaultRunOptions();
 };
 
 // The options into `o`; empty when the run should go on, else the exit code.
@@ -273,11 +287,13 @@ std::optional<int> parseArgs(int argc, char** argv, Options& o) {
     CLI::App app{"Runs random valid scenarios from seed X on, J at once, until S seconds or N frames have run.",
                  "tarnhud_stress"};
     app.add_option("--seconds", o.seconds, "How long to run")->check(CLI::Range(0.0, 1e9))->type_name("S");
-    app.add_option("--frames", o.frames, "How many frames to run in all")->check(CLI::Range(0L, 1000000000L))->type_name("N");
+    app.add_option("--frames", o.frames, "How many frames to run in all")
+        ->check(CLI::Range(0L, 1000000000L))
+        ->type_name("N");
     app.add_option("--seed", o.seed, "The first scenario's seed")->type_name("X");
     app.add_option("--jobs", o.jobs, "Scenarios running at once")->check(CLI::Range(1, 4096))->type_name("J");
-    tarncli::addRunOptions(app, o.run);
-    if (const auto code = tarncli::parseArgs(app, tarncli::Args(argv + 1, argv + argc))) return code;
+    tarn::cli::addRunOptions(app, o.run);
+    if (const auto code = tarn::cli::parseArgs(app, tarn::cli::Args(argv + 1, argv + argc))) return code;
     if (o.seconds == 0 && o.frames == 0) o.seconds = 30;
     return std::nullopt;
 }
@@ -290,7 +306,7 @@ struct Child {
     std::string text;
 };
 
-Child start(std::uint64_t seed, std::string text, const tarnhost::RunOptions& run) {
+Child start(std::uint64_t seed, std::string text, const tarn::simhost::RunOptions& run) {
     int pipeFd[2];
     if (pipe(pipeFd) != 0) {
         std::perror("tarnhud_stress: pipe");
@@ -340,7 +356,10 @@ bool reapOne(std::vector<Child>& running, Totals& totals, bool quiet = false) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     const bool hung = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
     std::fprintf(stderr, "tarnhud_stress: seed %llu %s\nscenario: %s\n", static_cast<unsigned long long>(done.seed),
-                 hung ? "hung" : WIFSIGNALED(status) ? "crashed" : "failed", done.text.c_str());
+                 hung                  ? "hung"
+                 : WIFSIGNALED(status) ? "crashed"
+                                       : "failed",
+                 done.text.c_str());
     return false;
 }
 
@@ -350,9 +369,9 @@ int main(int argc, char** argv) {
     Options o;
     if (const auto code = parseArgs(argc, argv, o)) return *code;
     Registry reg;
-    reg.vars = tarnhost::host_vars::describe();
+    reg.vars = tarn::simhost::host_vars::describe();
     Random probe(kProbeSeed);
-    for (const tarnhost::VarDoc& v : reg.vars) reg.load_only.push_back(loadOnly(v, probe));
+    for (const tarn::simhost::VarDoc& v : reg.vars) reg.load_only.push_back(loadOnly(v, probe));
 
     const auto begin = std::chrono::steady_clock::now();
     Totals totals;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/host_fixture.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 
@@ -34,20 +34,22 @@ private:
     std::vector<HMODULE> modules_;
 };
 
-long radarDraws(const std::vector<std::string>& ops) { return std::count(ops.begin(), ops.end(), "draw_radar_content"); }
+long radarDraws(const std::vector<std::string>& ops) {
+    return std::count(ops.begin(), ops.end(), "draw_radar_content");
+}
 
 // The module's handlers throw a runtime_error, an int and bad_alloc from its
 // own runtime; each throw ends in the module (the third handler still draws),
 // or the process would end in std::terminate.
 TEST(DllRuntime, ThrowsEndInsideTheModuleWhileAnotherModuleHasTheSharedLibgcc) {
     const SharedLibgccLoaded otherMod;
-    tarntest::PluginHost h;
+    tarn::test::PluginHost h;
     std::string error;
     ASSERT_TRUE(h.host().loadPlugin(TARNHUD_THROWING_PLUGIN_PATH, error)) << error;
     h.host().rendererReady();
     for (std::int32_t frame = 1; frame <= 2; ++frame) {
         h.host().runFrame();
-        EXPECT_EQ(radarDraws(h.frameOps(frame, tarnhost::TraceEvent::hudDraw)), 2) << frame;
+        EXPECT_EQ(radarDraws(h.frameOps(frame, tarn::simhost::TraceEvent::hudDraw)), 2) << frame;
     }
     h.host().rendererShutdown();
     h.host().unloadPlugin();
@@ -56,7 +58,7 @@ TEST(DllRuntime, ThrowsEndInsideTheModuleWhileAnotherModuleHasTheSharedLibgcc) {
 // Each load and unload gives back what it took (thread-local slots, memory):
 // a leak of one slot a load ends the process after about a thousand.
 TEST(DllRuntime, TheHudLoadsAndUnloadsTwoThousandTimesInOneProcess) {
-    tarntest::PluginHost h;
+    tarn::test::PluginHost h;
     for (int load = 1; load <= 2000; ++load) {
         std::string error;
         ASSERT_TRUE(h.host().loadPlugin(TARNHUD_MODULE_PATH, error)) << "load " << load << ": " << error;
@@ -64,7 +66,7 @@ TEST(DllRuntime, TheHudLoadsAndUnloadsTwoThousandTimesInOneProcess) {
     }
     h.start();
     h.host().runFrame();
-    EXPECT_GT(radarDraws(h.frameOps(h.host().frameNumber(), tarnhost::TraceEvent::hudDraw)), 0);
+    EXPECT_GT(radarDraws(h.frameOps(h.host().frameNumber(), tarn::simhost::TraceEvent::hudDraw)), 0);
 }
 
 // What Explorer's file properties show: the name, and the project's version

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace assetgen {
+namespace tarn::assetgen {
 
 Colour mix(Colour a, Colour b, double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -157,9 +157,9 @@ std::uint8_t toByte(double v) { return static_cast<std::uint8_t>(std::lround(std
 
 }  // namespace
 
-tarnhost::txd::TextureImage Canvas::texture(std::string name) const {
-    tarnhost::txd::TextureImage t{std::move(name), static_cast<std::uint32_t>(width_),
-                                  static_cast<std::uint32_t>(height_), {}};
+tarn::simhost::txd::TextureImage Canvas::texture(std::string name) const {
+    tarn::simhost::txd::TextureImage t{
+        std::move(name), static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_), {}};
     t.rgba.reserve(premultiplied_.size());
     for (std::size_t i = 0; i < premultiplied_.size(); i += 4) {
         const double a = premultiplied_[i + 3];
@@ -170,9 +170,9 @@ tarnhost::txd::TextureImage Canvas::texture(std::string name) const {
     return t;
 }
 
-tarnhost::txd::TextureImage Canvas::emissiveTexture(std::string name) const {
-    tarnhost::txd::TextureImage t{std::move(name), static_cast<std::uint32_t>(width_),
-                                  static_cast<std::uint32_t>(height_), {}};
+tarn::simhost::txd::TextureImage Canvas::emissiveTexture(std::string name) const {
+    tarn::simhost::txd::TextureImage t{
+        std::move(name), static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_), {}};
     t.rgba.reserve(premultiplied_.size());
     for (std::size_t i = 0; i < premultiplied_.size(); i += 4) {
         const double* p = &premultiplied_[i];
@@ -182,4 +182,4 @@ tarnhost::txd::TextureImage Canvas::emissiveTexture(std::string name) const {
     return t;
 }
 
-}  // namespace assetgen
+}  // namespace tarn::assetgen

@@ -11,7 +11,7 @@
 
 #include "simhost/txd_format.h"
 
-namespace assetgen {
+namespace tarn::assetgen {
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -32,7 +32,7 @@ using Field = std::function<double(double x, double y)>;
 // The colour to paint at a point.
 using Paint = std::function<Colour(double x, double y)>;
 
-// --- Shapes ---------------------------------------------------------------
+// ---- Shapes
 Field circle(double cx, double cy, double r);
 Field ellipse(double cx, double cy, double rx, double ry);  // approximate distance, exact edge
 Field box(double x0, double y0, double x1, double y1, double radius = 0);
@@ -42,16 +42,16 @@ Field ring(double cx, double cy, double r, double halfWidth);
 // A polyline stroked with half width r.
 Field stroke(std::vector<Vec> points, double r);
 
-// --- Combining and moving shapes --------------------------------------------
+// ---- Combining and moving shapes
 Field unite(std::initializer_list<Field> fields);
 Field intersect(std::initializer_list<Field> fields);
 Field subtract(Field a, Field b);
-Field grow(Field a, double by);       // dilates (negative: erodes)
-Field outline(Field a, double halfWidth);  // a band along the edge
+Field grow(Field a, double by);                                // dilates (negative: erodes)
+Field outline(Field a, double halfWidth);                      // a band along the edge
 Field rotated(Field a, double cx, double cy, double radians);  // the shape turned about (cx, cy)
-Field mirroredX(Field a, double axisX);  // the shape and its mirror image
+Field mirroredX(Field a, double axisX);                        // the shape and its mirror image
 
-// --- Paints ----------------------------------------------------------------
+// ---- Paints
 Paint solid(Colour c);
 Paint verticalGradient(double y0, Colour top, double y1, Colour bottom);
 Paint radialGradient(double cx, double cy, double r0, Colour inner, double r1, Colour outer);
@@ -68,10 +68,10 @@ public:
     void fill(const Field& shape, Colour colour) { fill(shape, solid(colour)); }
 
     // The canvas as a texture with straight alpha.
-    tarnhost::txd::TextureImage texture(std::string name) const;
+    tarn::simhost::txd::TextureImage texture(std::string name) const;
     // For additive drawing: colour premultiplied by coverage, alpha the
     // brightest channel, so what is not painted adds nothing.
-    tarnhost::txd::TextureImage emissiveTexture(std::string name) const;
+    tarn::simhost::txd::TextureImage emissiveTexture(std::string name) const;
 
 private:
     int width_;
@@ -79,4 +79,4 @@ private:
     std::vector<double> premultiplied_;  // r, g, b, a per pixel
 };
 
-}  // namespace assetgen
+}  // namespace tarn::assetgen

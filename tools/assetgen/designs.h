@@ -6,11 +6,11 @@
 #include "plugin/assets/asset_manifest.h"
 #include "simhost/txd_format.h"
 
-namespace assetgen {
+namespace tarn::assetgen {
 
 namespace assets = tarn::assets;
 
-using Textures = std::vector<tarnhost::txd::TextureImage>;
+using Textures = std::vector<tarn::simhost::txd::TextureImage>;
 
 // The sight image of a weapon sprite slot.
 constexpr const assets::Texture& sight(std::size_t slot) {
@@ -28,12 +28,16 @@ Textures phoneTextures();   // the handset
 // The textures of one dictionary.
 inline Textures texturesOf(assets::DictionaryId dictionary) {
     switch (dictionary) {
-    case assets::DictionaryId::main: return mainTextures();
-    case assets::DictionaryId::weapon: return weaponTextures();
-    case assets::DictionaryId::radio: return radioTextures();
-    case assets::DictionaryId::phone: return phoneTextures();
+        case assets::DictionaryId::main:
+            return mainTextures();
+        case assets::DictionaryId::weapon:
+            return weaponTextures();
+        case assets::DictionaryId::radio:
+            return radioTextures();
+        case assets::DictionaryId::phone:
+            return phoneTextures();
     }
     return {};
 }
 
-}  // namespace assetgen
+}  // namespace tarn::assetgen

@@ -26,11 +26,11 @@ int main(int argc, char** argv) {
         const std::filesystem::path path = dir / d.name;
         std::vector<std::uint8_t> bytes;
         std::string problem;
-        if (!tarnhost::txd::writeDictionaryBytes(assetgen::texturesOf(d.id), bytes, problem)) {
+        if (!tarn::simhost::txd::writeDictionaryBytes(tarn::assetgen::texturesOf(d.id), bytes, problem)) {
             std::fprintf(stderr, "tarnhud_assetgen: %s: %s\n", path.c_str(), problem.c_str());
             return 2;
         }
-        if (!tarnhost::writeOutputFile(path, bytes, problem)) {
+        if (!tarn::simhost::writeOutputFile(path, bytes, problem)) {
             std::fprintf(stderr, "tarnhud_assetgen: %s\n", problem.c_str());
             return 2;
         }

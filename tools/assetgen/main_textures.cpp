@@ -6,7 +6,7 @@
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/designs.h"
 
-namespace assetgen {
+namespace tarn::assetgen {
 
 namespace {
 
@@ -18,15 +18,15 @@ constexpr double kCentre = kFrameSize / 2.0;
 // Radii of the radar frame layers, in texture pixels from the centre. The
 // host's radar picture reaches about 108 to 114 pixels out (more on wider
 // screens), so its rim lies under the front bezel's inner line.
-constexpr double kRadarRadius = 102;      // inside it the back plates are transparent
-constexpr double kRadarRim = 111.5;       // the front bezel's inner line, over the radar's rim
-constexpr double kGaugeInner = 113;       // the ring gauges' band
+constexpr double kRadarRadius = 102;  // inside it the back plates are transparent
+constexpr double kRadarRim = 111.5;   // the front bezel's inner line, over the radar's rim
+constexpr double kGaugeInner = 113;   // the ring gauges' band
 constexpr double kGaugeOuter = 121.5;
-constexpr double kBezelInner = 122.5;     // the front bezel's outer rim
+constexpr double kBezelInner = 122.5;  // the front bezel's outer rim
 constexpr double kBezelOuter = 127;
 constexpr double kGaugeGapDegrees = 3.5;  // between the two half-rings, top and bottom
 
-tarnhost::txd::TextureImage star() {
+tarn::simhost::txd::TextureImage star() {
     Canvas c(kStarSize, kStarSize);
     const double cx = kStarSize / 2.0, cy = kStarSize / 2.0 + 1.5;
     std::vector<Vec> points;
@@ -44,7 +44,7 @@ tarnhost::txd::TextureImage star() {
 // Angle from the bottom of the circle towards the top, 0 to pi, on either half.
 double angleFromBottom(double x, double y) { return std::atan2(std::abs(x - kCentre), y - kCentre); }
 
-tarnhost::txd::TextureImage ringStep(int step) {
+tarn::simhost::txd::TextureImage ringStep(int step) {
     Canvas c(kFrameSize, kFrameSize);
     const double gap = kGaugeGapDegrees * kPi / 180;
     const double mid = (kGaugeInner + kGaugeOuter) / 2, half = (kGaugeOuter - kGaugeInner) / 2;
@@ -67,7 +67,7 @@ tarnhost::txd::TextureImage ringStep(int step) {
     return c.texture(std::to_string(step));
 }
 
-tarnhost::txd::TextureImage blring() {
+tarn::simhost::txd::TextureImage blring() {
     Canvas c(kFrameSize, kFrameSize);
     const Field plate = subtract(circle(kCentre, kCentre, kBezelOuter), circle(kCentre, kCentre, kRadarRadius - 2));
     c.fill(plate, radialGradient(kCentre, kCentre, kRadarRadius, Colour{0.03, 0.04, 0.06, 0.82}, kBezelOuter,
@@ -78,7 +78,7 @@ tarnhost::txd::TextureImage blring() {
     return c.texture(assets::kBlring.name);
 }
 
-tarnhost::txd::TextureImage praloback() {
+tarn::simhost::txd::TextureImage praloback() {
     Canvas c(kFrameSize, kFrameSize);
     const Field square = box(3, 3, kFrameSize - 3, kFrameSize - 3, 46);
     const Field plate = subtract(square, circle(kCentre, kCentre, kRadarRadius - 2));
@@ -105,7 +105,7 @@ Field separators(double halfWidth) {
                   box(kCentre - halfWidth, kCentre + kRadarRim - 1, kCentre + halfWidth, kCentre + kBezelInner + 1)});
 }
 
-tarnhost::txd::TextureImage blfront() {
+tarn::simhost::txd::TextureImage blfront() {
     Canvas c(kFrameSize, kFrameSize);
     const Field outer = ring(kCentre, kCentre, (kBezelInner + kBezelOuter) / 2, (kBezelOuter - kBezelInner) / 2);
     const Field inner = ring(kCentre, kCentre, kRadarRim, 1.4);
@@ -116,15 +116,16 @@ tarnhost::txd::TextureImage blfront() {
     return c.texture(assets::kBlfront.name);
 }
 
-tarnhost::txd::TextureImage sorvfront() {
+tarn::simhost::txd::TextureImage sorvfront() {
     Canvas c(kFrameSize, kFrameSize);
     const Field outer = ring(kCentre, kCentre, (kBezelInner + kBezelOuter) / 2, (kBezelOuter - kBezelInner) / 2);
     // Four brackets reaching into the corners, at the diagonals.
     Field brackets = [](double, double) { return 1e9; };
     for (int k = 0; k < 4; ++k) {
         const double angle = kPi / 4 + k * kPi / 2;
-        const Field tab = rotated(box(kCentre + kBezelInner - 2, kCentre - 8, kCentre + kBezelOuter + 24, kCentre + 8, 3),
-                                  kCentre, kCentre, angle);
+        const Field tab =
+            rotated(box(kCentre + kBezelInner - 2, kCentre - 8, kCentre + kBezelOuter + 24, kCentre + 8, 3), kCentre,
+                    kCentre, angle);
         brackets = unite({brackets, tab});
     }
     const Field rim = intersect({unite({outer, brackets}), box(1, 1, kFrameSize - 1, kFrameSize - 1, 8)});
@@ -138,7 +139,8 @@ tarnhost::txd::TextureImage sorvfront() {
     // Screw heads on the brackets.
     for (int k = 0; k < 4; ++k) {
         const double angle = kPi / 4 + k * kPi / 2;
-        const double sx = kCentre + (kBezelOuter + 13) * std::cos(angle), sy = kCentre + (kBezelOuter + 13) * std::sin(angle);
+        const double sx = kCentre + (kBezelOuter + 13) * std::cos(angle),
+                     sy = kCentre + (kBezelOuter + 13) * std::sin(angle);
         c.fill(circle(sx, sy, 3.8), verticalGradient(sy - 4, grey(0.9), sy + 4, grey(0.4)));
         c.fill(rotated(box(sx - 3.2, sy - 0.7, sx + 3.2, sy + 0.7), sx, sy, angle + kPi / 4), grey(0.15));
     }
@@ -159,4 +161,4 @@ Textures mainTextures() {
     return out;
 }
 
-}  // namespace assetgen
+}  // namespace tarn::assetgen

@@ -3,7 +3,7 @@
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/designs.h"
 
-namespace assetgen {
+namespace tarn::assetgen {
 
 namespace {
 
@@ -26,19 +26,25 @@ Textures phoneTextures() {
     c.fill(grow(body, 1.5), grey(0.0, 0.85));
     c.fill(body, verticalGradient(0, Colour{0.26, 0.28, 0.32, 1}, kHeight, Colour{0.09, 0.10, 0.12, 1}));
     // A lighter rim along the body's edge, brighter at the top left.
-    c.fill(outline(grow(body, -2), 1.0), [](double x, double y) { return grey(0.85, std::clamp(0.5 - (x + y) / 600, 0.1, 0.5)); });
+    c.fill(outline(grow(body, -2), 1.0),
+           [](double x, double y) { return grey(0.85, std::clamp(0.5 - (x + y) / 600, 0.1, 0.5)); });
     c.fill(capsule(52, 8, 76, 8, 1.8), grey(0.02));
 
     // The screen: a dark glass pane in a black bezel.
     const Field screen = box(kScreenLeft, kScreenTop, kScreenRight, kScreenBottom, 5);
     c.fill(grow(screen, 2.5), grey(0.02));
-    c.fill(screen, verticalGradient(kScreenTop, Colour{0.10, 0.24, 0.27, 1}, kScreenBottom, Colour{0.04, 0.11, 0.13, 1}));
-    c.fill(intersect({screen, polygon({{kScreenLeft, kScreenTop}, {kScreenLeft + 60, kScreenTop}, {kScreenLeft, kScreenTop + 50}})}),
+    c.fill(screen,
+           verticalGradient(kScreenTop, Colour{0.10, 0.24, 0.27, 1}, kScreenBottom, Colour{0.04, 0.11, 0.13, 1}));
+    c.fill(intersect(
+               {screen,
+                polygon({{kScreenLeft, kScreenTop}, {kScreenLeft + 60, kScreenTop}, {kScreenLeft, kScreenTop + 50}})}),
            grey(1.0, 0.07));
 
     // Call and hang-up keys, the navigation pad, the keypad.
-    c.fill(box(16, 102, 42, 116, 6), verticalGradient(102, Colour{0.45, 0.85, 0.45, 1}, 116, Colour{0.12, 0.45, 0.15, 1}));
-    c.fill(box(86, 102, 112, 116, 6), verticalGradient(102, Colour{0.95, 0.45, 0.40, 1}, 116, Colour{0.55, 0.10, 0.08, 1}));
+    c.fill(box(16, 102, 42, 116, 6),
+           verticalGradient(102, Colour{0.45, 0.85, 0.45, 1}, 116, Colour{0.12, 0.45, 0.15, 1}));
+    c.fill(box(86, 102, 112, 116, 6),
+           verticalGradient(102, Colour{0.95, 0.45, 0.40, 1}, 116, Colour{0.55, 0.10, 0.08, 1}));
     c.fill(circle(64, 109, 11), verticalGradient(98, grey(0.75), 120, grey(0.35)));
     c.fill(circle(64, 109, 4.5), grey(0.25));
     for (int row = 0; row < 4; ++row) {
@@ -56,4 +62,4 @@ Textures phoneTextures() {
     return out;
 }
 
-}  // namespace assetgen
+}  // namespace tarn::assetgen

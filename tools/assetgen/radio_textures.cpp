@@ -5,7 +5,7 @@
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/designs.h"
 
-namespace assetgen {
+namespace tarn::assetgen {
 
 namespace {
 
@@ -39,9 +39,7 @@ Field note() {
 
 Field bolt() { return polygon({{70, 20}, {40, 70}, {60, 70}, {52, 108}, {88, 54}, {67, 54}, {80, 20}}); }
 
-Field heart() {
-    return unite({circle(50, 52, 16), circle(78, 52, 16), polygon({{36, 60}, {92, 60}, {64, 96}})});
-}
+Field heart() { return unite({circle(50, 52, 16), circle(78, 52, 16), polygon({{36, 60}, {92, 60}, {64, 96}})}); }
 
 Field diamond() {
     const Field outer = polygon({{64, 24}, {100, 64}, {64, 104}, {28, 64}});
@@ -63,15 +61,11 @@ Field microphone() {
                   box(62, 78, 66, 96), box(48, 94, 80, 100, 3)});
 }
 
-Field play() {
-    return unite({grow(polygon({{48, 34}, {96, 64}, {48, 94}}), 3), box(30, 34, 38, 94, 2)});
-}
+Field play() { return unite({grow(polygon({{48, 34}, {96, 64}, {48, 94}}), 3), box(30, 34, 38, 94, 2)}); }
 
 Field moon() { return subtract(circle(62, 64, 34), circle(80, 54, 30)); }
 
-Field speech() {
-    return unite({box(24, 30, 104, 84, 18), polygon({{42, 80}, {60, 80}, {36, 104}})});
-}
+Field speech() { return unite({box(24, 30, 104, 84, 18), polygon({{42, 80}, {60, 80}, {36, 104}})}); }
 
 struct Station {
     Colour inner, outer;
@@ -79,7 +73,7 @@ struct Station {
     Colour emblemColour;
 };
 
-tarnhost::txd::TextureImage logo(int number, const Station& s) {
+tarn::simhost::txd::TextureImage logo(int number, const Station& s) {
     Canvas c(kLogoSize, kLogoSize);
     c.fill(circle(kM, kM, kBadgeRadius + 3), grey(0.04, 0.9));
     c.fill(circle(kM, kM, kBadgeRadius), radialGradient(kM - 14, kM - 18, 0, s.inner, kBadgeRadius + 20, s.outer));
@@ -114,4 +108,4 @@ Textures radioTextures() {
     return out;
 }
 
-}  // namespace assetgen
+}  // namespace tarn::assetgen

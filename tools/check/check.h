@@ -11,7 +11,7 @@
 
 #include "plugin/settings/hud_layout.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 // note: worth knowing, harmless; warning: the file does not do what it
 // seems to; error: the folder cannot be checked at all.
@@ -28,9 +28,9 @@ struct Finding {
 
 struct Report {
     std::filesystem::path game_dir;
-    bool game_folder = false;        // false: not a game folder, nothing else was checked
-    std::vector<Finding> findings;   // by file, then by line
-    tarn::HudLayout in_force{};      // the record the plugin reads from this folder
+    bool game_folder = false;       // false: not a game folder, nothing else was checked
+    std::vector<Finding> findings;  // by file, then by line
+    tarn::HudLayout in_force{};     // the record the plugin reads from this folder
 };
 
 // Checks the layout file, the colour preset that its RADAR_TYPE selects and
@@ -70,4 +70,4 @@ std::string formatFinding(const Finding& finding, const std::filesystem::path& g
 // The report as one JSON document (docs/check.md).
 std::string reportJson(const Report& report);
 
-}  // namespace tarncheck
+}  // namespace tarn::check

@@ -4,7 +4,7 @@
 #include "simhost/utf8_path.h"
 #include "tools/check/check.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 int problemCount(const std::vector<Finding>& findings) {
     int n = 0;
@@ -19,9 +19,12 @@ int exitCode(const Report& report) {
 
 const char* levelName(Level level) {
     switch (level) {
-    case Level::note: return "note";
-    case Level::warning: return "warning";
-    case Level::error: return "error";
+        case Level::note:
+            return "note";
+        case Level::warning:
+            return "warning";
+        case Level::error:
+            return "error";
     }
     return "";
 }
@@ -31,7 +34,7 @@ std::string formatFinding(const Finding& f, const std::filesystem::path& gameDir
     if (!f.file.empty()) {
         // Under the current folder the file is named as it is from there.
         const bool here = gameDir.empty() || gameDir.lexically_normal() == ".";
-        const std::filesystem::path file = tarnhost::pathFromUtf8(f.file);
+        const std::filesystem::path file = tarn::simhost::pathFromUtf8(f.file);
         std::filesystem::path shown = here ? file : gameDir / file;
         text = shown.make_preferred().string() + ":";
         if (f.line > 0) text += std::to_string(f.line) + ":";
@@ -58,4 +61,4 @@ std::string reportJson(const Report& report) {
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-}  // namespace tarncheck
+}  // namespace tarn::check

@@ -8,7 +8,7 @@
 #include "tools/check/settings_check.h"
 #include "tools/check/texture_names.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 namespace fs = std::filesystem;
 
@@ -66,7 +66,8 @@ void checkLayout(const Report& r, const IniFile& layout, const fs::path& plugin,
     if (!layout.exists) {
         out.push_back(Finding{name, 0, Level::warning, "missing-file", "",
                               "no layout file: every layout default is in force, and RADAR_TYPE 4 picks "
-                              "DovraColors.ini" + alikeFile(r.game_dir / name)});
+                              "DovraColors.ini" +
+                                  alikeFile(r.game_dir / name)});
         return;
     }
     if (!layout.readable) {
@@ -104,12 +105,11 @@ void checkUnreadPresets(const Report& r, const fs::path& defaults, std::vector<F
         if (name == picked) continue;
         const IniFile preset = readIni(r.game_dir / name), shipped = readIni(defaults / name);
         if (!preset.readable || !shipped.readable || preset.bytes == shipped.bytes) continue;
-        out.push_back(Finding{name, 0, Level::note, "unread-preset", "",
-                              "differs from the default pack's, but RADAR_TYPE " +
-                                  std::to_string(r.in_force.RADAR_TYPE) + " picks " +
-                                  picked.substr(picked.find_last_of('/') + 1) +
-                                  ", so the colours of this file are not read; RADAR_TYPE " +
-                                  std::to_string(radarType) + " picks it"});
+        out.push_back(Finding{
+            name, 0, Level::note, "unread-preset", "",
+            "differs from the default pack's, but RADAR_TYPE " + std::to_string(r.in_force.RADAR_TYPE) + " picks " +
+                picked.substr(picked.find_last_of('/') + 1) +
+                ", so the colours of this file are not read; RADAR_TYPE " + std::to_string(radarType) + " picks it"});
     }
 }
 
@@ -134,8 +134,13 @@ tarn::HudLayout readInForce(const fs::path& gameDir) {
 std::optional<Finding> notAGameFolder(const fs::path& gameDir) {
     std::error_code ec;
     if (fs::is_directory(gameDir / kAssetFolder, ec)) return std::nullopt;
-    const bool tooDeep = gameDir.filename() == kAssetFolder || fs::is_directory(gameDir / tarn::asset_path::kPresetFolderName, ec);
-    return Finding{"", 0, Level::error, "not-a-game-folder", "",
+    const bool tooDeep =
+        gameDir.filename() == kAssetFolder || fs::is_directory(gameDir / tarn::asset_path::kPresetFolderName, ec);
+    return Finding{"",
+                   0,
+                   Level::error,
+                   "not-a-game-folder",
+                   "",
                    gameDir.string() + ": not a game folder, it holds no " + kAssetFolder + " folder" +
                        (tooDeep ? "; this looks like the asset folder itself: check the folder above it" : "")};
 }
@@ -157,4 +162,4 @@ Report checkGameFolder(const fs::path& gameDir, const fs::path& defaults, const 
     return r;
 }
 
-}  // namespace tarncheck
+}  // namespace tarn::check

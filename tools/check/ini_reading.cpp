@@ -5,8 +5,7 @@
 #include "plugin/settings/value_read.h"
 #include "simhost/file_read.h"
 
-
-namespace tarncheck {
+namespace tarn::check {
 
 namespace fs = std::filesystem;
 
@@ -53,11 +52,15 @@ bool tookDigits(const std::string& value, std::size_t from, std::size_t to) {
 
 int numbersTaken(Kind kind) {
     switch (kind) {
-    case Kind::number:
-    case Kind::integer: return 1;
-    case Kind::pair: return 2;
-    case Kind::colour: return 4;
-    case Kind::boolean: return 0;
+        case Kind::number:
+        case Kind::integer:
+            return 1;
+        case Kind::pair:
+            return 2;
+        case Kind::colour:
+            return 4;
+        case Kind::boolean:
+            return 0;
     }
     return 0;
 }
@@ -85,7 +88,7 @@ IniFile readIni(const fs::path& path) {
     file.exists = fs::exists(path, ec);
     if (!file.exists) return file;
     std::string bytes;
-    if (!tarnhost::readRegularBytes(path, tarnhost::kMaxSettingsBytes, bytes, file.problem)) return file;
+    if (!tarn::simhost::readRegularBytes(path, tarn::simhost::kMaxSettingsBytes, bytes, file.problem)) return file;
     return iniFromBytes(std::move(bytes));
 }
 
@@ -106,4 +109,4 @@ ValueUse valueUse(const std::string& value, Kind kind) {
     return use;
 }
 
-}  // namespace tarncheck
+}  // namespace tarn::check

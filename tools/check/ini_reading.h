@@ -10,7 +10,7 @@
 
 #include "tools/check/settings_keys.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 struct IniLine {
     int number = 0;          // from 1
@@ -22,7 +22,7 @@ struct IniLine {
 struct IniFile {
     bool exists = false;
     bool readable = false;
-    std::string problem;     // not readable: why ("is a FIFO, not a regular file")
+    std::string problem;  // not readable: why ("is a FIFO, not a regular file")
     std::string bytes;
     std::vector<IniLine> lines;
 };
@@ -45,4 +45,4 @@ ValueUse valueUse(const std::string& value, Kind kind);
 // The most numbers a conversion of `kind` takes: 1, 2 or 4 (0 for a boolean).
 int numbersTaken(Kind kind);
 
-}  // namespace tarncheck
+}  // namespace tarn::check

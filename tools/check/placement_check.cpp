@@ -16,13 +16,13 @@
 #include "simhost/scenario_run.h"
 #include "simhost/screens.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using tarnhost::render::DrawnBox;
+using tarn::simhost::render::DrawnBox;
 
 // The box and name of each entry of one frame, in call order; none for an
 // entry that draws nothing.
@@ -39,9 +39,9 @@ std::string layoutText(const std::vector<const KeyInfo*>& keys, const tarn::HudL
 
 // The frames that end each moment of the demo: the one before each change
 // of its timeline, and its last.
-std::set<std::int32_t> momentEnds(const tarnhost::Scenario& demo) {
+std::set<std::int32_t> momentEnds(const tarn::simhost::Scenario& demo) {
     std::set<std::int32_t> frames{demo.frames};
-    for (const tarnhost::TimelineEntry& t : demo.timeline) {
+    for (const tarn::simhost::TimelineEntry& t : demo.timeline) {
         if (t.frame > 1) frames.insert(t.frame - 1);
     }
     return frames;
@@ -49,20 +49,21 @@ std::set<std::int32_t> momentEnds(const tarnhost::Scenario& demo) {
 
 // The demo's moments in the game folder `gameDir` with the layout file
 // `text` in place of its own, on screen `s`.
-std::optional<DemoBoxes> demoBoxes(tarnhost::render::HudRenderer& renderer, const fs::path& module,
+std::optional<DemoBoxes> demoBoxes(tarn::simhost::render::HudRenderer& renderer, const fs::path& module,
                                    const fs::path& gameDir, const std::string& text, tarn::ScreenSize s) {
-    tarnhost::Scenario demo;
+    tarn::simhost::Scenario demo;
     std::string error;
-    if (!tarnhost::demoScenario(demo, error)) return std::nullopt;
-    demo.files.push_back(tarnhost::FileEdit{std::string(tarn::asset_path::kFolder) + "/" + tarn::asset_path::kLayoutName, text});
+    if (!tarn::simhost::demoScenario(demo, error)) return std::nullopt;
+    demo.files.push_back(
+        tarn::simhost::FileEdit{std::string(tarn::asset_path::kFolder) + "/" + tarn::asset_path::kLayoutName, text});
     const std::set<std::int32_t> ends = momentEnds(demo);
-    tarnhost::ScenarioRun run;
-    if (!tarnhost::runToTheEnd(demo, tarnhost::RunOptions{module, gameDir}, s.width, s.height, run, error)) {
+    tarn::simhost::ScenarioRun run;
+    if (!tarn::simhost::runToTheEnd(demo, tarn::simhost::RunOptions{module, gameDir}, s.width, s.height, run, error)) {
         return std::nullopt;
     }
     renderer.reset();
     DemoBoxes boxes;
-    for (const tarnhost::TraceEntry& e : run.trace) {
+    for (const tarn::simhost::TraceEntry& e : run.trace) {
         if (ends.count(e.frame) != 0) {
             DrawnBox box;
             boxes[e.frame].push_back(renderer.drawnBox(e, box) ? std::optional<DrawnBox>(box) : std::nullopt);
@@ -109,13 +110,13 @@ std::string quoted(const std::string& label) {
 }
 
 // The demo with every default, by screen: the same for every check.
-const DemoBoxes* defaultBoxes(tarnhost::render::HudRenderer& renderer, const fs::path& module, const fs::path& gameDir,
-                              std::size_t screen) {
+const DemoBoxes* defaultBoxes(tarn::simhost::render::HudRenderer& renderer, const fs::path& module,
+                              const fs::path& gameDir, std::size_t screen) {
     static std::mutex lock;
     static std::map<std::tuple<fs::path, fs::path, std::size_t>, std::optional<DemoBoxes>> made;
     const std::lock_guard<std::mutex> hold(lock);
     auto [it, fresh] = made.try_emplace({module, gameDir, screen});
-    if (fresh) it->second = demoBoxes(renderer, module, gameDir, "", tarnhost::kShownScreens[screen]);
+    if (fresh) it->second = demoBoxes(renderer, module, gameDir, "", tarn::simhost::kShownScreens[screen]);
     return it->second ? &*it->second : nullptr;
 }
 
@@ -133,8 +134,8 @@ std::map<std::uint32_t, std::vector<const KeyInfo*>> changedKeys(const tarn::Hud
 // What one group of keys does on the screens: the edges its calls pass and
 // the calls of other elements they meet, each with the screens.
 struct GroupPlacement {
-    std::map<std::string, std::vector<std::string>> passes;  // "'label' reaches past the left edge": screens
-    std::map<std::string, std::vector<std::string>> meets;   // "'label'": the labels it overlaps
+    std::map<std::string, std::vector<std::string>> passes;       // "'label' reaches past the left edge": screens
+    std::map<std::string, std::vector<std::string>> meets;        // "'label'": the labels it overlaps
     std::map<std::string, std::vector<std::string>> meetScreens;  // "'label'": the screens it overlaps on
 };
 
@@ -189,14 +190,14 @@ std::vector<Finding> checkPlacement(const IniFile& layout, const std::string& sh
     const auto groups = changedKeys(inForce);
     std::error_code ec;
     if (groups.empty() || !fs::is_regular_file(module, ec)) return out;
-    tarnhost::render::HudRenderer renderer;
+    tarn::simhost::render::HudRenderer renderer;
     if (!renderer.error().empty()) return out;
     std::vector<const KeyInfo*> changed;
     for (const auto& [bits, keys] : groups) changed.insert(changed.end(), keys.begin(), keys.end());
 
     std::map<std::uint32_t, GroupPlacement> placed;
-    for (std::size_t screen = 0; screen < std::size(tarnhost::kShownScreens); ++screen) {
-        const tarn::ScreenSize s = tarnhost::kShownScreens[screen];
+    for (std::size_t screen = 0; screen < std::size(tarn::simhost::kShownScreens); ++screen) {
+        const tarn::ScreenSize s = tarn::simhost::kShownScreens[screen];
         const DemoBoxes* base = defaultBoxes(renderer, module, gameDir, screen);
         const auto all = demoBoxes(renderer, module, gameDir, layoutText(changed, inForce), s);
         if (base == nullptr || !all || !sameCalls(*base, *all)) continue;
@@ -216,11 +217,12 @@ std::vector<Finding> checkPlacement(const IniFile& layout, const std::string& sh
                                   std::string(first.key), head + what + " at " + joined(screens)});
         }
         for (const auto& [what, others] : p.meets) {
-            out.push_back(Finding{shownAs, lineOf(layout, first.key), Level::warning, "overlap", std::string(first.key),
-                                  head + what + " overlaps " + joined(others) + " at " + joined(p.meetScreens.at(what))});
+            out.push_back(
+                Finding{shownAs, lineOf(layout, first.key), Level::warning, "overlap", std::string(first.key),
+                        head + what + " overlaps " + joined(others) + " at " + joined(p.meetScreens.at(what))});
         }
     }
     return out;
 }
 
-}  // namespace tarncheck
+}  // namespace tarn::check

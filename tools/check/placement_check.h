@@ -9,7 +9,7 @@
 #include "tools/check/check.h"
 #include "tools/check/ini_reading.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 // The findings of the layout file `layout` (named `shownAs`) of the game
 // folder `gameDir`, whose record in force is `inForce`, from the draw calls
@@ -20,4 +20,4 @@ namespace tarncheck {
 std::vector<Finding> checkPlacement(const IniFile& layout, const std::string& shownAs, const tarn::HudLayout& inForce,
                                     const std::filesystem::path& gameDir, const std::filesystem::path& module);
 
-}  // namespace tarncheck
+}  // namespace tarn::check

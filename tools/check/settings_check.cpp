@@ -10,7 +10,7 @@
 
 #include "simhost/screens.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kNearKeyDistance = 2;  // edits a "did you mean" allows
 
 constexpr float kHalf = 0.5f;
-constexpr double kChannelMax = 255;           // a colour channel is 0..255
-constexpr std::int64_t kChannelBits = 0xFF;   // the bits of a number a channel keeps
+constexpr double kChannelMax = 255;          // a colour channel is 0..255
+constexpr std::int64_t kChannelBits = 0xFF;  // the bits of a number a channel keeps
 // UTF-16 without a byte-order mark: ASCII text with a NUL in every other
 // byte; a quarter of the bytes NUL is taken as that.
 constexpr std::size_t kNulShareOfUtf16 = 4;
@@ -57,7 +57,7 @@ std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 std::string defaultText(const KeyInfo& info) { return valueText(info, defaultLayout()); }
 
-// --- unknown keys ---------------------------------------------------------------
+// ---- unknown keys
 
 std::optional<std::string_view> nearestKey(std::string_view key) {
     std::optional<std::string_view> best;
@@ -118,7 +118,7 @@ void unknownKey(const Context& c, const IniLine& line, const std::string& key) {
     c.add(&line, Level::warning, "unknown-key", key, message);
 }
 
-// --- values ---------------------------------------------------------------------
+// ---- values
 
 bool looksLikeHexColour(std::string_view text) {
     std::size_t digits = 0;
@@ -196,8 +196,8 @@ void fewerNumbers(const Context& c, const IniLine& line, const KeyInfo& info, st
     const std::string which = colour ? kLeftOut[read] : "the second number keeps";
     const Level level = colour && read < kChannelsWithoutAlpha ? Level::warning : Level::note;
     c.add(&line, level, colour ? "few-channels" : "one-number", std::string(info.key),
-          std::string(info.key) + " gives " + std::to_string(read) + " of " +
-              std::to_string(numbersTaken(info.kind)) + " numbers; " + which + " the default (" + defaultText(info) +
+          std::string(info.key) + " gives " + std::to_string(read) + " of " + std::to_string(numbersTaken(info.kind)) +
+              " numbers; " + which + " the default (" + defaultText(info) +
               "); in force: " + valueText(info, c.inForce));
 }
 
@@ -251,8 +251,8 @@ void booleanValue(const Context& c, const IniLine& line, const KeyInfo& info) {
     }
     if (!readsTrueButLooksFalse(value)) return;
     c.add(&line, Level::warning, "reads-true", std::string(info.key),
-          std::string(info.key) + " = " + value + " reads as true: only 0, false, FALSE, no and NO are false; in force: " +
-              valueText(info, c.inForce));
+          std::string(info.key) + " = " + value +
+              " reads as true: only 0, false, FALSE, no and NO are false; in force: " + valueText(info, c.inForce));
 }
 
 // The comment a value runs straight into when it goes on with a number
@@ -284,8 +284,9 @@ void numberValue(const Context& c, const IniLine& line, const KeyInfo& info) {
         if (const std::string cut = numbersInComment(line); !cut.empty()) {
             rest = cut;
             value += cut;
-            commentHint = std::string("; '") + cut[0] + "' starts a comment, so the line ends there: separate numbers "
-                                                        "with spaces";
+            commentHint = std::string("; '") + cut[0] +
+                          "' starts a comment, so the line ends there: separate numbers "
+                          "with spaces";
         }
     }
     // RELOAD_SETTINGS written as a word such as true reloads every frame by design.
@@ -327,7 +328,7 @@ void valueOf(const Context& c, const IniLine& line, const KeyInfo& info) {
     numberValue(c, line, info);
 }
 
-// --- the value in force ------------------------------------------------------------
+// ---- the value in force
 
 // Where the key's position puts its anchor on screen `s`, across or down,
 // and the screen's side that way; none for a key that is not a position
@@ -339,12 +340,17 @@ std::optional<AnchorAt> anchorAt(const KeyInfo& info, tarn::ScreenSize s, float 
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const bool lines = info.schema.unit == Units::lines1080;
     switch (info.schema.anchor) {
-    case Anchor::right: return AnchorAt{w - (lines ? tarn::sMin(s, v) : tarn::sx(s, v)), w};
-    case Anchor::top: return AnchorAt{lines ? tarn::sMin(s, v) : tarn::sy(s, v), h};
-    case Anchor::bottom: return AnchorAt{h - (lines ? tarn::sMin(s, v) : tarn::sy(s, v)), h};
-    case Anchor::aboveMiddle: return AnchorAt{h * kHalf - tarn::sy(s, v), h};
-    case Anchor::aboveOddjobRow:
-    case Anchor::none: break;
+        case Anchor::right:
+            return AnchorAt{w - (lines ? tarn::sMin(s, v) : tarn::sx(s, v)), w};
+        case Anchor::top:
+            return AnchorAt{lines ? tarn::sMin(s, v) : tarn::sy(s, v), h};
+        case Anchor::bottom:
+            return AnchorAt{h - (lines ? tarn::sMin(s, v) : tarn::sy(s, v)), h};
+        case Anchor::aboveMiddle:
+            return AnchorAt{h * kHalf - tarn::sy(s, v), h};
+        case Anchor::aboveOddjobRow:
+        case Anchor::none:
+            break;
     }
     return std::nullopt;
 }
@@ -353,7 +359,7 @@ std::optional<AnchorAt> anchorAt(const KeyInfo& info, tarn::ScreenSize s, float 
 // position must be on each screen the tools show.
 std::string offScreens(const KeyInfo& info, float v) {
     std::string where;
-    for (const tarn::ScreenSize s : tarnhost::kShownScreens) {
+    for (const tarn::ScreenSize s : tarn::simhost::kShownScreens) {
         const std::optional<AnchorAt> at = anchorAt(info, s, v);
         if (!at || (at->pixel >= 0.0f && at->pixel <= at->side)) continue;
         where += std::string(where.empty() ? "" : ", ") + std::to_string(s.width) + "x" + std::to_string(s.height);
@@ -363,12 +369,17 @@ std::string offScreens(const KeyInfo& info, float v) {
 
 const char* edgeName(Anchor a) {
     switch (a) {
-    case Anchor::right: return "right";
-    case Anchor::top: return "top";
-    case Anchor::bottom: return "bottom";
-    case Anchor::aboveMiddle: return "middle";
-    case Anchor::aboveOddjobRow:
-    case Anchor::none: break;
+        case Anchor::right:
+            return "right";
+        case Anchor::top:
+            return "top";
+        case Anchor::bottom:
+            return "bottom";
+        case Anchor::aboveMiddle:
+            return "middle";
+        case Anchor::aboveOddjobRow:
+        case Anchor::none:
+            break;
     }
     return "";
 }
@@ -426,12 +437,13 @@ void valueInForce(const Context& c, const IniLine& line, const KeyInfo& info) {
         const std::string last = std::to_string(assets::kLastRadarType);
         c.add(&line, Level::note, "radar-type", key,
               "RADAR_TYPE " + std::to_string(c.inForce.RADAR_TYPE) + " is not " +
-                  std::to_string(assets::kFirstRadarType) + " to " + last + ": the radar and the colours are those of " +
-                  last + " (" + preset.substr(preset.find_last_of('\\') + 1) + ")");
+                  std::to_string(assets::kFirstRadarType) + " to " + last +
+                  ": the radar and the colours are those of " + last + " (" +
+                  preset.substr(preset.find_last_of('\\') + 1) + ")");
     }
 }
 
-// --- the file as a whole --------------------------------------------------------
+// ---- the file as a whole
 
 bool isUtf16(const std::string& bytes) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
@@ -475,9 +487,8 @@ bool hiddenKey(const Context& c, const IniLine& line) {
     if (line.text.find('\0') != std::string::npos) {
         const std::string plain = withoutNul(key);
         c.add(&line, Level::warning, "nul-byte", plain,
-              "a NUL byte in this line" +
-                  (findKey(plain) ? " hides the key " + plain + ", which is not found here"
-                                  : std::string(": the line does not read as written")));
+              "a NUL byte in this line" + (findKey(plain) ? " hides the key " + plain + ", which is not found here"
+                                                          : std::string(": the line does not read as written")));
         return true;
     }
     return false;
@@ -554,4 +565,4 @@ std::vector<Finding> checkSettingsFile(const IniFile& file, Owner owner, const s
     return out;
 }
 
-}  // namespace tarncheck
+}  // namespace tarn::check

@@ -10,7 +10,7 @@
 #include "tools/check/check.h"
 #include "tools/check/ini_reading.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 // The findings of `file` (named `shownAs`), a layout file or a colour preset
 // as `owner` says, against `inForce`, the record the plugin makes.
@@ -22,4 +22,4 @@ std::vector<Finding> checkSettingsFile(const IniFile& file, Owner owner, const s
 constexpr std::size_t kUnbounded = static_cast<std::size_t>(-1);
 std::size_t keyDistance(std::string_view a, std::string_view b, std::size_t limit = kUnbounded);
 
-}  // namespace tarncheck
+}  // namespace tarn::check

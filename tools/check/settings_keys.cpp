@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tarncheck {
+namespace tarn::check {
 
 namespace {
 
@@ -66,19 +66,23 @@ std::string numberText(float v) {
 
 std::string valueText(const KeyInfo& info, const tarn::HudLayout& layout) {
     switch (info.kind) {
-    case Kind::number: return numberText(layout.*info.number);
-    case Kind::pair: {
-        const tarn::FloatPair p = layout.*info.pair;
-        return numberText(p.x) + " " + numberText(p.y);
-    }
-    case Kind::colour: {
-        const tarn::Rgba c = layout.colours.*info.colour;
-        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
-    }
-    case Kind::boolean: return layout.*info.boolean ? "true" : "false";
-    case Kind::integer: return std::to_string(layout.*info.integer);
+        case Kind::number:
+            return numberText(layout.*info.number);
+        case Kind::pair: {
+            const tarn::FloatPair p = layout.*info.pair;
+            return numberText(p.x) + " " + numberText(p.y);
+        }
+        case Kind::colour: {
+            const tarn::Rgba c = layout.colours.*info.colour;
+            return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " +
+                   std::to_string(c.a);
+        }
+        case Kind::boolean:
+            return layout.*info.boolean ? "true" : "false";
+        case Kind::integer:
+            return std::to_string(layout.*info.integer);
     }
     return {};
 }
 
-}  // namespace tarncheck
+}  // namespace tarn::check

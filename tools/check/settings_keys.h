@@ -10,7 +10,7 @@
 
 #include "plugin/settings/hud_layout.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 using Kind = tarn::KeyKind;
 using Anchor = tarn::KeyAnchor;
@@ -46,4 +46,4 @@ std::string valueText(const KeyInfo& info, const tarn::HudLayout& layout);
 // Shortest text that reads back as `v`.
 std::string numberText(float v);
 
-}  // namespace tarncheck
+}  // namespace tarn::check

@@ -10,7 +10,7 @@
 #include "tools/check/check.h"
 #include "tools/check/texture_names.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 namespace fs = std::filesystem;
 
@@ -25,29 +25,31 @@ struct NotADictionary {
     bool png = false;
 };
 
-std::unique_ptr<tarnhost::SimDictionary> readDictionary(const fs::path& file, NotADictionary& why) {
+std::unique_ptr<tarn::simhost::SimDictionary> readDictionary(const fs::path& file, NotADictionary& why) {
     std::string bytes;
-    if (!tarnhost::readRegularBytes(file, tarnhost::kMaxDictionaryBytes, bytes, why.problem)) return nullptr;
+    if (!tarn::simhost::readRegularBytes(file, tarn::simhost::kMaxDictionaryBytes, bytes, why.problem)) return nullptr;
     why.png = std::string_view(bytes).starts_with(kPngSignature);
-    return tarnhost::txd::readDictionaryBytes(
+    return tarn::simhost::txd::readDictionaryBytes(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), why.problem);
 }
 
-bool holds(const tarnhost::SimDictionary& d, const std::string& name) {
+bool holds(const tarn::simhost::SimDictionary& d, const std::string& name) {
     for (const auto& t : d.textures) {
         if (t->name == name) return true;
     }
     return false;
 }
 
-std::string sizeText(const tarnhost::SimTexture& t) { return std::to_string(t.width) + "x" + std::to_string(t.height); }
+std::string sizeText(const tarn::simhost::SimTexture& t) {
+    return std::to_string(t.width) + "x" + std::to_string(t.height);
+}
 
-void differingSizes(const tarnhost::SimDictionary& d, const fs::path& defaults, const std::string& shownAs,
+void differingSizes(const tarn::simhost::SimDictionary& d, const fs::path& defaults, const std::string& shownAs,
                     std::vector<Finding>& out) {
     NotADictionary problem;
     const auto reference = readDictionary(defaults, problem);
     if (!reference) return;
-    std::map<std::string, const tarnhost::SimTexture*> byName;
+    std::map<std::string, const tarn::simhost::SimTexture*> byName;
     for (const auto& t : reference->textures) byName[t->name] = t.get();
     for (const auto& t : d.textures) {
         const auto it = byName.find(t->name);
@@ -69,7 +71,8 @@ std::vector<Finding> checkDictionary(const fs::path& file, const std::string& as
     if (!fs::exists(file, ec)) {
         out.push_back(Finding{shownAs, 0, Level::warning, "missing-dictionary", "",
                               "missing: the host's current dictionary is looked in instead, so the HUD's images "
-                              "from " + asName + " will be empty"});
+                              "from " +
+                                  asName + " will be empty"});
         return out;
     }
     NotADictionary why;
@@ -77,15 +80,15 @@ std::vector<Finding> checkDictionary(const fs::path& file, const std::string& as
     if (!dictionary && why.png) {
         out.push_back(Finding{shownAs, 0, Level::warning, "png-as-dictionary", "",
                               "a PNG image saved under the dictionary's name: the host reads only texture "
-                              "dictionaries, so the HUD's images from " + asName +
-                                  " will be empty; use `tarnhud txd pack FOLDER -o " + asName +
+                              "dictionaries, so the HUD's images from " +
+                                  asName + " will be empty; use `tarnhud txd pack FOLDER -o " + asName +
                                   "` to pack PNG images, each named after its texture, into a dictionary"});
         return out;
     }
     if (!dictionary) {
-        out.push_back(Finding{shownAs, 0, Level::warning, "unreadable-dictionary", "",
-                              "not a dictionary the host reads (" + why.problem +
-                                  "): the HUD's images from it will be empty"});
+        out.push_back(
+            Finding{shownAs, 0, Level::warning, "unreadable-dictionary", "",
+                    "not a dictionary the host reads (" + why.problem + "): the HUD's images from it will be empty"});
         return out;
     }
     const std::vector<std::string>* needed = namesLookedUp(asName, radarType);
@@ -99,11 +102,11 @@ std::vector<Finding> checkDictionary(const fs::path& file, const std::string& as
     if (count > 0) {
         out.push_back(Finding{shownAs, 0, Level::warning, "missing-texture", missing,
                               "lacks " + std::to_string(count) + (count == 1 ? " name" : " names") +
-                                  " the HUD looks up: " + missing + "; " + (count == 1 ? "its sprite" : "their sprites") +
-                                  " will be empty"});
+                                  " the HUD looks up: " + missing + "; " +
+                                  (count == 1 ? "its sprite" : "their sprites") + " will be empty"});
     }
     if (!defaults.empty()) differingSizes(*dictionary, defaults, shownAs, out);
     return out;
 }
 
-}  // namespace tarncheck
+}  // namespace tarn::check

@@ -7,7 +7,7 @@
 
 #include "plugin/assets/asset_manifest.h"
 
-namespace tarncheck {
+namespace tarn::check {
 
 namespace {
 
@@ -33,7 +33,8 @@ std::vector<DictionaryNames> namesByRadarStyle() {
     std::vector<DictionaryNames> all;
     for (const assets::RadarStyle& style : assets::kRadarStyles) {
         DictionaryNames& names = all.emplace_back();
-        for (std::size_t i = 0; i < names.size(); ++i) names[i] = drawnNames(assets::kDictionaryFiles[i].id, style.radar_type);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            names[i] = drawnNames(assets::kDictionaryFiles[i].id, style.radar_type);
     }
     return all;
 }
@@ -50,4 +51,4 @@ const std::vector<std::string>* namesLookedUp(const std::string& fileName, std::
     return &names[assets::radarStyleIndex(radarType)][index];
 }
 
-}  // namespace tarncheck
+}  // namespace tarn::check

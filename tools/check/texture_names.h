@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tarncheck {
+namespace tarn::check {
 
 // The four dictionary file names, in loading order.
 std::span<const char* const> dictionaryFiles();
@@ -15,4 +15,4 @@ std::span<const char* const> dictionaryFiles();
 // ...), the radar frame's chosen by `radarType`; null for another file name.
 const std::vector<std::string>* namesLookedUp(const std::string& fileName, std::int32_t radarType);
 
-}  // namespace tarncheck
+}  // namespace tarn::check

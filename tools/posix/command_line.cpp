@@ -2,10 +2,10 @@
 // system's paths are; the standard streams take bytes as given already.
 #include "tools/command_line.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 Args commandLineArguments(int argc, char** argv) { return Args(argv + 1, argv + argc); }
 
 void writeStandardStreamsAsGiven() {}
 
-}  // namespace tarncli
+}  // namespace tarn::cli

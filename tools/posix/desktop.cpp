@@ -9,7 +9,7 @@
 
 extern char** environ;
 
-namespace tarncli::sys {
+namespace tarn::cli::sys {
 
 bool startedOnItsOwnConsole() { return false; }
 
@@ -26,4 +26,4 @@ bool openInBrowser(const std::string& url) {
     return failed == 0;
 }
 
-}  // namespace tarncli::sys
+}  // namespace tarn::cli::sys

@@ -8,7 +8,7 @@
 
 #include "tools/system.h"
 
-namespace tarncli::sys {
+namespace tarn::cli::sys {
 
 std::vector<std::string> machineNames() {
     std::vector<std::string> names;
@@ -22,7 +22,8 @@ std::vector<std::string> machineNames() {
                 if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) names.emplace_back(text);
             } else if (a->ifa_addr->sa_family == AF_INET6) {
                 const auto* in = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr);
-                if (::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text)) names.push_back("[" + std::string(text) + "]");
+                if (::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text))
+                    names.push_back("[" + std::string(text) + "]");
             }
         }
         ::freeifaddrs(list);
@@ -43,4 +44,4 @@ bool fileStamp(const std::filesystem::path& file, FileStamp& stamp) {
     return true;
 }
 
-}  // namespace tarncli::sys
+}  // namespace tarn::cli::sys

@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace tarnserve::sockets {
+namespace tarn::serve::sockets {
 
 namespace {
 
@@ -125,12 +125,17 @@ std::string listenProblem(const std::string& host, int port) {
     }
     ::freeaddrinfo(found);
     switch (error) {
-    case 0: return "the port was taken meanwhile";
-    case EADDRINUSE: return "the port is in use by another program (another tarnhud serve?)";
-    case EACCES: return "the system keeps this port for administrators";
-    case EADDRNOTAVAIL: return "no interface of this machine has that address";
-    default: return std::strerror(error);
+        case 0:
+            return "the port was taken meanwhile";
+        case EADDRINUSE:
+            return "the port is in use by another program (another tarnhud serve?)";
+        case EACCES:
+            return "the system keeps this port for administrators";
+        case EADDRNOTAVAIL:
+            return "no interface of this machine has that address";
+        default:
+            return std::strerror(error);
     }
 }
 
-}  // namespace tarnserve::sockets
+}  // namespace tarn::serve::sockets

@@ -9,7 +9,7 @@
 
 #include "tools/system.h"
 
-namespace tarncli::sys {
+namespace tarn::cli::sys {
 
 struct StopSignal::Waiter {
     sigset_t signals{};
@@ -45,4 +45,4 @@ void StopSignal::close() {
 
 void shareOneHeap() { mallopt(M_ARENA_MAX, 1); }
 
-}  // namespace tarncli::sys
+}  // namespace tarn::cli::sys

@@ -15,7 +15,7 @@
 
 #include "tools/serve/sockets.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
@@ -162,8 +162,8 @@ struct GuardedServer::Connections {
 
     // Locked: the connections not shut down, with those waiting for a thread.
     std::size_t held() const {
-        return accepted + static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(),
-                                                                 [](const Entry& e) { return !e.shut; }));
+        return accepted + static_cast<std::size_t>(
+                              std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.shut; }));
     }
     // Locked: shuts down the connection longest in `phase`; false when there is none.
     bool shutLongest(Phase phase) {
@@ -180,8 +180,7 @@ struct GuardedServer::Connections {
     void makeRoom() {
         std::lock_guard lock(mutex);
         ++accepted;
-        while (held() > static_cast<std::size_t>(kBusyConnections) && shutLongest(Phase::idle)) {
-        }
+        while (held() > static_cast<std::size_t>(kBusyConnections) && shutLongest(Phase::idle)) {}
         if (held() > static_cast<std::size_t>(kCrowdedConnections)) shutLongest(Phase::headers);
     }
     bool busy() {
@@ -292,4 +291,4 @@ void StreamSlots::give(const std::string& client) {
     --open_;
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -13,7 +13,7 @@
 
 #include <httplib.h>
 
-namespace tarnserve {
+namespace tarn::serve {
 
 // A request's headers and body arrive within this time from its first byte,
 // or the connection is closed.
@@ -72,4 +72,4 @@ private:
     int open_ = 0;
 };
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -1,15 +1,15 @@
 // Draw call bounds from a trace, as the renderer places each call.
 #include "tools/serve/draw_calls.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
-std::vector<DrawCall> drawCallsOf(tarnhost::render::HudRenderer& renderer, const tarnhost::Trace& trace,
+std::vector<DrawCall> drawCallsOf(tarn::simhost::render::HudRenderer& renderer, const tarn::simhost::Trace& trace,
                                   std::int32_t frame) {
     std::vector<DrawCall> calls;
     renderer.reset();
-    for (const tarnhost::TraceEntry& e : trace) {
+    for (const tarn::simhost::TraceEntry& e : trace) {
         if (e.frame > frame) break;
-        tarnhost::render::DrawnBox box;
+        tarn::simhost::render::DrawnBox box;
         if (e.frame == frame && renderer.drawnBox(e, box)) {
             calls.push_back(DrawCall{std::string(e.op.name()), std::move(box.label), box.left, box.top, box.right,
                                      box.bottom, static_cast<std::size_t>(&e - trace.data())});
@@ -20,4 +20,4 @@ std::vector<DrawCall> drawCallsOf(tarnhost::render::HudRenderer& renderer, const
     return calls;
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -9,20 +9,20 @@
 #include "simhost/render/renderer.h"
 #include "simhost/trace.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 struct DrawCall {
-    std::string op;     // the host operation
-    std::string label;  // its texture's name or its text
+    std::string op;                                   // the host operation
+    std::string label;                                // its texture's name or its text
     double left = 0, top = 0, right = 0, bottom = 0;  // pixels
-    std::size_t entry = 0;  // its place in the trace
+    std::size_t entry = 0;                            // its place in the trace
 };
 
 // The draw calls of frame `frame` of `trace`, in call order, with their
 // bounds, replaying the states of the entries before each with `renderer`.
 // Calls that draw nothing (not finite, or text that prints nothing) and
 // the host's own pictures are left out.
-std::vector<DrawCall> drawCallsOf(tarnhost::render::HudRenderer& renderer, const tarnhost::Trace& trace,
+std::vector<DrawCall> drawCallsOf(tarn::simhost::render::HudRenderer& renderer, const tarn::simhost::Trace& trace,
                                   std::int32_t frame);
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

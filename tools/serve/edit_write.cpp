@@ -5,11 +5,10 @@
 #include "simhost/file_read.h"
 #include "simhost/safe_write.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
-bool readEditableFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes,
-                      std::string& why) {
-    return tarnhost::readRegularFile(path, maxBytes, bytes, why);
+bool readEditableFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes, std::string& why) {
+    return tarn::simhost::readRegularFile(path, maxBytes, bytes, why);
 }
 
 EditOutcome writeEdited(const std::filesystem::path& path, std::string_view bytes,
@@ -17,14 +16,14 @@ EditOutcome writeEdited(const std::filesystem::path& path, std::string_view byte
     // A preset folder the page writes the first preset into.
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const tarnhost::WriteExpectation expect =
-        made ? tarnhost::WriteExpectation{tarnhost::WriteExpectation::Kind::bytes, *made}
-             : tarnhost::WriteExpectation{tarnhost::WriteExpectation::Kind::absent, {}};
-    tarnhost::WriteOutcome out = tarnhost::writeFileSafely(path, bytes, expect);
-    const EditWrite status = out.status == tarnhost::WriteStatus::written    ? EditWrite::written
-                             : out.status == tarnhost::WriteStatus::conflict ? EditWrite::conflict
-                                                                             : EditWrite::refused;
+    const tarn::simhost::WriteExpectation expect =
+        made ? tarn::simhost::WriteExpectation{tarn::simhost::WriteExpectation::Kind::bytes, *made}
+             : tarn::simhost::WriteExpectation{tarn::simhost::WriteExpectation::Kind::absent, {}};
+    tarn::simhost::WriteOutcome out = tarn::simhost::writeFileSafely(path, bytes, expect);
+    const EditWrite status = out.status == tarn::simhost::WriteStatus::written    ? EditWrite::written
+                             : out.status == tarn::simhost::WriteStatus::conflict ? EditWrite::conflict
+                                                                                  : EditWrite::refused;
     return EditOutcome{status, std::move(out.reason), std::move(out.current)};
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -9,12 +9,11 @@
 #include <string>
 #include <string_view>
 
-namespace tarnserve {
+namespace tarn::serve {
 
 // Reads the regular file `path` whole, at most `maxBytes`; false with `why`
 // (naming the file and the cause) for anything else.
-bool readEditableFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes,
-                      std::string& why);
+bool readEditableFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& bytes, std::string& why);
 
 enum class EditWrite { written, conflict, refused };
 struct EditOutcome {
@@ -28,4 +27,4 @@ struct EditOutcome {
 EditOutcome writeEdited(const std::filesystem::path& path, std::string_view bytes,
                         const std::optional<std::string>& made);
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -12,7 +12,7 @@
 #include "tools/serve/edit_write.h"
 #include "tools/serve/elements.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
@@ -64,8 +64,9 @@ json radarChoices() {
     json choices = json::array();
     for (const tarn::assets::RadarStyle& style : tarn::assets::kRadarStyles) {
         const std::string name = fs::path(tarn::presetFile(tarn::presetIndexFor(style.radar_type))).stem().string();
-        choices.push_back({{"value", std::to_string(style.radar_type)},
-                           {"label", std::to_string(style.radar_type) + ": " + name.substr(name.find_last_of("\\/") + 1)}});
+        choices.push_back(
+            {{"value", std::to_string(style.radar_type)},
+             {"label", std::to_string(style.radar_type) + ": " + name.substr(name.find_last_of("\\/") + 1)}});
     }
     return choices;
 }
@@ -74,7 +75,7 @@ json radarChoices() {
 
 bool isDefaultPack(const fs::path& gameDir) {
     std::error_code ec;
-    return fs::equivalent(gameDir, tarnhost::defaultRunOptions().game_dir, ec);
+    return fs::equivalent(gameDir, tarn::simhost::defaultRunOptions().game_dir, ec);
 }
 
 Editor::Editor(GameFiles files, std::string readOnly) : files_(std::move(files)), readOnly_(std::move(readOnly)) {}
@@ -90,8 +91,12 @@ json Editor::keys() {
     std::stable_sort(all.begin(), all.end(), [&](const KeyInfo& a, const KeyInfo& b) { return order(a) < order(b); });
     json list = json::array();
     for (const KeyInfo& k : all) {
-        list.push_back({{"key", k.key}, {"file", fileIdName(k.file)}, {"kind", valueKindName(k.kind)},
-                        {"value", k.inForce}, {"default", k.fallback}, {"line", k.line},
+        list.push_back({{"key", k.key},
+                        {"file", fileIdName(k.file)},
+                        {"kind", valueKindName(k.kind)},
+                        {"value", k.inForce},
+                        {"default", k.fallback},
+                        {"line", k.line},
                         {"element", groupOf(k.key, k.file == FileId::preset)},
                         {"description", std::string(descriptionOf(k.key))}});
         if (k.key == "RADAR_TYPE") list.back()["choices"] = radarChoices();
@@ -102,9 +107,8 @@ json Editor::keys() {
         FileText text;
         std::string why;
         const bool read = readSettingsText(path, text, why);
-        files[fileIdName(id)] = {{"path", relativeName(path, files_.root)},
-                                 {"version", read ? versionOf(text) : ""},
-                                 {"problem", why}};
+        files[fileIdName(id)] = {
+            {"path", relativeName(path, files_.root)}, {"version", read ? versionOf(text) : ""}, {"problem", why}};
     }
     std::lock_guard lock(mutex_);
     return json{{"keys", list},
@@ -127,8 +131,9 @@ Reply Editor::conflict(FileId file, const FileText& now, const std::vector<std::
 Reply Editor::set(const json& body) {
     std::vector<std::pair<std::string, std::string>> values;
     if (!body.is_object() || !isText(body, "file") || !isText(body, "version") || !valuesOf(body, values)) {
-        return refusal(400, "give {\"file\": \"layout\" or \"preset\", \"version\": the file's version the value "
-                            "was made from, \"key\": ..., \"value\": ...} or \"values\": {key: value, ...}");
+        return refusal(400,
+                       "give {\"file\": \"layout\" or \"preset\", \"version\": the file's version the value "
+                       "was made from, \"key\": ..., \"value\": ...} or \"values\": {key: value, ...}");
     }
     const auto file = fileIdOf(body["file"].get<std::string>());
     if (!file) return refusal(400, "file is \"layout\" or \"preset\"");
@@ -206,12 +211,12 @@ namespace {
 // The largest dictionary the page rewrites.
 constexpr std::size_t kMaxDictionaryBytes = std::size_t{64} << 20;
 
-std::unique_ptr<tarnhost::SimDictionary> dictionaryOf(const std::string& bytes, std::string& why) {
+std::unique_ptr<tarn::simhost::SimDictionary> dictionaryOf(const std::string& bytes, std::string& why) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    return tarnhost::txd::readDictionaryBytes({data, bytes.size()}, why);
+    return tarn::simhost::txd::readDictionaryBytes({data, bytes.size()}, why);
 }
 
-const tarnhost::SimTexture* textureNamed(const tarnhost::SimDictionary& d, std::string_view name) {
+const tarn::simhost::SimTexture* textureNamed(const tarn::simhost::SimDictionary& d, std::string_view name) {
     for (const auto& t : d.textures) {
         if (t->name == name) return t.get();
     }
@@ -226,36 +231,40 @@ fs::path dictionaryPath(const fs::path& root, const tarn::assets::DictionaryFile
 std::optional<std::pair<std::uint32_t, std::uint32_t>> defaultSize(const tarn::assets::DictionaryFile& d,
                                                                    std::string_view name) {
     std::string bytes, why;
-    if (!readEditableFile(dictionaryPath(tarnhost::defaultRunOptions().game_dir, d), kMaxDictionaryBytes, bytes, why)) {
+    if (!readEditableFile(dictionaryPath(tarn::simhost::defaultRunOptions().game_dir, d), kMaxDictionaryBytes, bytes,
+                          why)) {
         return std::nullopt;
     }
     const auto dictionary = dictionaryOf(bytes, why);
-    const tarnhost::SimTexture* t = dictionary ? textureNamed(*dictionary, name) : nullptr;
+    const tarn::simhost::SimTexture* t = dictionary ? textureNamed(*dictionary, name) : nullptr;
     if (t == nullptr) return std::nullopt;
     return std::pair{t->width, t->height};
 }
 
 // The PNG's pixels, through a file of its own (the PNG reader reads files).
-bool pixelsOf(const std::string& png, tarnhost::png::Pixels& pixels, std::string& why) {
-    tarnhost::TempFolder folder;
+bool pixelsOf(const std::string& png, tarn::simhost::png::Pixels& pixels, std::string& why) {
+    tarn::simhost::TempFolder folder;
     if (!folder.make("tarnhud-texture-", why)) return false;
     const fs::path file = folder.path() / "dropped.png";
     std::ofstream(file, std::ios::binary).write(png.data(), static_cast<std::streamsize>(png.size()));
-    return tarnhost::png::readFile(file, pixels, why, tarnhost::txd::kMaxSide);
+    return tarn::simhost::png::readFile(file, pixels, why, tarn::simhost::txd::kMaxSide);
 }
 
 }  // namespace
 
-Reply Editor::textureOf(const tarnhost::SimTexture& drawn) {
+Reply Editor::textureOf(const tarn::simhost::SimTexture& drawn) {
     for (const tarn::assets::DictionaryFile& d : tarn::assets::kDictionaryFiles) {
         FileText text;
         std::string why;
         if (!readEditableFile(dictionaryPath(files_.root, d), kMaxDictionaryBytes, text.bytes, why)) continue;
         text.exists = true;
         const auto dictionary = dictionaryOf(text.bytes, why);
-        const tarnhost::SimTexture* t = dictionary ? textureNamed(*dictionary, drawn.name) : nullptr;
+        const tarn::simhost::SimTexture* t = dictionary ? textureNamed(*dictionary, drawn.name) : nullptr;
         if (t == nullptr || t->width != drawn.width || t->height != drawn.height || t->rgba != drawn.rgba) continue;
-        json body{{"dictionary", d.name}, {"texture", drawn.name}, {"width", t->width}, {"height", t->height},
+        json body{{"dictionary", d.name},
+                  {"texture", drawn.name},
+                  {"width", t->width},
+                  {"height", t->height},
                   {"version", versionOf(text)}};
         if (const auto size = defaultSize(d, drawn.name)) body["defaultSize"] = {size->first, size->second};
         return {200, body};
@@ -268,7 +277,7 @@ Reply Editor::replaceTexture(const std::string& dictionary, const std::string& t
     const tarn::assets::DictionaryFile* d = tarn::assets::dictionaryNamed(dictionary);
     if (d == nullptr) return refusal(400, dictionary + " is not one of the HUD's dictionaries");
     if (!readOnly_.empty()) return refusal(403, readOnly_);
-    tarnhost::png::Pixels pixels;
+    tarn::simhost::png::Pixels pixels;
     std::string why;
     if (!pixelsOf(png, pixels, why)) return refusal(400, "the dropped file: " + why);
 
@@ -284,7 +293,7 @@ Reply Editor::replaceTexture(const std::string& dictionary, const std::string& t
     const auto read = dictionaryOf(before.bytes, why);
     if (!read) return refusal(409, path.string() + ": " + why);
     if (textureNamed(*read, texture) == nullptr) return refusal(400, dictionary + " has no texture " + texture);
-    std::vector<tarnhost::txd::TextureImage> images;
+    std::vector<tarn::simhost::txd::TextureImage> images;
     for (const auto& t : read->textures) {
         if (t->name == texture) {
             images.push_back({t->name, pixels.width, pixels.height, pixels.rgba});
@@ -293,16 +302,19 @@ Reply Editor::replaceTexture(const std::string& dictionary, const std::string& t
         }
     }
     std::vector<std::uint8_t> bytes;
-    if (!tarnhost::txd::writeDictionaryBytes(images, bytes, why)) return refusal(400, why);
+    if (!tarn::simhost::txd::writeDictionaryBytes(images, bytes, why)) return refusal(400, why);
     const std::string after(bytes.begin(), bytes.end());
     const EditOutcome out = writeEdited(path, after, before.bytes);
     if (out.status == EditWrite::conflict) {
-        return {409, json{{"error", out.reason}, {"conflict", {{"file", dictionary}, {"version", versionOf(FileText{true, out.current})}}}}};
+        return {409, json{{"error", out.reason},
+                          {"conflict", {{"file", dictionary}, {"version", versionOf(FileText{true, out.current})}}}}};
     }
     if (out.status == EditWrite::refused) return refusal(409, out.reason);
     steps_.push_back(Step{FileId::layout, path, {}, texture + " in " + dictionary, std::pair{before.bytes, after}});
     if (steps_.size() > kUndoDepth) steps_.pop_front();
-    json body{{"ok", true}, {"version", versionOf(FileText{true, after})}, {"width", pixels.width},
+    json body{{"ok", true},
+              {"version", versionOf(FileText{true, after})},
+              {"width", pixels.width},
               {"height", pixels.height}};
     const auto size = defaultSize(*d, texture);
     if (size && (size->first != pixels.width || size->second != pixels.height)) {
@@ -335,8 +347,9 @@ Reply Editor::undo() {
     if (!text) {
         // Left as it is; the edits before it can still be taken back.
         steps_.pop_back();
-        return refusal(409, "cannot undo " + step.label + ": " + why + "; it stays, and undo goes on with the edit "
-                            "before it");
+        return refusal(409, "cannot undo " + step.label + ": " + why +
+                                "; it stays, and undo goes on with the edit "
+                                "before it");
     }
     const EditOutcome out = writeEdited(step.path, *text, now.exists ? std::optional(now.bytes) : std::nullopt);
     if (out.status != EditWrite::written) return refusal(409, "cannot undo " + step.label + ": " + out.reason);
@@ -344,4 +357,4 @@ Reply Editor::undo() {
     return {200, json{{"ok", true}, {"undone", step.label}}};
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

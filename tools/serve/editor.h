@@ -12,7 +12,7 @@
 #include "simhost/textures.h"
 #include "tools/serve/settings_edit.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 // An answer to the page: the HTTP status and its JSON.
 struct Reply {
@@ -45,7 +45,7 @@ public:
     // Where the texture `drawn` is kept: the dictionary of the game folder
     // holding a texture of its name and pixels, with the dictionary's
     // version and the default pack's size of it.
-    Reply textureOf(const tarnhost::SimTexture& drawn);
+    Reply textureOf(const tarn::simhost::SimTexture& drawn);
     // Replaces texture `texture` of dictionary `dictionary` (a file name of
     // the asset folder, never a path) with the PNG `png`, made from the
     // dictionary's `version`; one step of undo. A size other than the
@@ -76,4 +76,4 @@ private:
     std::deque<Step> steps_;
 };
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

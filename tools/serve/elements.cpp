@@ -5,7 +5,7 @@
 
 #include "tools/check/settings_keys.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
@@ -46,14 +46,14 @@ float converted(const PositionKey& key, tarn::ScreenSize s, float v) {
 double screenSign(Anchor a) { return a == Anchor::top ? 1.0 : -1.0; }
 
 float valueOf(std::string_view key, const tarn::HudLayout& layout) {
-    const tarncheck::KeyInfo* k = tarncheck::findKey(key);
+    const tarn::check::KeyInfo* k = tarn::check::findKey(key);
     return k != nullptr && k->number != nullptr ? layout.*(k->number) : 0.0f;
 }
 
 // Written to a hundredth of a unit (a scale to a ten-thousandth), the
 // shortest text that reads back.
 std::string valueText(double v, double places = 100.0) {
-    return tarncheck::numberText(static_cast<float>(std::round(v * places) / places));
+    return tarn::check::numberText(static_cast<float>(std::round(v * places) / places));
 }
 constexpr double kScalePlaces = 10000.0;
 
@@ -102,18 +102,16 @@ std::map<std::string, std::string> movedBy(const MovableElement& element, const 
     return out;
 }
 
-std::map<std::string, std::string> nudgedBy(const MovableElement& element, const tarn::HudLayout& now, int dx,
-                                            int dy) {
+std::map<std::string, std::string> nudgedBy(const MovableElement& element, const tarn::HudLayout& now, int dx, int dy) {
     std::map<std::string, std::string> out;
     nudge(element.across, now, dx, out);
     nudge(element.down, now, dy, out);
     return out;
 }
 
-std::map<std::string, std::string> scaledBy(const MovableElement& element, const tarn::HudLayout& now,
-                                            double factor) {
+std::map<std::string, std::string> scaledBy(const MovableElement& element, const tarn::HudLayout& now, double factor) {
     std::map<std::string, std::string> out;
-    const tarncheck::KeyInfo* k = element.scale.empty() ? nullptr : tarncheck::findKey(element.scale);
+    const tarn::check::KeyInfo* k = element.scale.empty() ? nullptr : tarn::check::findKey(element.scale);
     if (k == nullptr) return out;
     if (k->pair != nullptr) {
         const tarn::FloatPair p = now.*(k->pair);
@@ -157,13 +155,16 @@ nlohmann::json elementsJson(const ElementsView& found) {
     };
     for (const PlacedElement& e : found.elements) {
         const MovableElement* m = movableElement(e.name);
-        list.push_back({{"name", e.name},
-                        {"calls", e.calls},
-                        {"box", {e.left, e.top, e.right, e.bottom}},
-                        {"keys", {{"across", keyName(m->across)}, {"down", keyName(m->down)},
-                                  {"scale", m->scale.empty() ? nlohmann::json(nullptr) : nlohmann::json(std::string(m->scale))}}}});
+        list.push_back(
+            {{"name", e.name},
+             {"calls", e.calls},
+             {"box", {e.left, e.top, e.right, e.bottom}},
+             {"keys",
+              {{"across", keyName(m->across)},
+               {"down", keyName(m->down)},
+               {"scale", m->scale.empty() ? nlohmann::json(nullptr) : nlohmann::json(std::string(m->scale))}}}});
     }
     return nlohmann::json{{"elements", list}};
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

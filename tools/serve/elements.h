@@ -15,7 +15,7 @@
 #include "plugin/settings/hud_layout.h"
 #include "tools/serve/previewer.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 // Which way a larger value moves a position on the screen, and in which unit.
 enum class Anchor { right, top, bottom, up };  // up: from a line above the bottom half (a centre)
@@ -44,11 +44,9 @@ std::map<std::string, std::string> movedBy(const MovableElement& element, const 
                                            tarn::ScreenSize screen, double dx, double dy);
 // The values that move it by whole steps of its keys' own units (right and
 // down: a right-anchored key falls as the element moves right).
-std::map<std::string, std::string> nudgedBy(const MovableElement& element, const tarn::HudLayout& now, int dx,
-                                            int dy);
+std::map<std::string, std::string> nudgedBy(const MovableElement& element, const tarn::HudLayout& now, int dx, int dy);
 // The scale key's value times `factor` (both numbers of a pair).
-std::map<std::string, std::string> scaledBy(const MovableElement& element, const tarn::HudLayout& now,
-                                            double factor);
+std::map<std::string, std::string> scaledBy(const MovableElement& element, const tarn::HudLayout& now, double factor);
 
 // Pixels on `screen` that `units` of `key` come to, with the sign of the
 // screen's axis (right and down positive).
@@ -64,4 +62,4 @@ int groupOrder(std::string_view key, bool preset);
 // box and keys.
 nlohmann::json elementsJson(const ElementsView& found);
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -6,7 +6,7 @@
 
 #include "tools/system.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
@@ -16,7 +16,9 @@ constexpr std::chrono::milliseconds kPollPeriod{20};
 
 }  // namespace
 
-FileWatch::FileWatch(std::vector<fs::path> roots) : roots_(std::move(roots)) { thread_ = std::thread([this] { poll(); }); }
+FileWatch::FileWatch(std::vector<fs::path> roots) : roots_(std::move(roots)) {
+    thread_ = std::thread([this] { poll(); });
+}
 
 FileWatch::~FileWatch() {
     stop();
@@ -26,8 +28,8 @@ FileWatch::~FileWatch() {
 std::vector<FileWatch::Stamp> FileWatch::scan() const {
     std::vector<Stamp> stamps;
     auto add = [&](const fs::path& path) {
-        tarncli::sys::FileStamp stamp;
-        if (tarncli::sys::fileStamp(path, stamp)) stamps.push_back({path, stamp});
+        tarn::cli::sys::FileStamp stamp;
+        if (tarn::cli::sys::fileStamp(path, stamp)) stamps.push_back({path, stamp});
     };
     for (const fs::path& root : roots_) {
         std::error_code ec;
@@ -82,4 +84,4 @@ bool FileWatch::stopped() const {
     return stopping_;
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

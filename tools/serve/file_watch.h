@@ -12,7 +12,7 @@
 
 #include "tools/system.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 class FileWatch {
 public:
@@ -36,7 +36,7 @@ private:
         std::filesystem::path path;
         // A file replaced by a rename has a new identity; one written twice
         // within the clock's tick, a new change time at least.
-        tarncli::sys::FileStamp stamp;
+        tarn::cli::sys::FileStamp stamp;
         bool operator==(const Stamp&) const = default;
     };
     std::vector<Stamp> scan() const;
@@ -50,4 +50,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -5,20 +5,21 @@
 #include "simhost/scenario_run.h"
 #include "tools/check/check.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 nlohmann::json findingsJson(const GameFiles& files) {
-    const tarncheck::Report report = tarncheck::checkGameFolder(files.root, tarnhost::defaultRunOptions().game_dir);
+    const tarn::check::Report report =
+        tarn::check::checkGameFolder(files.root, tarn::simhost::defaultRunOptions().game_dir);
     const std::string layout = std::filesystem::relative(files.layoutPath(), files.root).generic_string();
     const std::string preset =
         std::filesystem::relative(files.presetPath(report.in_force), files.root).generic_string();
     nlohmann::json list = nlohmann::json::array();
-    for (const tarncheck::Finding& f : report.findings) {
+    for (const tarn::check::Finding& f : report.findings) {
         const char* shown = f.file == layout ? "layout" : f.file == preset ? "preset" : "";
         list.push_back({{"file", f.file},
                         {"shown", shown},
                         {"line", f.line},
-                        {"severity", tarncheck::levelName(f.level)},
+                        {"severity", tarn::check::levelName(f.level)},
                         {"code", f.code},
                         {"key", f.key},
                         {"message", f.message}});
@@ -26,4 +27,4 @@ nlohmann::json findingsJson(const GameFiles& files) {
     return nlohmann::json{{"findings", list}};
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -8,8 +8,8 @@
 
 #include "tools/serve/settings_edit.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 nlohmann::json findingsJson(const GameFiles& files);
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -8,7 +8,7 @@
 
 #include "simhost/host_vars.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
@@ -62,7 +62,7 @@ bool isIndex(const std::string& part) {
 
 // The registry's type of the variable or field at `parts`.
 std::string typeAt(const std::vector<std::string>& parts) {
-    std::vector<tarnhost::VarDoc> level = tarnhost::host_vars::describe();
+    std::vector<tarn::simhost::VarDoc> level = tarn::simhost::host_vars::describe();
     std::string type;
     for (const std::string& part : parts) {
         if (isIndex(part)) {
@@ -75,7 +75,7 @@ std::string typeAt(const std::vector<std::string>& parts) {
         const auto found = std::find_if(level.begin(), level.end(), [&](const auto& d) { return d.name == part; });
         if (found == level.end()) throw std::logic_error("no host variable or field " + part);
         type = found->type;
-        std::vector<tarnhost::VarDoc> fields = found->fields;  // not assigned from inside itself
+        std::vector<tarn::simhost::VarDoc> fields = found->fields;  // not assigned from inside itself
         level = std::move(fields);
     }
     return type;
@@ -104,4 +104,4 @@ nlohmann::json momentControls() {
     return list;
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace tarnserve {
+namespace tarn::serve {
 
 // [{"id", "label", "path": [names and item numbers under "host"], "kind":
 // "number" | "flag" | "text", "type": the registry's}]; a record that may be
@@ -19,4 +19,4 @@ nlohmann::json momentControls();
 // The kind the page shows a registry type with; empty for none it offers.
 std::string kindOfType(std::string_view type);
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

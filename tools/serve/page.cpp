@@ -1,7 +1,7 @@
 // The preview page's document with its configuration, and its style and scripts by name.
 #include "tools/serve/page.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::optional<PageAsset> pageAsset(std::string_view name) {
     return PageAsset{file->bytes, type};
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace tarnserve {
+namespace tarn::serve {
 
 // One file of the page folder, as built into the executable.
 struct PageFile {
-    std::string_view name;   // e.g. "main.js"
+    std::string_view name;  // e.g. "main.js"
     std::string_view bytes;
 };
 
@@ -27,4 +27,4 @@ struct PageAsset {
 };
 std::optional<PageAsset> pageAsset(std::string_view name);
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

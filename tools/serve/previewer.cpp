@@ -15,12 +15,12 @@
 #include "tools/serve/elements.h"
 #include "tools/serve/settings_edit.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
 namespace fs = std::filesystem;
-using tarnhost::TraceValue;
+using tarn::simhost::TraceValue;
 
 // How far the runs that find the elements move each one's keys, in the
 // keys' units: down eight times as far as across, so that every number
@@ -34,19 +34,19 @@ double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-bool isNumber(const tarnhost::TraceScalar& v) {
+bool isNumber(const tarn::simhost::TraceScalar& v) {
     return v.kind == TraceValue::Kind::real || v.kind == TraceValue::Kind::integer;
 }
-double numberOf(const tarnhost::TraceScalar& v) {
+double numberOf(const tarn::simhost::TraceScalar& v) {
     return v.kind == TraceValue::Kind::real ? v.real : static_cast<double>(v.integer);
 }
-tarnhost::TraceScalar& scalarAt(tarnhost::TraceEntry& e, std::uint8_t arg, std::int8_t item) {
+tarn::simhost::TraceScalar& scalarAt(tarn::simhost::TraceEntry& e, std::uint8_t arg, std::int8_t item) {
     TraceValue& v = e.args[arg];
-    return item < 0 ? static_cast<tarnhost::TraceScalar&>(v) : v.items[static_cast<std::size_t>(item)];
+    return item < 0 ? static_cast<tarn::simhost::TraceScalar&>(v) : v.items[static_cast<std::size_t>(item)];
 }
 
 // The first and one past the last entry of `frame`.
-std::pair<std::size_t, std::size_t> frameRange(const tarnhost::Trace& trace, std::int32_t frame) {
+std::pair<std::size_t, std::size_t> frameRange(const tarn::simhost::Trace& trace, std::int32_t frame) {
     const auto first = std::find_if(trace.begin(), trace.end(), [&](const auto& e) { return e.frame == frame; });
     const auto last = std::find_if(first, trace.end(), [&](const auto& e) { return e.frame != frame; });
     return {static_cast<std::size_t>(first - trace.begin()), static_cast<std::size_t>(last - trace.begin())};
@@ -55,13 +55,13 @@ std::pair<std::size_t, std::size_t> frameRange(const tarnhost::Trace& trace, std
 // The pixels the element moves along an axis when its key moves `units`.
 double shiftOf(const std::optional<PositionKey>& key, const tarn::HudLayout& now, tarn::ScreenSize s, float units) {
     if (!key) return 0.0;
-    const tarncheck::KeyInfo* k = tarncheck::findKey(key->key);
+    const tarn::check::KeyInfo* k = tarn::check::findKey(key->key);
     return pixelsFor(*key, s, k != nullptr && k->number != nullptr ? now.*(k->number) : 0.0f, units);
 }
 
 }  // namespace
 
-Previewer::Previewer(tarnhost::RunOptions where, std::map<std::string, std::filesystem::path> scenarios)
+Previewer::Previewer(tarn::simhost::RunOptions where, std::map<std::string, std::filesystem::path> scenarios)
     : where_(std::move(where)), scenarios_(std::move(scenarios)) {}
 
 namespace {
@@ -71,15 +71,16 @@ constexpr std::string_view kMomentPrefix = "moment ";
 }  // namespace
 
 std::string Previewer::addMoment(const std::string& text, std::string& error) {
-    tarnhost::Scenario checked;
-    if (!tarnhost::parseScenario(text, "the moment", checked, error)) return {};
+    tarn::simhost::Scenario checked;
+    if (!tarn::simhost::parseScenario(text, "the moment", checked, error)) return {};
     std::lock_guard lock(momentsMutex_);
     const std::string name = std::string(kMomentPrefix) + std::to_string(nextMoment_++);
     moments_[name] = text;
     // The oldest goes: names count up, so it is the one with the smallest number.
     while (moments_.size() > kKeptMoments) {
         auto oldest = std::min_element(moments_.begin(), moments_.end(), [](const auto& a, const auto& b) {
-            return std::stoull(a.first.substr(kMomentPrefix.size())) < std::stoull(b.first.substr(kMomentPrefix.size()));
+            return std::stoull(a.first.substr(kMomentPrefix.size())) <
+                   std::stoull(b.first.substr(kMomentPrefix.size()));
         });
         moments_.erase(oldest);
     }
@@ -91,12 +92,12 @@ bool Previewer::knows(const std::string& name) {
     return scenarios_.count(name) != 0 || moments_.count(name) != 0;
 }
 
-bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, tarnhost::ScenarioRun& done,
+bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, tarn::simhost::ScenarioRun& done,
                       std::string& error) {
-    tarnhost::Scenario s;
+    tarn::simhost::Scenario s;
     if (!scenarioOf(request.scenario, s, error)) return false;
-    return tarnhost::runToTheEnd(std::move(s), tarnhost::RunOptions{where_.plugin, gameDir}, request.width,
-                                 request.height, done, error);
+    return tarn::simhost::runToTheEnd(std::move(s), tarn::simhost::RunOptions{where_.plugin, gameDir}, request.width,
+                                      request.height, done, error);
 }
 
 bool Previewer::run(const ViewRequest& request, std::string& error) {
@@ -107,7 +108,7 @@ bool Previewer::run(const ViewRequest& request, std::string& error) {
     // own, so the new one can never take its place.
     if (!kept_.trace.empty()) retired_ = std::move(kept_.trace);
     kept_.trace.clear();
-    tarnhost::ScenarioRun done;
+    tarn::simhost::ScenarioRun done;
     if (!runOn(request, where_.game_dir, done, error)) return false;
     kept_.trace = std::move(done.trace);
     kept_.frames = done.frames;
@@ -117,10 +118,10 @@ bool Previewer::run(const ViewRequest& request, std::string& error) {
     return true;
 }
 
-bool Previewer::scenarioOf(const std::string& name, tarnhost::Scenario& out, std::string& error) {
-    if (name.empty()) return tarnhost::demoScenario(out, error);
+bool Previewer::scenarioOf(const std::string& name, tarn::simhost::Scenario& out, std::string& error) {
+    if (name.empty()) return tarn::simhost::demoScenario(out, error);
     const auto file = scenarios_.find(name);
-    if (file != scenarios_.end()) return tarnhost::loadScenario(file->second, out, error);
+    if (file != scenarios_.end()) return tarn::simhost::loadScenario(file->second, out, error);
     std::string text;
     {
         std::lock_guard lock(momentsMutex_);
@@ -131,7 +132,7 @@ bool Previewer::scenarioOf(const std::string& name, tarnhost::Scenario& out, std
         }
         text = moment->second;
     }
-    return tarnhost::parseScenario(text, name, out, error);
+    return tarn::simhost::parseScenario(text, name, out, error);
 }
 
 bool Previewer::keep(const ViewRequest& request, std::uint64_t generation, View& v) {
@@ -168,7 +169,7 @@ View Previewer::view(const ViewRequest& request, std::uint64_t generation) {
     renderer_.renderFrame(kept_.trace, v.frame, picture_);
     v.renderMs = msSince(start);
     start = std::chrono::steady_clock::now();
-    if (!tarnhost::render::encodePng(picture_, v.png, v.error)) return v;
+    if (!tarn::simhost::render::encodePng(picture_, v.png, v.error)) return v;
     v.pngMs = msSince(start);
     v.calls = drawCallsOf(renderer_, kept_.trace, v.frame);
     return v;
@@ -178,12 +179,12 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
     if (probe_.valid && probe_.frame == frame) return true;
     probe_ = {};
     // A copy of the asset folder, whose layout file each run changes.
-    tarnhost::TempFolder scratch;
+    tarn::simhost::TempFolder scratch;
     if (!scratch.make("tarnhud-elements-", error)) return false;
     std::error_code ec;
     const fs::path assets = scratch.path() / tarn::asset_path::kFolder;
     fs::create_directories(assets, ec);
-    tarnhost::copyFolderInto(where_.game_dir / tarn::asset_path::kFolder, assets, ec);
+    tarn::simhost::copyFolderInto(where_.game_dir / tarn::asset_path::kFolder, assets, ec);
     if (ec) {
         error = "cannot copy the asset folder to find the elements: " + ec.message();
         return false;
@@ -195,18 +196,18 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
     const tarn::ScreenSize screen{kept_.screenWidth, kept_.screenHeight};
     const ViewRequest request{kept_.scenario, kept_.width, kept_.height, frame};
     const auto [first, last] = frameRange(kept_.trace, frame);
-    tarnhost::Trace moved;
+    tarn::simhost::Trace moved;
     for (const MovableElement& element : movableElements()) {
         std::string text = layout;
         const auto shift = [&](const std::optional<PositionKey>& key, float units) {
             if (!key) return;
-            const tarncheck::KeyInfo* k = tarncheck::findKey(key->key);
-            text = rewriteValue(text, key->key, tarncheck::numberText(now.*(k->number) + units)).text;
+            const tarn::check::KeyInfo* k = tarn::check::findKey(key->key);
+            text = rewriteValue(text, key->key, tarn::check::numberText(now.*(k->number) + units)).text;
         };
         shift(element.across, kProbeAcross);
         shift(element.down, kProbeDown);
         std::ofstream(scratchLayout, std::ios::binary) << text;
-        tarnhost::ScenarioRun run;
+        tarn::simhost::ScenarioRun run;
         if (!runOn(request, scratch.path(), run, error)) return false;
         moved = std::move(run.trace);
         const auto [mFirst, mLast] = frameRange(moved, frame);
@@ -217,28 +218,29 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
         const double down = shiftOf(element.down, now, screen, kProbeDown);
         Probed found{std::string(element.name), {}, {}};
         for (std::size_t i = first; i < last; ++i) {
-            tarnhost::TraceEntry& base = kept_.trace[i];
-            tarnhost::TraceEntry& other = moved[mFirst + (i - first)];
+            tarn::simhost::TraceEntry& base = kept_.trace[i];
+            tarn::simhost::TraceEntry& other = moved[mFirst + (i - first)];
             if (base.op.id() != other.op.id() || base.args.size() != other.args.size()) {
                 found.follows.clear();
                 break;
             }
             bool changed = false;
             const auto compare = [&](std::uint8_t arg, std::int8_t item) {
-                const tarnhost::TraceScalar& a = scalarAt(base, arg, item);
-                const tarnhost::TraceScalar& b = scalarAt(other, arg, item);
+                const tarn::simhost::TraceScalar& a = scalarAt(base, arg, item);
+                const tarn::simhost::TraceScalar& b = scalarAt(other, arg, item);
                 if (!isNumber(a) || !isNumber(b)) return;
                 const double d = numberOf(b) - numberOf(a);
                 if (std::abs(d) < 1e-4) return;
                 // Across or down: the nearer of the two shifts, by ratio.
                 const bool isAcross = down == 0.0 || (across != 0.0 && std::abs(std::log(std::abs(d / across))) <
-                                                                          std::abs(std::log(std::abs(d / down))));
+                                                                           std::abs(std::log(std::abs(d / down))));
                 found.follows.push_back({i, arg, item, isAcross ? d / across : 0.0, isAcross ? 0.0 : d / down});
                 changed = true;
             };
             for (std::uint8_t a = 0; a < base.args.size(); ++a) {
                 compare(a, -1);
-                if (base.args[a].kind == TraceValue::Kind::list && base.args[a].items.size() == other.args[a].items.size()) {
+                if (base.args[a].kind == TraceValue::Kind::list &&
+                    base.args[a].items.size() == other.args[a].items.size()) {
                     for (std::int8_t k = 0; k < static_cast<std::int8_t>(base.args[a].items.size()); ++k) compare(a, k);
                 }
             }
@@ -275,8 +277,8 @@ ElementsView Previewer::elements(const ViewRequest& request, std::uint64_t gener
     return out;
 }
 
-MovedPatch Previewer::moved(const ViewRequest& request, std::uint64_t generation, std::string_view element,
-                            double dx, double dy) {
+MovedPatch Previewer::moved(const ViewRequest& request, std::uint64_t generation, std::string_view element, double dx,
+                            double dy) {
     std::lock_guard lock(mutex_);
     MovedPatch out;
     View v;
@@ -304,19 +306,23 @@ MovedPatch Previewer::moved(const ViewRequest& request, std::uint64_t generation
     // Drawn with its numbers moved, then put back as they were.
     std::vector<double> kept;
     for (const Follow& f : p->follows) {
-        tarnhost::TraceScalar& s = scalarAt(kept_.trace[f.entry], f.arg, f.item);
+        tarn::simhost::TraceScalar& s = scalarAt(kept_.trace[f.entry], f.arg, f.item);
         kept.push_back(numberOf(s));
         const double to = numberOf(s) + f.perAcross * dx + f.perDown * dy;
-        if (s.kind == TraceValue::Kind::real) s.real = static_cast<float>(to);
-        else s.integer = static_cast<std::int64_t>(std::llround(to));
+        if (s.kind == TraceValue::Kind::real)
+            s.real = static_cast<float>(to);
+        else
+            s.integer = static_cast<std::int64_t>(std::llround(to));
     }
     renderer_.forgetTrace();
-    const tarnhost::render::Image& frame = renderer_.drawFrame(kept_.trace, v.frame, v.width, v.height);
+    const tarn::simhost::render::Image& frame = renderer_.drawFrame(kept_.trace, v.frame, v.width, v.height);
     for (std::size_t i = 0; i < p->follows.size(); ++i) {
         const Follow& f = p->follows[i];
-        tarnhost::TraceScalar& s = scalarAt(kept_.trace[f.entry], f.arg, f.item);
-        if (s.kind == TraceValue::Kind::real) s.real = static_cast<float>(kept[i]);
-        else s.integer = static_cast<std::int64_t>(std::llround(kept[i]));
+        tarn::simhost::TraceScalar& s = scalarAt(kept_.trace[f.entry], f.arg, f.item);
+        if (s.kind == TraceValue::Kind::real)
+            s.real = static_cast<float>(kept[i]);
+        else
+            s.integer = static_cast<std::int64_t>(std::llround(kept[i]));
     }
     renderer_.forgetTrace();
     // The box around where it was and where it goes.
@@ -328,22 +334,23 @@ MovedPatch Previewer::moved(const ViewRequest& request, std::uint64_t generation
     const int b = clampY(std::max(bottom, bottom + dy) + kPatchMargin + 1);
     out.width = std::max(0, r - out.left);
     out.height = std::max(0, b - out.top);
-    tarnhost::render::Image patch(out.width, out.height);
+    tarn::simhost::render::Image patch(out.width, out.height);
     for (int y = 0; y < out.height; ++y) {
         std::copy_n(frame.row(out.top + y) + static_cast<std::size_t>(out.left) * 4,
                     static_cast<std::size_t>(out.width) * 4, patch.row(y));
     }
-    if (out.width > 0 && out.height > 0) tarnhost::render::encodePng(patch, out.png, out.error);
+    if (out.width > 0 && out.height > 0) tarn::simhost::render::encodePng(patch, out.png, out.error);
     out.ms = msSince(start);
     return out;
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve
 
-namespace tarnserve {
+namespace tarn::serve {
 
-std::shared_ptr<const tarnhost::SimTexture> Previewer::textureOf(const ViewRequest& request, std::uint64_t generation,
-                                                                 std::size_t call, std::string& error) {
+std::shared_ptr<const tarn::simhost::SimTexture> Previewer::textureOf(const ViewRequest& request,
+                                                                      std::uint64_t generation, std::size_t call,
+                                                                      std::string& error) {
     std::lock_guard lock(mutex_);
     View v;
     if (!keep(request, generation, v)) {
@@ -355,7 +362,7 @@ std::shared_ptr<const tarnhost::SimTexture> Previewer::textureOf(const ViewReque
         error = "no draw call " + std::to_string(call) + " in this frame";
         return nullptr;
     }
-    const tarnhost::TraceArgs& args = kept_.trace[calls[call].entry].args;
+    const tarn::simhost::TraceArgs& args = kept_.trace[calls[call].entry].args;
     if (args.size() == 0 || args[0].kind != TraceValue::Kind::texture || !args[0].texture) {
         error = "draw call " + std::to_string(call) + " draws no texture";
         return nullptr;
@@ -363,4 +370,4 @@ std::shared_ptr<const tarnhost::SimTexture> Previewer::textureOf(const ViewReque
     return args[0].texture;
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -15,7 +15,7 @@
 #include "simhost/screens.h"
 #include "tools/serve/draw_calls.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 // What the page asks for.
 struct ViewRequest {
@@ -37,7 +37,7 @@ struct View {
 
 // The screens the page offers beside a custom one.
 using Screen = tarn::ScreenSize;
-inline constexpr const auto& kScreens = tarnhost::kShownScreens;
+inline constexpr const auto& kScreens = tarn::simhost::kShownScreens;
 // The largest screen side the page may ask for.
 constexpr int kMaxServeSide = 4096;
 
@@ -65,7 +65,7 @@ struct MovedPatch {
 class Previewer {
 public:
     // `scenarios`: name -> file.
-    Previewer(tarnhost::RunOptions where, std::map<std::string, std::filesystem::path> scenarios);
+    Previewer(tarn::simhost::RunOptions where, std::map<std::string, std::filesystem::path> scenarios);
 
     const std::map<std::string, std::filesystem::path>& scenarios() const { return scenarios_; }
 
@@ -93,39 +93,39 @@ public:
 
     // The texture draw call `call` (an index into View::calls) draws; null
     // for a call that draws none.
-    std::shared_ptr<const tarnhost::SimTexture> textureOf(const ViewRequest& request, std::uint64_t generation,
-                                                          std::size_t call, std::string& error);
+    std::shared_ptr<const tarn::simhost::SimTexture> textureOf(const ViewRequest& request, std::uint64_t generation,
+                                                               std::size_t call, std::string& error);
 
 private:
     bool run(const ViewRequest& request, std::string& error);
     // The run of `request` on the game folder `gameDir` into `trace`.
-    bool runOn(const ViewRequest& request, const std::filesystem::path& gameDir, tarnhost::ScenarioRun& done,
+    bool runOn(const ViewRequest& request, const std::filesystem::path& gameDir, tarn::simhost::ScenarioRun& done,
                std::string& error);
     bool keep(const ViewRequest& request, std::uint64_t generation, View& v);
     bool probe(std::int32_t frame, std::string& error);
     // The scenario of that name (a file's or a moment's), or the demo for "".
-    bool scenarioOf(const std::string& name, tarnhost::Scenario& out, std::string& error);
+    bool scenarioOf(const std::string& name, tarn::simhost::Scenario& out, std::string& error);
 
-    tarnhost::RunOptions where_;
+    tarn::simhost::RunOptions where_;
     std::map<std::string, std::filesystem::path> scenarios_;
     std::mutex momentsMutex_;
     std::uint64_t nextMoment_ = 1;
     std::map<std::string, std::string> moments_;  // name -> scenario text
-    std::mutex mutex_;  // one run and one renderer for all requests
-    tarnhost::render::HudRenderer renderer_;
-    tarnhost::render::Image picture_;
+    std::mutex mutex_;                            // one run and one renderer for all requests
+    tarn::simhost::render::HudRenderer renderer_;
+    tarn::simhost::render::Image picture_;
     // The run kept, and what it was made for.
     struct Kept {
         bool valid = false;
         std::string scenario;
         int width = 0, height = 0;
         std::uint64_t generation = 0;
-        tarnhost::Trace trace;
+        tarn::simhost::Trace trace;
         std::int32_t frames = 0;
         std::int32_t showFrame = 0;  // the frame a view opens on
         int screenWidth = 0, screenHeight = 0;
     } kept_;
-    tarnhost::Trace retired_;  // the run kept before
+    tarn::simhost::Trace retired_;  // the run kept before
 
     // How the kept run's entries of one frame follow an element's position
     // keys: each number that moved in that element's run, with how far per
@@ -133,7 +133,7 @@ private:
     struct Follow {
         std::size_t entry;
         std::uint8_t arg;
-        std::int8_t item;  // -1: the argument itself
+        std::int8_t item;           // -1: the argument itself
         double perAcross, perDown;  // its change per pixel the element moves
     };
     struct Probed {
@@ -148,4 +148,4 @@ private:
     } probe_;
 };
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

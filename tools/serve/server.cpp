@@ -27,7 +27,7 @@
 #include "tools/serve/sockets.h"
 #include "tools/system.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
@@ -90,9 +90,7 @@ std::optional<int> intParam(const httplib::Request& req, const char* name, int l
 }
 
 // An address as a URL or a Host header writes it: IPv6 ones in brackets.
-std::string urlHost(const std::string& host) {
-    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
-}
+std::string urlHost(const std::string& host) { return host.find(':') != std::string::npos ? "[" + host + "]" : host; }
 
 // Listening on every address: the page may be reached under any of them.
 bool isWildcard(const std::string& host) { return host == "0.0.0.0" || host == "::" || host.empty(); }
@@ -108,11 +106,20 @@ std::string htmlEscaped(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -185,9 +192,8 @@ void PreviewServer::State::routes() {
         refuse(res, 500, "internal error");
     });
     http.Get("/", [this](const httplib::Request&, httplib::Response& res) { page(res); });
-    http.Get(R"(/page/([a-z_]+\.(js|css)))", [this](const httplib::Request& req, httplib::Response& res) {
-        pageFile(req, res);
-    });
+    http.Get(R"(/page/([a-z_]+\.(js|css)))",
+             [this](const httplib::Request& req, httplib::Response& res) { pageFile(req, res); });
     http.Get("/api/view", [this](const httplib::Request& req, httplib::Response& res) { view(req, res); });
     http.Get("/api/elements", [this](const httplib::Request& req, httplib::Response& res) { elements(req, res); });
     http.Get("/api/moved", [this](const httplib::Request& req, httplib::Response& res) { moved(req, res); });
@@ -207,12 +213,13 @@ void PreviewServer::State::routes() {
     http.Post("/api/move", [this](const httplib::Request& req, httplib::Response& res) {
         if (writeAllowed(req, res)) answer(res, editor.move(json::parse(req.body, nullptr, false)));
     });
-    http.Get(R"(/picture/(\d{1,18})\.png)", [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
+    http.Get(R"(/picture/(\d{1,18})\.png)",
+             [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
     http.Get("/api/keys", [this](const httplib::Request&, httplib::Response& res) { reply(res, 200, editor.keys()); });
-    http.Get("/api/findings", [this](const httplib::Request&, httplib::Response& res) {
-        reply(res, 200, findingsJson(files));
-    });
-    http.Get(R"(/source/(layout|preset))", [this](const httplib::Request& req, httplib::Response& res) { source(req, res); });
+    http.Get("/api/findings",
+             [this](const httplib::Request&, httplib::Response& res) { reply(res, 200, findingsJson(files)); });
+    http.Get(R"(/source/(layout|preset))",
+             [this](const httplib::Request& req, httplib::Response& res) { source(req, res); });
     http.Get("/events", [this](const httplib::Request& req, httplib::Response& res) { events(req, res); });
     http.Get("/api/generation", [this](const httplib::Request&, httplib::Response& res) {
         reply(res, 200, json{{"generation", watch.generation()}});
@@ -246,15 +253,18 @@ httplib::Server::HandlerResponse PreviewServer::State::admit(const httplib::Requ
 }
 
 void PreviewServer::State::page(httplib::Response& res) {
-    json config{{"token", token}, {"generation", watch.generation()}, {"maxSide", kMaxServeSide},
-                {"scenario", options.firstScenario}, {"pollMs", kPollMs}};
+    json config{{"token", token},
+                {"generation", watch.generation()},
+                {"maxSide", kMaxServeSide},
+                {"scenario", options.firstScenario},
+                {"pollMs", kPollMs}};
     json scenarios = json::array();
     for (const auto& [name, file] : options.scenarios) scenarios.push_back(name);
     config["scenarios"] = scenarios;
     json screens = json::array();
     for (const Screen& s : kScreens) screens.push_back({s.width, s.height});
     config["screens"] = screens;
-    config["demoScreen"] = {tarnhost::kDemoScreen.width, tarnhost::kDemoScreen.height};
+    config["demoScreen"] = {tarn::simhost::kDemoScreen.width, tarn::simhost::kDemoScreen.height};
     res.set_header("Cache-Control", "no-store");
     res.set_header("Content-Security-Policy",
                    "default-src 'self'; img-src 'self' data:; style-src 'self'; script-src 'self'");
@@ -271,7 +281,7 @@ void PreviewServer::State::pageFile(const httplib::Request& req, httplib::Respon
 std::optional<ViewRequest> PreviewServer::State::viewRequest(const httplib::Request& req, httplib::Response& res) {
     const auto width = intParam(req, "w", 0, kMaxServeSide, 0);
     const auto height = intParam(req, "h", 0, kMaxServeSide, 0);
-    const auto frame = intParam(req, "frame", 0, tarnhost::kMaxScenarioFrames, 0);
+    const auto frame = intParam(req, "frame", 0, tarn::simhost::kMaxScenarioFrames, 0);
     if (!width || !height || !frame || (*width == 0) != (*height == 0)) {
         refuse(res, 400, "w and h: both 1 to 4096, or both 0; frame: 0 to the last");
         return std::nullopt;
@@ -289,9 +299,9 @@ void PreviewServer::State::view(const httplib::Request& req, httplib::Response& 
     if (!request) return;
     const std::uint64_t generation = watch.generation();
     View v = previewer.view(*request, generation);
-    json body{{"generation", generation}, {"frames", v.frames}, {"frame", v.frame},  {"width", v.width},
-              {"height", v.height},       {"error", v.error},   {"runMs", v.runMs}, {"renderMs", v.renderMs},
-              {"pngMs", v.pngMs}};
+    json body{{"generation", generation}, {"frames", v.frames},     {"frame", v.frame},
+              {"width", v.width},         {"height", v.height},     {"error", v.error},
+              {"runMs", v.runMs},         {"renderMs", v.renderMs}, {"pngMs", v.pngMs}};
     json calls = json::array();
     for (const DrawCall& c : v.calls) {
         calls.push_back({{"op", c.op}, {"label", c.label}, {"box", {c.left, c.top, c.right, c.bottom}}});
@@ -412,25 +422,28 @@ void PreviewServer::State::events(const httplib::Request& req, httplib::Response
         int quietTicks = 0;
     };
     auto seen = std::make_shared<Seen>();
-    res.set_chunked_content_provider("text/event-stream", [this, seen](std::size_t, httplib::DataSink& sink) {
-        const std::uint64_t now =
-            seen->generation == 0 ? watch.generation() : watch.waitPast(seen->generation, kEventTick);
-        if (watch.stopped()) {
-            sink.done();
-            return false;
-        }
-        if (!sink.is_writable()) return false;
-        std::string message;
-        if (now != seen->generation) {
-            message = "data: " + std::to_string(now) + "\n\n";
-            seen->quietTicks = 0;
-        } else if (++seen->quietTicks == kTicksPerComment) {
-            message = ": idle\n\n";
-            seen->quietTicks = 0;
-        }
-        seen->generation = now;
-        return message.empty() || sink.write(message.data(), message.size());
-    }, [this, client](bool) { streams.give(client); });
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [this, seen](std::size_t, httplib::DataSink& sink) {
+            const std::uint64_t now =
+                seen->generation == 0 ? watch.generation() : watch.waitPast(seen->generation, kEventTick);
+            if (watch.stopped()) {
+                sink.done();
+                return false;
+            }
+            if (!sink.is_writable()) return false;
+            std::string message;
+            if (now != seen->generation) {
+                message = "data: " + std::to_string(now) + "\n\n";
+                seen->quietTicks = 0;
+            } else if (++seen->quietTicks == kTicksPerComment) {
+                message = ": idle\n\n";
+                seen->quietTicks = 0;
+            }
+            seen->generation = now;
+            return message.empty() || sink.write(message.data(), message.size());
+        },
+        [this, client](bool) { streams.give(client); });
 }
 
 bool PreviewServer::State::writeAllowed(const httplib::Request& req, httplib::Response& res) {
@@ -462,7 +475,7 @@ bool PreviewServer::bind(std::string& error) {
     }
     s.http.widenBacklog();
     s.hosts = serverNames(s.options.host, s.port,
-                          isWildcard(s.options.host) ? tarncli::sys::machineNames() : std::vector<std::string>{});
+                          isWildcard(s.options.host) ? tarn::cli::sys::machineNames() : std::vector<std::string>{});
     return true;
 }
 
@@ -493,4 +506,4 @@ std::set<std::string> serverNames(const std::string& host, int port, const std::
     return hosts;
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -11,14 +11,14 @@
 
 #include "simhost/scenario_run.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 struct ServeOptions {
-    tarnhost::RunOptions where;  // the plugin, and the game folder the page shows and edits
+    tarn::simhost::RunOptions where;  // the plugin, and the game folder the page shows and edits
     std::string host = "127.0.0.1";
-    int port = 8440;  // 0: any free port
+    int port = 8440;                                         // 0: any free port
     std::map<std::string, std::filesystem::path> scenarios;  // name -> file
-    std::string firstScenario;  // the one the page opens with; empty: the demo
+    std::string firstScenario;                               // the one the page opens with; empty: the demo
 };
 
 class PreviewServer {
@@ -50,4 +50,4 @@ constexpr int kHttpPort = 80;
 // without it on kHttpPort.
 std::set<std::string> serverNames(const std::string& host, int port, const std::vector<std::string>& machineNames);
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -13,7 +13,7 @@
 #include "simhost/file_read.h"
 #include "tools/serve/edit_write.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 namespace {
 
@@ -94,11 +94,16 @@ std::optional<FileId> fileIdOf(std::string_view name) {
 
 const char* valueKindName(ValueKind kind) {
     switch (kind) {
-    case ValueKind::number: return "float";
-    case ValueKind::pair: return "pair";
-    case ValueKind::integer: return "int";
-    case ValueKind::boolean: return "bool";
-    case ValueKind::colour: return "colour";
+        case ValueKind::number:
+            return "float";
+        case ValueKind::pair:
+            return "pair";
+        case ValueKind::integer:
+            return "int";
+        case ValueKind::boolean:
+            return "bool";
+        case ValueKind::colour:
+            return "colour";
     }
     return "float";
 }
@@ -118,47 +123,47 @@ std::vector<KeyInfo> listKeys(const GameFiles& files) {
     const std::string layoutText = readWhole(files.layoutPath());
     const std::string presetText = readWhole(files.presetPath(now));
     std::vector<KeyInfo> keys;
-    for (const tarncheck::KeyInfo& k : tarncheck::knownKeys()) {
-        const bool layout = k.owner == tarncheck::Owner::layout;
+    for (const tarn::check::KeyInfo& k : tarn::check::knownKeys()) {
+        const bool layout = k.owner == tarn::check::Owner::layout;
         keys.push_back({std::string(k.key), layout ? FileId::layout : FileId::preset, k.kind,
-                        tarncheck::valueText(k, now), tarncheck::valueText(k, tarncheck::defaultLayout()),
+                        tarn::check::valueText(k, now), tarn::check::valueText(k, tarn::check::defaultLayout()),
                         lineOf(layout ? layoutText : presetText, k.key)});
     }
     return keys;
 }
 
 std::optional<ValueKind> kindOf(FileId file, std::string_view key) {
-    const tarncheck::KeyInfo* k = tarncheck::findKey(key);
-    const FileId owner = k != nullptr && k->owner == tarncheck::Owner::layout ? FileId::layout : FileId::preset;
+    const tarn::check::KeyInfo* k = tarn::check::findKey(key);
+    const FileId owner = k != nullptr && k->owner == tarn::check::Owner::layout ? FileId::layout : FileId::preset;
     if (k == nullptr || owner != file) return std::nullopt;
     return k->kind;
 }
 
 std::optional<std::string> checkedValue(ValueKind kind, std::string_view value) {
     switch (kind) {
-    case ValueKind::number:
-    case ValueKind::pair: {
-        const auto v = numbers<float>(value, kind == ValueKind::pair ? 2 : 1);
-        if (!v) return std::nullopt;
-        for (float f : *v) {
-            if (!std::isfinite(f)) return std::nullopt;
+        case ValueKind::number:
+        case ValueKind::pair: {
+            const auto v = numbers<float>(value, kind == ValueKind::pair ? 2 : 1);
+            if (!v) return std::nullopt;
+            for (float f : *v) {
+                if (!std::isfinite(f)) return std::nullopt;
+            }
+            break;
         }
-        break;
-    }
-    case ValueKind::integer:
-        if (!numbers<std::int32_t>(value, 1)) return std::nullopt;
-        break;
-    case ValueKind::boolean:
-        if (value != "true" && value != "false") return std::nullopt;
-        break;
-    case ValueKind::colour: {
-        const auto v = numbers<int>(value, 4);
-        if (!v) return std::nullopt;
-        for (int c : *v) {
-            if (c < 0 || c > 255) return std::nullopt;
+        case ValueKind::integer:
+            if (!numbers<std::int32_t>(value, 1)) return std::nullopt;
+            break;
+        case ValueKind::boolean:
+            if (value != "true" && value != "false") return std::nullopt;
+            break;
+        case ValueKind::colour: {
+            const auto v = numbers<int>(value, 4);
+            if (!v) return std::nullopt;
+            for (int c : *v) {
+                if (c < 0 || c > 255) return std::nullopt;
+            }
+            break;
         }
-        break;
-    }
     }
     return std::string(value);
 }
@@ -255,8 +260,8 @@ std::string versionOf(const FileText& text) {
 
 std::string readWhole(const fs::path& path) {
     std::string text, why;
-    if (!tarnhost::readRegularFile(path, kMaxSettingsBytes, text, why)) text.clear();
+    if (!tarn::simhost::readRegularFile(path, kMaxSettingsBytes, text, why)) text.clear();
     return text;
 }
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -11,7 +11,7 @@
 #include "plugin/settings/hud_layout.h"
 #include "tools/check/settings_keys.h"
 
-namespace tarnserve {
+namespace tarn::serve {
 
 // The two files the page may change; the client names one of these, never a path.
 enum class FileId { layout, preset };
@@ -19,7 +19,7 @@ const char* fileIdName(FileId file);
 std::optional<FileId> fileIdOf(std::string_view name);
 
 // How a key's value is written: the check's kinds of key.
-using ValueKind = tarncheck::Kind;
+using ValueKind = tarn::check::Kind;
 // The name the page knows a kind by.
 const char* valueKindName(ValueKind kind);
 
@@ -97,4 +97,4 @@ std::optional<std::string> undoHunks(std::string_view text, const std::vector<Hu
 // The whole file; empty when it cannot be read.
 std::string readWhole(const std::filesystem::path& path);
 
-}  // namespace tarnserve
+}  // namespace tarn::serve

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarnserve::sockets {
+namespace tarn::serve::sockets {
 
 // A socket as the system names it: a file descriptor, or a Winsock SOCKET.
 using Socket = std::uintptr_t;
@@ -41,4 +41,4 @@ void widenBacklog(Socket socket, int backlog);
 // Why `host`:`port` cannot be listened on, found by trying it: "the port is in use by another program", ...
 std::string listenProblem(const std::string& host, int port);
 
-}  // namespace tarnserve::sockets
+}  // namespace tarn::serve::sockets

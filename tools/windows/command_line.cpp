@@ -12,7 +12,7 @@
 
 #include "tools/command_line.h"
 
-namespace tarncli {
+namespace tarn::cli {
 
 namespace {
 
@@ -42,4 +42,4 @@ void writeStandardStreamsAsGiven() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
-}  // namespace tarncli
+}  // namespace tarn::cli

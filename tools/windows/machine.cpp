@@ -8,7 +8,7 @@
 
 #include "tools/system.h"
 
-namespace tarncli::sys {
+namespace tarn::cli::sys {
 
 namespace {
 
@@ -39,8 +39,9 @@ std::vector<std::string> machineNames() {
     ULONG result = ERROR_BUFFER_OVERFLOW;
     for (int i = 0; i < kBufferAttempts && result == ERROR_BUFFER_OVERFLOW; ++i) {
         buffer.resize(bytes);
-        result = GetAdaptersAddresses(AF_UNSPEC, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
-                                      nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &bytes);
+        result =
+            GetAdaptersAddresses(AF_UNSPEC, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
+                                 nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &bytes);
     }
     if (result == NO_ERROR) {
         for (auto* a = reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(buffer.data()); a != nullptr; a = a->Next) {
@@ -73,4 +74,4 @@ bool fileStamp(const std::filesystem::path& file, FileStamp& stamp) {
     return true;
 }
 
-}  // namespace tarncli::sys
+}  // namespace tarn::cli::sys

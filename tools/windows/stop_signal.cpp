@@ -7,7 +7,7 @@
 
 #include "tools/system.h"
 
-namespace tarncli::sys {
+namespace tarn::cli::sys {
 
 struct StopSignal::Waiter {
     std::function<void()> stop;
@@ -54,4 +54,4 @@ void StopSignal::close() {
 
 void shareOneHeap() {}
 
-}  // namespace tarncli::sys
+}  // namespace tarn::cli::sys

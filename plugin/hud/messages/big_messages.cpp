@@ -24,12 +24,12 @@ float g_bigMessageAlpha = 0.0f;
 float g_missionTitleAlpha = 0.0f;
 
 // Timing of slots 0 and 1.
-constexpr float kFadePerMs = 0.3f;          // alpha and slide value gained per millisecond
-constexpr float kSlideStart = -60.0f;       // slide value at the start of a message
-constexpr float kInUseStart = 1.0f;         // in-use time at the start; 0 means not started
-constexpr float kInUseHold = 120.0f;        // in-use time at which the fade-out begins
+constexpr float kFadePerMs = 0.3f;     // alpha and slide value gained per millisecond
+constexpr float kSlideStart = -60.0f;  // slide value at the start of a message
+constexpr float kInUseStart = 1.0f;    // in-use time at the start; 0 means not started
+constexpr float kInUseHold = 120.0f;   // in-use time at which the fade-out begins
 constexpr float kMaxAlpha = 255.0f;
-constexpr float kSlideEndInset = 20.0f;     // fade-in ends at W - sx(20)
+constexpr float kSlideEndInset = 20.0f;  // fade-in ends at W - sx(20)
 
 // Odd-job result cycle.
 constexpr float kResultOffsetStart = 380.0f;  // offset at the start of the cycle
@@ -40,27 +40,26 @@ constexpr float kResultHoldPerStep = 20.0f;   // hold milliseconds per time-step
 constexpr std::int16_t kResultHoldMs = 1500;  // phase 2 ends past this hold time
 constexpr float kResultOutStep = 30.0f;       // phase 3 steps by max(30, X / 5)
 constexpr float kResultOutDivisor = 5.0f;
-constexpr float kResultGone = -380.0f;        // phase 3 ends below this offset
-constexpr float kResultPauseMs = 5000.0f;     // pause before the cycle starts again
+constexpr float kResultGone = -380.0f;     // phase 3 ends below this offset
+constexpr float kResultPauseMs = 5000.0f;  // pause before the cycle starts again
 
 // Fixed mission-title scale, with title_compact_flag or in host_mode::kNarrowTexts.
 constexpr float kCompactScaleX = 0.884f;
 constexpr float kCompactScaleY = 1.36f;
 
 // Layout, virtual units.
-constexpr float kBigMessageWidth = 615.0f;   // centre width of the big message
-constexpr float kBigMessageRaise = 18.0f;    // big message sits this far above the middle
-constexpr float kOddjobWidthA = 600.0f;      // centre width of slot 3
-constexpr float kOddjobWidthB = 620.0f;      // centre width of slot 4
-constexpr float kOddjobY = 140.0f;           // odd-job messages' y from the top
-constexpr float kResultWidthInset = 20.0f;   // odd-job result centre width W - sx(20)
+constexpr float kBigMessageWidth = 615.0f;  // centre width of the big message
+constexpr float kBigMessageRaise = 18.0f;   // big message sits this far above the middle
+constexpr float kOddjobWidthA = 600.0f;     // centre width of slot 3
+constexpr float kOddjobWidthB = 620.0f;     // centre width of slot 4
+constexpr float kOddjobY = 140.0f;          // odd-job messages' y from the top
+constexpr float kResultWidthInset = 20.0f;  // odd-job result centre width W - sx(20)
 
 constexpr std::int32_t kEdgeSize = 2;
 constexpr std::uint8_t kTitleEdgeGrey = 40;
 constexpr std::int32_t kBigMessageFont = 2;
 constexpr std::int32_t kOddjobFont = 1;
 constexpr std::int32_t kTitleFont = 0;
-
 
 void setBigTextScale(HostGame& host) {
     host.set_text_scale(sx(g_layout.BIGTEXT_SCALE.x), sy(g_layout.BIGTEXT_SCALE.y));
@@ -192,8 +191,7 @@ void drawMissionTitle(HostGame& host) {
     host.set_text_edge(kEdgeSize);
     host.set_text_edge_colour(make_colour(kTitleEdgeGrey, kTitleEdgeGrey, kTitleEdgeGrey, a));
     host.set_text_colour(make_colour(colour.r, colour.g, colour.b, a));
-    host.print_text(screenW() - sx(g_layout.MISSION_RIGHT), screenH() - sy(g_layout.MISSION_BOTTOM),
-                    boundedText(slot));
+    host.print_text(screenW() - sx(g_layout.MISSION_RIGHT), screenH() - sy(g_layout.MISSION_BOTTOM), boundedText(slot));
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace tarn {
 
 namespace {
 
-constexpr float kWrapX = 400.0f;          // wrap x of every line, virtual units
-constexpr float kScaleYFactor = 0.5f;     // the line's y scale is halved
+constexpr float kWrapX = 400.0f;       // wrap x of every line, virtual units
+constexpr float kScaleYFactor = 0.5f;  // the line's y scale is halved
 
 using Record = std::span<const std::byte, kPlacedTextRecordBytes>;
 

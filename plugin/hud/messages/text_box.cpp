@@ -25,26 +25,26 @@ using display_state::kReplacing;
 using display_state::kShown;
 constexpr std::int32_t kHidden = display_state::kIdle;
 
-constexpr float kFullAlpha = 225.0f;           // text alpha while shown
-constexpr float kFadeToAlpha = 0.001f;         // alpha = 225 * (fade * 0.001) while fading
-constexpr std::int32_t kFadeOutStart = 600;    // fade clock at the start of a fade-out
-constexpr std::int32_t kReplacedElapsedMs = 5; // elapsed time set when a message is replaced
-constexpr std::int32_t kShortStayMs = 1500;    // stay of a message with the short flag
-constexpr float kSecondsPerChar = 0.05f;       // duration: characters * 0.05 + 3 seconds
+constexpr float kFullAlpha = 225.0f;            // text alpha while shown
+constexpr float kFadeToAlpha = 0.001f;          // alpha = 225 * (fade * 0.001) while fading
+constexpr std::int32_t kFadeOutStart = 600;     // fade clock at the start of a fade-out
+constexpr std::int32_t kReplacedElapsedMs = 5;  // elapsed time set when a message is replaced
+constexpr std::int32_t kShortStayMs = 1500;     // stay of a message with the short flag
+constexpr float kSecondsPerChar = 0.05f;        // duration: characters * 0.05 + 3 seconds
 constexpr float kBaseSeconds = 3.0f;
-constexpr std::int32_t kCueEvent = 179;        // audio event of a message on an empty box
+constexpr std::int32_t kCueEvent = 179;  // audio event of a message on an empty box
 constexpr std::int32_t kCueValue = 0;
-constexpr float kSmallScale = 0.85f;           // scale factor with the small flag
-constexpr float kWrapExtra = 200.0f;           // wrap x: sx((TEXT_BOX_WIDTH + 200) - 4)
+constexpr float kSmallScale = 0.85f;  // scale factor with the small flag
+constexpr float kWrapExtra = 200.0f;  // wrap x: sx((TEXT_BOX_WIDTH + 200) - 4)
 constexpr float kWrapInset = 4.0f;
-constexpr float kBoxAlphaFactor = 0.7f;        // box alpha = trunc(A * 0.7)
-constexpr float kTextX = 34.0f;                // virtual units from the left
-constexpr float kOffsetBase = 150.0f;          // y: sy((150 - offset) * 0.6 + 28)
+constexpr float kBoxAlphaFactor = 0.7f;  // box alpha = trunc(A * 0.7)
+constexpr float kTextX = 34.0f;          // virtual units from the left
+constexpr float kOffsetBase = 150.0f;    // y: sy((150 - offset) * 0.6 + 28)
 constexpr float kOffsetFactor = 0.6f;
 constexpr float kTopY = 28.0f;
-constexpr std::uint8_t kGrey = 175;            // text colour (175, 175, 175, 255)
+constexpr std::uint8_t kGrey = 175;  // text colour (175, 175, 175, 255)
 constexpr std::uint8_t kOpaque = 255;
-constexpr float kLeftTextAlpha = 255.0f;       // the text alpha left for the elements after
+constexpr float kLeftTextAlpha = 255.0f;  // the text alpha left for the elements after
 constexpr std::int32_t kFont = 1;
 
 // Characters the host's text routines may read: 256, or less when a buffer is shorter.
@@ -141,8 +141,7 @@ void printBox(HostGame& host, std::span<const char16_t> shown, float alpha) {
     host.set_text_option_b(false);
     host.set_text_background_colour(make_colour(0, 0, 0, low8(alpha * kBoxAlphaFactor)));
     host.set_text_colour(make_colour(kGrey, kGrey, kGrey, kOpaque));
-    host.print_text(sx(kTextX), sy((kOffsetBase - host.text_box_offset()) * kOffsetFactor + kTopY),
-                    boundedText(shown));
+    host.print_text(sx(kTextX), sy((kOffsetBase - host.text_box_offset()) * kOffsetFactor + kTopY), boundedText(shown));
     host.set_text_alpha(kLeftTextAlpha);
     host.set_text_wrap_x(screenW());
 }

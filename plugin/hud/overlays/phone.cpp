@@ -21,10 +21,9 @@ namespace {
 ShowUntil g_phoneOut{};
 ShowUntil g_phoneClosing{};
 
-
-constexpr std::int32_t kSlideMs = 512;            // slide up or down
-constexpr std::int32_t kShowMs = 100512;          // slide up, then 100 000 ms out
-constexpr std::int32_t kRestingFromMs = 100000;   // remaining time below which the phone rests
+constexpr std::int32_t kSlideMs = 512;           // slide up or down
+constexpr std::int32_t kShowMs = 100512;         // slide up, then 100 000 ms out
+constexpr std::int32_t kRestingFromMs = 100000;  // remaining time below which the phone rests
 // The same times as the offsets use them: the opening offsets are worked out
 // in single precision, the closing clock offset in double (the whole numbers
 // involved are exact in both).
@@ -42,10 +41,10 @@ constexpr Rgba kBodyColour{255, 255, 255, 192};
 
 // The clock in virtual units from the right and bottom edges.
 constexpr float kClockRight = 69.0f;
-constexpr float kClockRest = 144.0f;              // height above the bottom edge when resting
-constexpr float kClockBelowRest = 368.0f;         // how far below its rest the clock starts
+constexpr float kClockRest = 144.0f;       // height above the bottom edge when resting
+constexpr float kClockBelowRest = 368.0f;  // how far below its rest the clock starts
 constexpr double kClockRestD = kClockRest;
-constexpr float kShadowOffset = 2.0f;             // virtual units right and down
+constexpr float kShadowOffset = 2.0f;  // virtual units right and down
 constexpr Rgba kShadowColour{0, 0, 0, 255};
 
 constexpr std::int32_t kClockFont = 1;

@@ -15,23 +15,23 @@ namespace tarn {
 
 namespace {
 
-constexpr std::uint8_t kBlinkFrameBit = 0x04;   // frame_counter bit: drawn while set, when blinking
-constexpr std::int16_t kBlinkLength = 50;       // a new entry blinks until its counter passes this
+constexpr std::uint8_t kBlinkFrameBit = 0x04;  // frame_counter bit: drawn while set, when blinking
+constexpr std::int16_t kBlinkLength = 50;      // a new entry blinks until its counter passes this
 
-constexpr float kCounterRowBelow = 15.0f;       // virtual units the counter row lies below the timer row
-constexpr float kTimerLabelGap = 30.0f;         // virtual units from the time's end to the label's
+constexpr float kCounterRowBelow = 15.0f;  // virtual units the counter row lies below the timer row
+constexpr float kTimerLabelGap = 30.0f;    // virtual units from the time's end to the label's
 constexpr float kCounterLabelGap = 35.0f;
-constexpr float kWrapWidth = 640.0f;            // virtual units
+constexpr float kWrapWidth = 640.0f;  // virtual units
 constexpr std::int32_t kFont = 1;
 constexpr std::int32_t kEdge = 2;
 constexpr Rgba kEdgeColour{0, 0, 0, 255};
 
 // The bar: a back 100 virtual units long at half scale, filled by the value in per cent.
 constexpr float kBarLength = 100.0f;
-constexpr float kBarFullAt = 50.0f;             // sx(R + 50) - 0.5 sx(filled) meets the back's left at 100
+constexpr float kBarFullAt = 50.0f;  // sx(R + 50) - 0.5 sx(filled) meets the back's left at 100
 constexpr float kBarScale = 0.5f;
-constexpr float kBarShift = 4.0f;               // virtual units right of the text's end
-constexpr float kBarBelow = 8.0f;               // virtual units below the counter row
+constexpr float kBarShift = 4.0f;  // virtual units right of the text's end
+constexpr float kBarBelow = 8.0f;  // virtual units below the counter row
 constexpr float kBarHeight = 11.0f;
 constexpr Rgba kBarBackColour{150, 150, 150, 100};
 constexpr Rgba kBarFillColour{255, 255, 255, 255};
@@ -79,7 +79,9 @@ void advanceBlink(std::uint8_t& shown, std::int16_t& flash) {
 
 float slant() { return layoutRadians(g_layout.MISSIONTIMERS_SLANT); }
 
-void setScale(HostGame& host) { host.set_text_scale(sx(g_layout.MISSIONTIMERS_SCALE.x), sy(g_layout.MISSIONTIMERS_SCALE.y)); }
+void setScale(HostGame& host) {
+    host.set_text_scale(sx(g_layout.MISSIONTIMERS_SCALE.x), sy(g_layout.MISSIONTIMERS_SCALE.y));
+}
 
 void drawTimer(HostGame& host, const OnscreenTimer& timer, float x, float row) {
     std::array<char16_t, kOnscreenTextBytes + 1> text{};

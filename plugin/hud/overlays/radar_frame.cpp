@@ -13,16 +13,16 @@ namespace tarn {
 
 namespace {
 
-constexpr std::int32_t kBlinkRadarMode = 8;      // in this radar mode the frame blinks
-constexpr std::uint8_t kBlinkFrameBit = 0x08;    // frame_counter bit: frame shown while set
+constexpr std::int32_t kBlinkRadarMode = 8;    // in this radar mode the frame blinks
+constexpr std::uint8_t kBlinkFrameBit = 0x08;  // frame_counter bit: frame shown while set
 
-constexpr float kFrameLeft = 62.0f;              // pixels from the left edge
-constexpr float kFrameInnerLeft = 66.0f;         // pixels: where the rings' width starts
-constexpr float kFrameMargin = 4.0f;             // pixels the frame reaches past the radar
-constexpr float kRadarWidth = 95.0f;             // virtual units
-constexpr float kRadarHalfWidth = 47.5f;         // virtual units: where health meets armour
-constexpr float kRadarTop = 111.0f;              // virtual units above the bottom edge
-constexpr float kRadarHeight = 86.0f;            // virtual units
+constexpr float kFrameLeft = 62.0f;       // pixels from the left edge
+constexpr float kFrameInnerLeft = 66.0f;  // pixels: where the rings' width starts
+constexpr float kFrameMargin = 4.0f;      // pixels the frame reaches past the radar
+constexpr float kRadarWidth = 95.0f;      // virtual units
+constexpr float kRadarHalfWidth = 47.5f;  // virtual units: where health meets armour
+constexpr float kRadarTop = 111.0f;       // virtual units above the bottom edge
+constexpr float kRadarHeight = 86.0f;     // virtual units
 
 constexpr float kPercent = 100.0f;
 
@@ -30,8 +30,8 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 
 // Upper bounds of the ring fill steps 10, 20, ... 180; step 190 reaches to
 // kNearlyFull, step 200 covers everything above it.
-constexpr std::array<float, 18> kStepBounds{0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f,
-                                            0.5f,  0.55f, 0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f};
+constexpr std::array<float, 18> kStepBounds{0.05f, 0.1f,  0.15f, 0.2f,  0.25f, 0.3f,  0.35f, 0.4f,  0.45f,
+                                            0.5f,  0.55f, 0.6f,  0.65f, 0.7f,  0.75f, 0.8f,  0.85f, 0.9f};
 constexpr float kNearlyFull = 0.99f;
 constexpr std::int32_t kStepSize = assets::kRingSteps.step;
 constexpr std::int32_t kFullStep = assets::kRingSteps.last;
@@ -69,20 +69,20 @@ bool slotEmpty(std::span<const char16_t> text) { return text.empty() || text[0] 
 
 void drawRadarRing(float fraction, Rgba colour, bool rightHalf) {
     HostGame& host = platform::host();
-    g_sprites.radar_ring_sprite.texture =
-        host.find_texture(dictionaryHandle(assets::kRingSteps.dictionary), assets::numberName(ringStep(fraction)).c_str());
+    g_sprites.radar_ring_sprite.texture = host.find_texture(dictionaryHandle(assets::kRingSteps.dictionary),
+                                                            assets::numberName(ringStep(fraction)).c_str());
     if (!(fraction > 0.0f)) return;
 
     Rect rect = frameRect();
     const float middle = kFrameInnerLeft + sx(kRadarHalfWidth);
     if (rightHalf) {
         rect.left = middle;
-        host.draw_sprite_rect_uv(g_sprites.radar_ring_sprite, rect, colour, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f, 1.0f,
-                                 1.0f, 1.0f);
+        host.draw_sprite_rect_uv(g_sprites.radar_ring_sprite, rect, colour, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f, 1.0f, 1.0f,
+                                 1.0f);
     } else {
         rect.right = middle;
-        host.draw_sprite_rect_uv(g_sprites.radar_ring_sprite, rect, colour, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f,
-                                 0.5f, 1.0f);
+        host.draw_sprite_rect_uv(g_sprites.radar_ring_sprite, rect, colour, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.5f,
+                                 1.0f);
     }
 }
 
@@ -90,7 +90,8 @@ void drawRadarFrame() {
     HostGame& host = platform::host();
     const assets::RadarStyle& style = assets::radarStyle(g_layout.RADAR_TYPE);
     g_sprites.radar_back_sprite.texture = host.find_texture(dictionaryHandle(style.back->dictionary), style.back->name);
-    g_sprites.radar_front_sprite.texture = host.find_texture(dictionaryHandle(style.front->dictionary), style.front->name);
+    g_sprites.radar_front_sprite.texture =
+        host.find_texture(dictionaryHandle(style.front->dictionary), style.front->name);
 
     const bool blinkedOff = host.radar_mode() == kBlinkRadarMode && (host.frame_counter() & kBlinkFrameBit) == 0;
     if (!blinkedOff) {
@@ -116,7 +117,8 @@ void drawRadarFrame() {
         host.draw_radar_overlay();
     }
 
-    if (host.radar_extra_enabled() != 0 && host.hud_blocked() == 0 && slotEmpty(host.big_message_text(message_slot::kBigMessage)) &&
+    if (host.radar_extra_enabled() != 0 && host.hud_blocked() == 0 &&
+        slotEmpty(host.big_message_text(message_slot::kBigMessage)) &&
         slotEmpty(host.big_message_text(message_slot::kHostHeld))) {
         host.draw_radar_extra();
     }

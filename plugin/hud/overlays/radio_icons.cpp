@@ -18,21 +18,21 @@ namespace {
 // For the process: the radio strip shows until then.
 ShowUntil g_radioShown{};
 
-constexpr std::int32_t kRadioRequest = 10;          // the value handed to audio_radio_request
-constexpr std::uint16_t kStripPatchedOff = 1;       // radio_display_patch_word: the strip is off
-constexpr std::uint8_t kLastStation = 10;           // stations 0..10; above: no station
+constexpr std::int32_t kRadioRequest = 10;     // the value handed to audio_radio_request
+constexpr std::uint16_t kStripPatchedOff = 1;  // radio_display_patch_word: the strip is off
+constexpr std::uint8_t kLastStation = 10;      // stations 0..10; above: no station
 constexpr std::int32_t kStationCount = 11;
-constexpr std::int32_t kShowMs = 4000;              // the strip stays after a radio key
+constexpr std::int32_t kShowMs = 4000;  // the strip stays after a radio key
 
-constexpr double kRowDivisor = 12.0;                // the icon row is at H / 12
-constexpr double kHalfSizeDivisor = 1.5;            // half size (H / 12) / 1.5
-constexpr double kTurn = 1.5714285714285714;        // eleven sevenths: just over a right angle
+constexpr double kRowDivisor = 12.0;          // the icon row is at H / 12
+constexpr double kHalfSizeDivisor = 1.5;      // half size (H / 12) / 1.5
+constexpr double kTurn = 1.5714285714285714;  // eleven sevenths: just over a right angle
 constexpr double kHalf = 0.5;
 
 // Alphas of the icons at positions -2 .. +2; the current station in the middle.
 constexpr std::uint8_t kAlphas[] = {32, 64, 192, 64, 32};
-constexpr std::int32_t kSide = 2;                   // icons on each side of the middle one
-constexpr std::uint8_t kWhite = 255;                // icons are white, faded by their alpha
+constexpr std::int32_t kSide = 2;     // icons on each side of the middle one
+constexpr std::uint8_t kWhite = 255;  // icons are white, faded by their alpha
 
 Point point(double x, double y) { return Point{toFloat(x), toFloat(y)}; }
 
@@ -82,12 +82,10 @@ void drawStrip(HostGame& host, std::uint8_t station) {
         const std::size_t position = static_cast<std::size_t>(k + kSide);
         const std::int32_t shown = ((station + k) % kStationCount + kStationCount) % kStationCount;
         const double x = cx + offsets[position];
-        host.draw_sprite_quad(g_sprites.radio_icon_sprites[shown],
-                              point(x + cosPart - sinPart, cy + cosPart + sinPart),
-                              point(x + cosPart + sinPart, cy + sinPart - cosPart),
-                              point(x - cosPart - sinPart, cy + cosPart - sinPart),
-                              point(x - cosPart + sinPart, cy - cosPart - sinPart),
-                              Rgba{kWhite, kWhite, kWhite, kAlphas[position]});
+        host.draw_sprite_quad(
+            g_sprites.radio_icon_sprites[shown], point(x + cosPart - sinPart, cy + cosPart + sinPart),
+            point(x + cosPart + sinPart, cy + sinPart - cosPart), point(x - cosPart - sinPart, cy + cosPart - sinPart),
+            point(x - cosPart + sinPart, cy - cosPart - sinPart), Rgba{kWhite, kWhite, kWhite, kAlphas[position]});
     }
 }
 

@@ -18,20 +18,20 @@ constexpr std::size_t kToggleController = 1;   // the controller whose button to
 constexpr std::int32_t kTestedController = 0;  // the controller of the camera-mode-4 test
 
 // Host camera modes.
-constexpr std::uint16_t kCamAimed = 4;             // free aim: crosshair when the weapon fits
-constexpr std::uint16_t kCamScope = 7;             // sniper or laser scope
+constexpr std::uint16_t kCamAimed = 4;  // free aim: crosshair when the weapon fits
+constexpr std::uint16_t kCamScope = 7;  // sniper or laser scope
 constexpr std::uint16_t kCamRocket = 8;
 constexpr std::uint16_t kCamLargeSight = 34;
-constexpr std::uint16_t kCamScopeAny = 39;         // scope whatever the weapon tests say
-constexpr std::uint16_t kCamRocketAny = 40;        // rocket sight with any weapon
+constexpr std::uint16_t kCamScopeAny = 39;   // scope whatever the weapon tests say
+constexpr std::uint16_t kCamRocketAny = 40;  // rocket sight with any weapon
 constexpr std::uint16_t kCamMediumSight = 41;
-constexpr std::uint16_t kCamLargeSightAny = 42;    // large sight with any weapon
+constexpr std::uint16_t kCamLargeSightAny = 42;  // large sight with any weapon
 constexpr std::uint16_t kCamLargeSight2 = 45;
 constexpr std::uint16_t kCamViewfinder = 46;
 // Modes whose sight needs a character holding a weapon, and modes whose sight
 // shows with any weapon.
 constexpr std::uint16_t kModesNeedingWeapon[] = {kCamScope, kCamRocket, kCamLargeSight, kCamLargeSight2,
-                                                  kCamViewfinder};
+                                                 kCamViewfinder};
 constexpr std::uint16_t kModesAnyWeapon[] = {kCamScopeAny, kCamRocketAny, kCamLargeSightAny};
 constexpr std::uint16_t kLargeSightModes[] = {kCamLargeSight, kCamLargeSightAny, kCamLargeSight2};
 
@@ -39,36 +39,36 @@ constexpr std::uint16_t kLargeSightModes[] = {kCamLargeSight, kCamLargeSightAny,
 constexpr std::int32_t kWeaponNone = 0;
 constexpr std::int32_t kWeaponSniper = 28;
 constexpr std::int32_t kWeaponLaser = 29;
-constexpr std::int32_t kAimedWeaponFirst = 17;     // 17..27 aim with a crosshair
+constexpr std::int32_t kAimedWeaponFirst = 17;  // 17..27 aim with a crosshair
 constexpr std::int32_t kAimedWeaponLast = 27;
 constexpr std::int32_t kAimedWeaponsMore[] = {31, 32, 33};  // and these as well
 constexpr std::int32_t kHeavyWeapons[] = {26, 27, 32};      // these get the large crosshair
 
-constexpr std::int16_t kZoomAlmostFull = 29;       // below this the counter grows by one
+constexpr std::int16_t kZoomAlmostFull = 29;  // below this the counter grows by one
 constexpr std::int16_t kZoomFull = 30;
 
-constexpr std::uint32_t kPulseMask = 1023;         // the pulse repeats every 1024 ms
-constexpr float kPulseMsToTurns = 0.0009765625f;   // 1 / 1024
+constexpr std::uint32_t kPulseMask = 1023;        // the pulse repeats every 1024 ms
+constexpr float kPulseMsToTurns = 0.0009765625f;  // 1 / 1024
 // Not quite 2 pi, on purpose: 6.28 is the pulse's own factor and the sight's
 // colours follow from it. The sine stops short of a full turn, so the pulse
 // jumps by under 0.01 at the 1024 ms wrap: less than one colour step.
 constexpr float kPulseTwoPi = 6.28f;
 constexpr double kPulseDepth = 0.25;
 constexpr double kPulseBase = 0.75;
-constexpr double kZoomStep = 0.03;                 // brightness per counted frame
+constexpr double kZoomStep = 0.03;  // brightness per counted frame
 constexpr double kRocketRedBlue = 100.0;
 constexpr double kRocketGreen = 200.0;
 
-constexpr float kCrosshairX = 0.53f;               // of the screen width
-constexpr float kCrosshairY = 0.4f;                // of the screen height
-constexpr float kOffScreen = 2.0f;                 // of the screen size: out of sight
-constexpr float kCrosshairLarge = 19.2f;           // virtual half size for the heavy weapons
+constexpr float kCrosshairX = 0.53f;      // of the screen width
+constexpr float kCrosshairY = 0.4f;       // of the screen height
+constexpr float kOffScreen = 2.0f;        // of the screen size: out of sight
+constexpr float kCrosshairLarge = 19.2f;  // virtual half size for the heavy weapons
 constexpr float kCrosshairSmall = 12.8f;
 constexpr float kLargeSight = 32.0f;
 constexpr float kMediumSight = 22.4f;
 constexpr float kRocketSight = 40.0f;
 constexpr float kLaserDot = 10.0f;
-constexpr float kQuarter = 210.0f;                 // virtual size of one scope quarter
+constexpr float kQuarter = 210.0f;  // virtual size of one scope quarter
 constexpr float kHalf = 0.5f;
 
 constexpr std::int16_t kRasterIntensity = 255;
@@ -125,8 +125,8 @@ void drawRasterQuad(HostGame& host, const Sprite& sprite, float hx, float hy, Rg
     if (sprite.texture == nullptr) return;
     host.set_render_state(render_state::kTextureRaster, reinterpret_cast<std::uintptr_t>(sprite.texture->raster));
     const float w = screenW();
-    host.draw_raster_quad(w * kHalf, screenH() * kHalf, w * kHalf, hx, hy, colour.r, colour.g, colour.b, kRasterIntensity,
-                          kRasterRecipZ, colour.a);
+    host.draw_raster_quad(w * kHalf, screenH() * kHalf, w * kHalf, hx, hy, colour.r, colour.g, colour.b,
+                          kRasterIntensity, kRasterRecipZ, colour.a);
 }
 
 // Whether the aiming weapon test is made: always in the medium-sight mode; in

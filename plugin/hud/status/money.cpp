@@ -8,7 +8,7 @@ namespace tarn {
 
 namespace {
 
-constexpr std::int32_t kMoneyEdge = 1;        // outline pixels
+constexpr std::int32_t kMoneyEdge = 1;  // outline pixels
 constexpr std::int32_t kMoneyFont = 2;
 constexpr Rgba kOpaqueBlack = make_colour(0, 0, 0, 255);
 

@@ -8,15 +8,15 @@ namespace tarn {
 
 namespace {
 
-constexpr std::uint8_t kSubtitleOverride = 1;    // shows the subtitle while the HUD is blocked
+constexpr std::uint8_t kSubtitleOverride = 1;  // shows the subtitle while the HUD is blocked
 
 // Virtual units.
-constexpr float kMarginOuter = 40.0f;   // left margin, first part
-constexpr float kMarginInner = 8.0f;    // left margin, second part; also taken off the right
-constexpr float kRightInset = 50.0f;    // taken off the right edge
+constexpr float kMarginOuter = 40.0f;  // left margin, first part
+constexpr float kMarginInner = 8.0f;   // left margin, second part; also taken off the right
+constexpr float kRightInset = 50.0f;   // taken off the right edge
 constexpr float kWrapX = 200.0f;
-constexpr float kCentreShift = 1.0f;    // the centre moves this much left and up
-constexpr float kDrop = 4.0f;           // the line sits this much below SUBTITLE_BOTTOM
+constexpr float kCentreShift = 1.0f;  // the centre moves this much left and up
+constexpr float kDrop = 4.0f;         // the line sits this much below SUBTITLE_BOTTOM
 
 constexpr Rgba kBackgroundColour = make_colour(0, 0, 0, 128);
 constexpr Rgba kEdgeColour = make_colour(0, 0, 0, 255);
@@ -24,7 +24,7 @@ constexpr Rgba kTextColour = make_colour(235, 235, 235, 255);
 constexpr std::int32_t kSubtitleFont = 1;
 constexpr std::int32_t kSubtitleEdge = 1;  // outline pixels while printing
 constexpr std::int32_t kNoEdge = 0;
-constexpr float kHalf = 0.5f;          // the centre of the centre width
+constexpr float kHalf = 0.5f;  // the centre of the centre width
 
 }  // namespace
 

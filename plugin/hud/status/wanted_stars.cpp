@@ -9,8 +9,8 @@ namespace tarn {
 namespace {
 
 constexpr std::uint32_t kStarCount = 6;
-constexpr std::int32_t kBlinkMs = 2000;         // the row blinks this long after the time stamp
-constexpr std::uint8_t kBlinkFrameBit = 4;      // frame counter bit that shows the row while it blinks
+constexpr std::int32_t kBlinkMs = 2000;     // the row blinks this long after the time stamp
+constexpr std::uint8_t kBlinkFrameBit = 4;  // frame counter bit that shows the row while it blinks
 constexpr Rgba kBackdropColour = make_colour(0, 0, 0, 200);
 
 // Whether the row shows in this frame: steady once more than the blink time

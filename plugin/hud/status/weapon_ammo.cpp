@@ -12,17 +12,17 @@ namespace tarn {
 
 namespace {
 
-constexpr std::int32_t kAmmoEdge = 1;      // outline pixels
+constexpr std::int32_t kAmmoEdge = 1;  // outline pixels
 constexpr std::int32_t kAmmoFont = 2;
 
-constexpr std::int32_t kMinClipSize = 2;    // smaller clips show the total alone
-constexpr std::int32_t kMaxClipSize = 999;  // larger clips show the total alone
+constexpr std::int32_t kMinClipSize = 2;        // smaller clips show the total alone
+constexpr std::int32_t kMaxClipSize = 999;      // larger clips show the total alone
 constexpr std::uint32_t kHiddenReserve = 9999;  // a reserve this large hides the count
 
-constexpr std::int32_t kTenthsWeapon = 31;     // both counts shown divided by 10
+constexpr std::int32_t kTenthsWeapon = 31;  // both counts shown divided by 10
 constexpr std::uint32_t kTenthsDivisor = 10;
-constexpr std::int32_t kNoCountWeapon = 34;    // never shows a count
-constexpr std::uint8_t kFirstCountSlot = 2;    // slots 0 and 1 never show a count
+constexpr std::int32_t kNoCountWeapon = 34;  // never shows a count
+constexpr std::uint8_t kFirstCountSlot = 2;  // slots 0 and 1 never show a count
 
 constexpr float kIconDrop = 15.0f;  // virtual units: icons sit this much lower but for the raised types
 constexpr std::array<std::int32_t, 2> kRaisedIconWeapons{0, 6};
@@ -32,8 +32,8 @@ constexpr std::array<std::int32_t, 8> kOneColourWeapons{12, 13, 15, 19, 21, 28, 
 // The count texts: the reserve and the clip for a weapon with clips, the total
 // for one without. Both are widened here, before any text setup.
 struct AmmoTexts {
-    WideText main;   // printed in the ammunition colour
-    WideText clip;   // printed over the main text's end in the clip colour
+    WideText main;  // printed in the ammunition colour
+    WideText clip;  // printed over the main text's end in the clip colour
     bool hasClip;
 };
 
@@ -75,8 +75,8 @@ void setUpAmmoText(HostGame& host, std::uint8_t alpha) {
 
 // The weapon's icon, lifted by the gap; a type past the weapon sprite slots has none.
 void drawIcon(HostGame& host, std::int32_t type, float gap, std::uint8_t alpha) {
-    const float top = isOneOf(type, kRaisedIconWeapons) ? g_layout.WEAPON_ICON_POS_TOP
-                                                         : g_layout.WEAPON_ICON_POS_TOP + kIconDrop;
+    const float top =
+        isOneOf(type, kRaisedIconWeapons) ? g_layout.WEAPON_ICON_POS_TOP : g_layout.WEAPON_ICON_POS_TOP + kIconDrop;
     const float size = g_layout.WEAPON_ICON_SCALE;
     const float right = g_layout.WEAPON_ICON_POS_RIGHT;
     const float leftX = screenW() - sx(size + right);

@@ -17,15 +17,15 @@ using display_state::kIdle;
 using display_state::kReplacing;
 using display_state::kShown;
 
-constexpr std::int32_t kOpaqueFade = 1000;    // fade level of a fully shown name
-constexpr std::int32_t kHoldMs = 10000;       // a name fades out once more than this is counted
-constexpr std::int32_t kZoneReplaceMs = 5;    // a replacing zone name's counter restarts here
-constexpr float kFadeToAlpha = 0.001f;        // fade level to a fraction of opaque
+constexpr std::int32_t kOpaqueFade = 1000;  // fade level of a fully shown name
+constexpr std::int32_t kHoldMs = 10000;     // a name fades out once more than this is counted
+constexpr std::int32_t kZoneReplaceMs = 5;  // a replacing zone name's counter restarts here
+constexpr float kFadeToAlpha = 0.001f;      // fade level to a fraction of opaque
 constexpr float kOpaqueAlpha = 255.0f;
 
 constexpr std::int32_t kNameEdge = 2;  // outline pixels
 constexpr std::int32_t kNameFont = 0;
-constexpr FloatPair kZoneModeScale{1.36f, 1.8f};   // zone name scale in the narrow-both mode
+constexpr FloatPair kZoneModeScale{1.36f, 1.8f};  // zone name scale in the narrow-both mode
 constexpr float kVehicleNarrowing = 0.85f;
 
 float alphaOf(std::int32_t fade) { return static_cast<float>(fade) * kFadeToAlpha * kOpaqueAlpha; }
@@ -54,24 +54,24 @@ bool subtitleShowing(HostGame& host) { return !hostTextEmpty(host.subtitle_text(
 
 // One twin's host variables.
 struct NameVars {
-    HostTextRef current;          // the host's name, may be null
-    HostTextRef& previous;        // the name last seen
-    HostTextRef* held;            // the name on screen when kept apart from the current one, else null
+    HostTextRef current;    // the host's name, may be null
+    HostTextRef& previous;  // the name last seen
+    HostTextRef* held;      // the name on screen when kept apart from the current one, else null
     std::int32_t& state;
     std::int32_t& fade;
     std::int32_t& shownMs;
-    std::int32_t& otherState;     // the other twin's state
+    std::int32_t& otherState;  // the other twin's state
 };
 
 // Where the twins' state machines differ.
 struct NameRules {
-    bool clearedWhenNull;         // a null name resets the display at once (else nothing changes)
-    std::int32_t replacedMs;      // the counter of a name replaced while on screen
-    bool idlePassesFadeOut;       // an idle name steps to fading out, which ends at once at level 0
-    bool opaqueWhileShown;        // a shown name sets its fade level opaque in every frame
-    float unknownStateAlpha;      // the alpha of a state outside the machine
-    bool subtitleHides;           // a subtitle on screen hides the name (its counter holds either way)
-    bool fontBeforeEdge;          // the text setup sets the font before the outline, else after
+    bool clearedWhenNull;     // a null name resets the display at once (else nothing changes)
+    std::int32_t replacedMs;  // the counter of a name replaced while on screen
+    bool idlePassesFadeOut;   // an idle name steps to fading out, which ends at once at level 0
+    bool opaqueWhileShown;    // a shown name sets its fade level opaque in every frame
+    float unknownStateAlpha;  // the alpha of a state outside the machine
+    bool subtitleHides;       // a subtitle on screen hides the name (its counter holds either way)
+    bool fontBeforeEdge;      // the text setup sets the font before the outline, else after
 };
 
 constexpr NameRules kZoneRules{.clearedWhenNull = false,
@@ -93,9 +93,9 @@ constexpr NameRules kVehicleRules{.clearedWhenNull = true,
 struct NameLook {
     FloatPair scale;  // virtual units
     Rgba colour;
-    float right;      // virtual units from the right edge
-    float bottom;     // virtual units from the bottom edge
-    bool blocked;     // set up but not printed
+    float right;   // virtual units from the right edge
+    float bottom;  // virtual units from the bottom edge
+    bool blocked;  // set up but not printed
 };
 
 // A new name: one starting from idle fades in and sends the other twin out;
@@ -118,31 +118,31 @@ void noticeNewName(NameVars& v, const NameRules& rules) {
 // One frame of the fade; returns the element alpha.
 float stepFade(HostGame& host, NameVars& v, const NameRules& rules) {
     switch (v.state) {
-    case kShown:
-        if (rules.opaqueWhileShown) v.fade = kOpaqueFade;
-        if (v.shownMs > kHoldMs) {
-            v.fade = kOpaqueFade;
-            v.state = kFadingOut;
-        }
-        return kOpaqueAlpha;
-    case kFadingIn:
-        if (fadeUp(host, v.fade)) v.state = kShown;
-        return alphaOf(v.fade);
-    case kFadingOut:
-        if (fadeDown(host, v.fade)) v.state = kIdle;
-        return alphaOf(v.fade);
-    case kReplacing:
-        if (fadeDown(host, v.fade)) {
-            // The old name is out: the new one starts fading in.
-            if (v.held != nullptr) {
-                *v.held = v.previous;
-                v.shownMs = 0;
+        case kShown:
+            if (rules.opaqueWhileShown) v.fade = kOpaqueFade;
+            if (v.shownMs > kHoldMs) {
+                v.fade = kOpaqueFade;
+                v.state = kFadingOut;
             }
-            v.state = kFadingIn;
-        }
-        return alphaOf(v.fade);
-    default:
-        return rules.unknownStateAlpha;
+            return kOpaqueAlpha;
+        case kFadingIn:
+            if (fadeUp(host, v.fade)) v.state = kShown;
+            return alphaOf(v.fade);
+        case kFadingOut:
+            if (fadeDown(host, v.fade)) v.state = kIdle;
+            return alphaOf(v.fade);
+        case kReplacing:
+            if (fadeDown(host, v.fade)) {
+                // The old name is out: the new one starts fading in.
+                if (v.held != nullptr) {
+                    *v.held = v.previous;
+                    v.shownMs = 0;
+                }
+                v.state = kFadingIn;
+            }
+            return alphaOf(v.fade);
+        default:
+            return rules.unknownStateAlpha;
     }
 }
 
