@@ -197,7 +197,7 @@ void PreviewServer::State::routes() {
     http.Get("/api/view", [this](const httplib::Request& req, httplib::Response& res) { view(req, res); });
     http.Get("/api/elements", [this](const httplib::Request& req, httplib::Response& res) { elements(req, res); });
     http.Get("/api/moved", [this](const httplib::Request& req, httplib::Response& res) { moved(req, res); });
-    http.Get("/api/moment", [this](const httplib::Request&, httplib::Response& res) {
+    http.Get("/api/moment", [](const httplib::Request&, httplib::Response& res) {
         reply(res, 200, json{{"controls", momentControls()}});
     });
     http.Post("/api/moment", [this](const httplib::Request& req, httplib::Response& res) {
