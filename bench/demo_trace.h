@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "simhost/demo.h"
-#include "simhost/scenario_run.h"
+#include "simhost/scenario/demo.h"
+#include "simhost/scenario/scenario_run.h"
 
 namespace tarn::bench {
 

@@ -26,10 +26,10 @@
 #include "platform/platform.h"
 #include "plugin/settings/hud_layout.h"
 #include "plugin/settings/settings_scan.h"
-#include "simhost/demo.h"
-#include "simhost/quiet_host.h"
-#include "simhost/scenario_run.h"
-#include "simhost/sim_host.h"
+#include "simhost/scenario/demo.h"
+#include "simhost/host/quiet_host.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/host/sim_host.h"
 #include "tests/alloc/alloc_count.h"
 
 namespace {

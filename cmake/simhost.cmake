@@ -34,7 +34,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TARNHUD_DEMO_SC
 file(READ ${TARNHUD_DEMO_SCENARIO} TARNHUD_DEMO_TEXT)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/demo_scenario.cpp CONTENT
 "// Made by cmake/simhost.cmake from docs/demo.json: do not edit.
-#include \"simhost/demo.h\"
+#include \"simhost/scenario/demo.h\"
 
 std::string_view tarn::simhost::demoScenarioText() {
     return R\"demo(@TARNHUD_DEMO_TEXT@)demo\";

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "simhost/utf8_path.h"
+#include "simhost/files/utf8_path.h"
 
 namespace tarn::cli {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "simhost/scenario_run.h"
+#include "simhost/scenario/scenario_run.h"
 #include "tools/commands.h"
 
 namespace tarn::cli {

@@ -2,8 +2,8 @@
 // dictionaries really do, one finding a line, compiler style, or as JSON.
 #include <cstdio>
 
-#include "simhost/scenario_run.h"
-#include "simhost/utf8_path.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/files/utf8_path.h"
 #include "tools/check/check.h"
 #include "tools/cli.h"
 

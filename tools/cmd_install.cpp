@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "boundary/host_game.h"
-#include "simhost/file_read.h"
-#include "simhost/safe_write.h"
+#include "simhost/files/file_read.h"
+#include "simhost/files/safe_write.h"
 #include "simhost/system.h"
-#include "simhost/utf8_path.h"
+#include "simhost/files/utf8_path.h"
 #include "tools/cli.h"
 #include "tools/install_record.h"
 #include "tools/sha256.h"

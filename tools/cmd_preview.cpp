@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "simhost/demo.h"
+#include "simhost/scenario/demo.h"
 #include "simhost/render/png_io.h"
 #include "simhost/render/renderer.h"
-#include "simhost/scenario_run.h"
-#include "simhost/screens.h"
-#include "simhost/utf8_path.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/host/screens.h"
+#include "simhost/files/utf8_path.h"
 #include "tools/cli.h"
 
 namespace tarn::cli {

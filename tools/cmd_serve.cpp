@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "simhost/utf8_path.h"
+#include "simhost/files/utf8_path.h"
 #include "tools/check/check.h"
 #include "tools/cli.h"
 #include "tools/serve/server.h"

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "simhost/safe_write.h"
-#include "simhost/scenario_run.h"
-#include "simhost/trace_json.h"
-#include "simhost/utf8_path.h"
+#include "simhost/files/safe_write.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/formats/trace_json.h"
+#include "simhost/files/utf8_path.h"
 #include "tools/cli.h"
 
 namespace tarn::cli {

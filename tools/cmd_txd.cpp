@@ -9,13 +9,13 @@
 
 #include "boundary/host_game.h"
 #include "plugin/assets/asset_manifest.h"
-#include "simhost/file_read.h"
-#include "simhost/png_file.h"
-#include "simhost/safe_write.h"
-#include "simhost/scenario_run.h"
-#include "simhost/txd_format.h"
+#include "simhost/files/file_read.h"
+#include "simhost/formats/png_file.h"
+#include "simhost/files/safe_write.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/formats/txd_format.h"
 #include "tools/check/check.h"
-#include "simhost/utf8_path.h"
+#include "simhost/files/utf8_path.h"
 #include "tools/cli.h"
 
 namespace tarn::cli {

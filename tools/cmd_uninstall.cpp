@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "boundary/host_game.h"
-#include "simhost/utf8_path.h"
+#include "simhost/files/utf8_path.h"
 #include "tools/cli.h"
 #include "tools/install_record.h"
 #include "tools/sha256.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "boundary/host_game.h"
-#include "simhost/file_read.h"
-#include "simhost/utf8_path.h"
+#include "simhost/files/file_read.h"
+#include "simhost/files/utf8_path.h"
 
 namespace tarn::cli {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "simhost/system.h"
-#include "simhost/utf8_path.h"
+#include "simhost/files/utf8_path.h"
 #include "tools/check/check.h"
 #include "tools/cli.h"
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <thread>
 
-#include "simhost/file_system.h"
+#include "simhost/files/file_system.h"
 
 namespace tarn::simhost::sys {
 

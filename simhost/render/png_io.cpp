@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "simhost/png_file.h"
-#include "simhost/safe_write.h"
+#include "simhost/formats/png_file.h"
+#include "simhost/files/safe_write.h"
 
 namespace tarn::simhost::render {
 

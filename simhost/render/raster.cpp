@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "simhost/textures.h"
+#include "simhost/host/textures.h"
 
 namespace tarn::simhost::render {
 

@@ -11,7 +11,7 @@
 
 #include "simhost/render/backdrop.h"
 #include "simhost/system.h"
-#include "simhost/textures.h"
+#include "simhost/host/textures.h"
 
 namespace tarn::simhost::render {
 

@@ -14,7 +14,7 @@
 #include "simhost/render/image.h"
 #include "simhost/render/raster.h"
 #include "simhost/render/text.h"
-#include "simhost/trace.h"
+#include "simhost/formats/trace.h"
 
 namespace tarn::simhost::render {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "simhost/file_system.h"
+#include "simhost/files/file_system.h"
 
 namespace tarn::simhost::sys {
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "simhost/quiet_host.h"
+#include "simhost/host/quiet_host.h"
 
 namespace tarn::test {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "simhost/quiet_host.h"
-#include "simhost/trace_json.h"
+#include "simhost/host/quiet_host.h"
+#include "simhost/formats/trace_json.h"
 #include "tests/alloc/alloc_count.h"
 #include "tests/support/host_fixture.h"
 

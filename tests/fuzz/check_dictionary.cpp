@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/txd_format.h"
+#include "simhost/formats/txd_format.h"
 #include "tests/fuzz/fuzz_checks.h"
 
 namespace tarn::fuzz {

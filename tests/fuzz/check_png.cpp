@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "simhost/png_file.h"
+#include "simhost/formats/png_file.h"
 #include "simhost/render/png_io.h"
-#include "simhost/txd_format.h"
+#include "simhost/formats/txd_format.h"
 #include "tests/fuzz/fuzz_checks.h"
 
 namespace tarn::fuzz {

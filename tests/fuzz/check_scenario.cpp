@@ -1,9 +1,9 @@
 // Fuzz check: the scenario reader and the snapshot round trip.
 #include <string>
 
-#include "simhost/host_vars.h"
-#include "simhost/scenario.h"
-#include "simhost/trace_json.h"
+#include "simhost/host/host_vars.h"
+#include "simhost/scenario/scenario.h"
+#include "simhost/formats/trace_json.h"
 #include "tests/fuzz/fuzz_checks.h"
 
 namespace tarn::fuzz {

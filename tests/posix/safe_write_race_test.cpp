@@ -16,9 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "simhost/file_read.h"
-#include "simhost/safe_write.h"
-#include "simhost/temp_folder.h"
+#include "simhost/files/file_read.h"
+#include "simhost/files/safe_write.h"
+#include "simhost/files/temp_folder.h"
 
 namespace {
 

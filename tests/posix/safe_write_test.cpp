@@ -1,7 +1,7 @@
 // The safe writer and the regular-file reader against POSIX's own targets:
 // permission bits, symbolic links, devices and FIFOs, files another user
 // owns, and links planted at the names a writer could pick (the cases of
-// every system are in tests/simhost/safe_write_test.cpp).
+// every system are in tests/simhost/files/safe_write_test.cpp).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,10 +18,10 @@
 #include <string>
 #include <thread>
 
-#include "simhost/file_read.h"
-#include "simhost/file_system.h"
-#include "simhost/safe_write.h"
-#include "simhost/temp_folder.h"
+#include "simhost/files/file_read.h"
+#include "simhost/files/file_system.h"
+#include "simhost/files/safe_write.h"
+#include "simhost/files/temp_folder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <iterator>
 #include <string>
 
-#include "simhost/temp_folder.h"
+#include "simhost/files/temp_folder.h"
 
 namespace {
 

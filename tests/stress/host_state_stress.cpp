@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "simhost/host_vars.h"
-#include "simhost/scenario_run.h"
-#include "simhost/trace_json.h"
+#include "simhost/host/host_vars.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/formats/trace_json.h"
 #include "tools/cli.h"
 
 namespace {

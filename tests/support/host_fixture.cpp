@@ -4,10 +4,10 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "simhost/demo.h"
-#include "simhost/scenario_run.h"
-#include "simhost/temp_folder.h"
-#include "simhost/utf8_path.h"
+#include "simhost/scenario/demo.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/files/temp_folder.h"
+#include "simhost/files/utf8_path.h"
 
 namespace tarn::test {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "simhost/scenario_run.h"
-#include "simhost/sim_host.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/host/sim_host.h"
 
 namespace tarn::test {
 

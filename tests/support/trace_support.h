@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simhost/trace.h"
+#include "simhost/formats/trace.h"
 
 namespace tarn::test::trace {
 

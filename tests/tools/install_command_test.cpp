@@ -13,7 +13,7 @@
 #include <string>
 
 #include "boundary/host_game.h"
-#include "simhost/temp_folder.h"
+#include "simhost/files/temp_folder.h"
 
 namespace {
 

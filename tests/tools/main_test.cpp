@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "simhost/temp_folder.h"
+#include "simhost/files/temp_folder.h"
 
 namespace {
 

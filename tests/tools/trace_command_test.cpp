@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "simhost/scenario_run.h"
-#include "simhost/temp_folder.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/files/temp_folder.h"
 
 namespace {
 

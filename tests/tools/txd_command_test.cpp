@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "simhost/png_file.h"
-#include "simhost/safe_write.h"
-#include "simhost/temp_folder.h"
-#include "simhost/txd_format.h"
+#include "simhost/formats/png_file.h"
+#include "simhost/files/safe_write.h"
+#include "simhost/files/temp_folder.h"
+#include "simhost/formats/txd_format.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/txd_format.h"
+#include "simhost/formats/txd_format.h"
 
 namespace tarn::assetgen {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "plugin/assets/asset_manifest.h"
-#include "simhost/txd_format.h"
+#include "simhost/formats/txd_format.h"
 
 namespace tarn::assetgen {
 

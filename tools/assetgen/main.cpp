@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "boundary/host_game.h"
-#include "simhost/safe_write.h"
-#include "simhost/txd_format.h"
+#include "simhost/files/safe_write.h"
+#include "simhost/formats/txd_format.h"
 #include "tools/assetgen/designs.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // The findings of a check as text lines and as JSON.
 #include <nlohmann/json.hpp>
 
-#include "simhost/utf8_path.h"
+#include "simhost/files/utf8_path.h"
 #include "tools/check/check.h"
 
 namespace tarn::check {

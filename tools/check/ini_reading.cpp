@@ -3,7 +3,7 @@
 
 #include "plugin/settings/settings_scan.h"
 #include "plugin/settings/value_read.h"
-#include "simhost/file_read.h"
+#include "simhost/files/file_read.h"
 
 namespace tarn::check {
 

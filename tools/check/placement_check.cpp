@@ -11,10 +11,10 @@
 #include <set>
 #include <tuple>
 
-#include "simhost/demo.h"
+#include "simhost/scenario/demo.h"
 #include "simhost/render/renderer.h"
-#include "simhost/scenario_run.h"
-#include "simhost/screens.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/host/screens.h"
 
 namespace tarn::check {
 

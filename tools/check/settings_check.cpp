@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "simhost/screens.h"
+#include "simhost/host/screens.h"
 
 namespace tarn::check {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "simhost/file_read.h"
-#include "simhost/txd_format.h"
+#include "simhost/files/file_read.h"
+#include "simhost/formats/txd_format.h"
 #include "tools/check/check.h"
 #include "tools/check/texture_names.h"
 

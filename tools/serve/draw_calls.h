@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "simhost/render/renderer.h"
-#include "simhost/trace.h"
+#include "simhost/formats/trace.h"
 
 namespace tarn::serve {
 

@@ -2,8 +2,8 @@
 // their one safe writer.
 #include "tools/serve/edit_write.h"
 
-#include "simhost/file_read.h"
-#include "simhost/safe_write.h"
+#include "simhost/files/file_read.h"
+#include "simhost/files/safe_write.h"
 
 namespace tarn::serve {
 

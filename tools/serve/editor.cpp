@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "plugin/assets/asset_manifest.h"
-#include "simhost/png_file.h"
-#include "simhost/scenario_run.h"
-#include "simhost/temp_folder.h"
-#include "simhost/txd_format.h"
+#include "simhost/formats/png_file.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/files/temp_folder.h"
+#include "simhost/formats/txd_format.h"
 #include "tools/serve/edit_write.h"
 #include "tools/serve/elements.h"
 

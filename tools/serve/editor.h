@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "simhost/textures.h"
+#include "simhost/host/textures.h"
 #include "tools/serve/settings_edit.h"
 
 namespace tarn::serve {

@@ -2,7 +2,7 @@
 // the page names it when it is one of the two the page shows.
 #include "tools/serve/findings.h"
 
-#include "simhost/scenario_run.h"
+#include "simhost/scenario/scenario_run.h"
 #include "tools/check/check.h"
 
 namespace tarn::serve {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "simhost/host_vars.h"
+#include "simhost/host/host_vars.h"
 
 namespace tarn::serve {
 

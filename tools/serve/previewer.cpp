@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "boundary/host_game.h"
-#include "simhost/demo.h"
-#include "simhost/folder_copy.h"
+#include "simhost/scenario/demo.h"
+#include "simhost/files/folder_copy.h"
 #include "simhost/render/png_io.h"
-#include "simhost/temp_folder.h"
+#include "simhost/files/temp_folder.h"
 #include "tools/serve/elements.h"
 #include "tools/serve/settings_edit.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "simhost/render/renderer.h"
-#include "simhost/scenario_run.h"
-#include "simhost/screens.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/host/screens.h"
 #include "tools/serve/draw_calls.h"
 
 namespace tarn::serve {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/scenario_run.h"
+#include "simhost/scenario/scenario_run.h"
 
 namespace tarn::serve {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "plugin/settings/settings_scan.h"
-#include "simhost/file_read.h"
+#include "simhost/files/file_read.h"
 #include "tools/serve/edit_write.h"
 
 namespace tarn::serve {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "simhost/textures.h"
+#include "simhost/host/textures.h"
 #include "tests/support/host_fixture.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "boundary/host_game.h"
-#include "simhost/folder_copy.h"
-#include "simhost/scenario_run.h"
-#include "simhost/temp_folder.h"
-#include "simhost/txd_format.h"
+#include "simhost/files/folder_copy.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/files/temp_folder.h"
+#include "simhost/formats/txd_format.h"
 
 namespace {
 

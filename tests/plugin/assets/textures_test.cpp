@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plugin/assets/asset_manifest.h"
-#include "simhost/txd_format.h"
+#include "simhost/formats/txd_format.h"
 #include "tests/support/host_fixture.h"
 
 namespace {

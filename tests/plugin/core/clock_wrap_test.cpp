@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/trace_json.h"
+#include "simhost/formats/trace_json.h"
 #include "tests/support/host_fixture.h"
 
 namespace {

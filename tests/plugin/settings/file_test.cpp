@@ -16,7 +16,7 @@
 
 #include "plugin/settings/settings_bytes.h"
 #include "plugin/settings/settings_file.h"
-#include "simhost/temp_folder.h"
+#include "simhost/files/temp_folder.h"
 
 namespace {
 

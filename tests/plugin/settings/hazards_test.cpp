@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "simhost/trace_json.h"
+#include "simhost/formats/trace_json.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/system_support.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "plugin/settings/hud_layout.h"
-#include "simhost/temp_folder.h"
+#include "simhost/files/temp_folder.h"
 #include "tests/support/host_fixture.h"
 
 namespace tarn {

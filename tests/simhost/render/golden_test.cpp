@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "simhost/scenario_run.h"
+#include "simhost/scenario/scenario_run.h"
 #include "tests/simhost/render/render_support.h"
 
 namespace tarn::test {

@@ -12,10 +12,10 @@
 #include <set>
 #include <map>
 
-#include "simhost/demo.h"
+#include "simhost/scenario/demo.h"
 #include "simhost/render/png_io.h"
-#include "simhost/temp_folder.h"
-#include "simhost/trace_json.h"
+#include "simhost/files/temp_folder.h"
+#include "simhost/formats/trace_json.h"
 #include "tests/support/host_fixture.h"
 #include "tests/simhost/render/render_support.h"
 

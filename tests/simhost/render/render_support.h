@@ -10,8 +10,8 @@
 
 #include "simhost/render/image.h"
 #include "simhost/render/renderer.h"
-#include "simhost/textures.h"
-#include "simhost/trace.h"
+#include "simhost/host/textures.h"
+#include "simhost/formats/trace.h"
 
 namespace tarn::test {
 

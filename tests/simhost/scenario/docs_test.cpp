@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "simhost/host_vars.h"
-#include "simhost/scenario.h"
+#include "simhost/host/host_vars.h"
+#include "simhost/scenario/scenario.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "simhost/folder_copy.h"
-#include "simhost/scenario_run.h"
-#include "simhost/temp_folder.h"
+#include "simhost/files/folder_copy.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/files/temp_folder.h"
 
 namespace {
 

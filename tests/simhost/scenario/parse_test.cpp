@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "simhost/scenario.h"
+#include "simhost/scenario/scenario.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "simhost/scenario_run.h"
-#include "simhost/trace_json.h"
+#include "simhost/scenario/scenario_run.h"
+#include "simhost/formats/trace_json.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "simhost/render/png_io.h"
-#include "simhost/temp_folder.h"
-#include "simhost/txd_format.h"
+#include "simhost/files/temp_folder.h"
+#include "simhost/formats/txd_format.h"
 #include "tests/support/host_fixture.h"
 #include "tests/plugin/hud/status/status_support.h"
 #include "tests/support/system_support.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "tests/support/system_support.h"
-#include "simhost/png_file.h"
+#include "simhost/formats/png_file.h"
 #include "tools/serve/editor.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/textures.h"
+#include "simhost/host/textures.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/trace_support.h"
 
