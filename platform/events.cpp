@@ -19,16 +19,11 @@ constinit bool g_attached = false;
 
 Event* eventById(std::int32_t id) {
     switch (static_cast<EventId>(id)) {
-        case EventId::rendererReady:
-            return &rendererReady;
-        case EventId::hudDraw:
-            return &hudDraw;
-        case EventId::overlayDraw:
-            return &overlayDraw;
-        case EventId::rendererShutdown:
-            return &rendererShutdown;
-        case EventId::frameProcess:
-            return &frameProcess;
+        case EventId::rendererReady: return &rendererReady;
+        case EventId::hudDraw: return &hudDraw;
+        case EventId::overlayDraw: return &overlayDraw;
+        case EventId::rendererShutdown: return &rendererShutdown;
+        case EventId::frameProcess: return &frameProcess;
     }
     return nullptr;
 }

@@ -140,9 +140,7 @@ bool perform(const Step& step, const InstallRecord& before, bool dryRun, Install
         case Action::replace:
             if (!dryRun && !write(step.target, step.bytes, step.existed, step.present, problem)) return false;
             [[fallthrough]];
-        case Action::same:
-            record.digests[step.relative] = sha256Hex(step.bytes);
-            return true;
+        case Action::same: record.digests[step.relative] = sha256Hex(step.bytes); return true;
         case Action::keep:
             if (!dryRun && step.besidePresent != step.bytes &&
                 !write(fs::path(step.target) += kNewSuffix, step.bytes, step.besideExisted, step.besidePresent,
@@ -162,8 +160,7 @@ bool perform(const Step& step, const InstallRecord& before, bool dryRun, Install
             }
             return true;
         }
-        case Action::leave:
-            return true;
+        case Action::leave: return true;
     }
     return true;
 }
@@ -234,22 +231,12 @@ struct Tally {
     void count(Action a) {
         switch (a) {
             case Action::copy:
-            case Action::replace:
-                ++copied;
-                break;
-            case Action::update:
-                ++updated;
-                break;
+            case Action::replace: ++copied; break;
+            case Action::update: ++updated; break;
             case Action::keep:
-            case Action::leave:
-                ++kept;
-                break;
-            case Action::remove:
-                ++removed;
-                break;
-            case Action::same:
-                ++same;
-                break;
+            case Action::leave: ++kept; break;
+            case Action::remove: ++removed; break;
+            case Action::same: ++same; break;
         }
     }
 };

@@ -182,12 +182,8 @@ void forEachDrawnTexture(DictionaryId dictionary, std::int32_t radarType, F&& f)
                 if (sight.slot != kWeaponType16CopySlot) f(std::string_view(sight.texture.name), sight.texture.size);
             }
             return;
-        case DictionaryId::radio:
-            numbered(kRadioIcons, kRadioIcons.first);
-            return;
-        case DictionaryId::phone:
-            f(std::string_view(kPhone.name), kPhone.size);
-            return;
+        case DictionaryId::radio: numbered(kRadioIcons, kRadioIcons.first); return;
+        case DictionaryId::phone: f(std::string_view(kPhone.name), kPhone.size); return;
     }
 }
 

@@ -56,14 +56,10 @@ void emptySlots() {
 
 HostTexDictionary* dictionaryHandle(assets::DictionaryId id) {
     switch (id) {
-        case assets::DictionaryId::main:
-            return g_dictionaries.main.handle;
-        case assets::DictionaryId::weapon:
-            return g_dictionaries.weapon.handle;
-        case assets::DictionaryId::radio:
-            return g_dictionaries.radio.handle;
-        case assets::DictionaryId::phone:
-            return g_dictionaries.phone.handle;
+        case assets::DictionaryId::main: return g_dictionaries.main.handle;
+        case assets::DictionaryId::weapon: return g_dictionaries.weapon.handle;
+        case assets::DictionaryId::radio: return g_dictionaries.radio.handle;
+        case assets::DictionaryId::phone: return g_dictionaries.phone.handle;
     }
     return nullptr;
 }

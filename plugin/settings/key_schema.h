@@ -93,40 +93,23 @@ constexpr Elements only(HudElement e) { return {static_cast<std::uint32_t>(e)}; 
 constexpr HudElement elementAt(std::uint32_t index) { return static_cast<HudElement>(1u << index); }
 constexpr std::string_view elementName(HudElement e) {
     switch (e) {
-        case HudElement::money:
-            return "money";
-        case HudElement::weaponIcon:
-            return "weapon icon";
-        case HudElement::ammo:
-            return "ammunition";
-        case HudElement::wantedStars:
-            return "wanted stars";
-        case HudElement::zoneName:
-            return "zone name";
-        case HudElement::vehicleName:
-            return "vehicle name";
-        case HudElement::subtitle:
-            return "subtitle";
-        case HudElement::bigMessage:
-            return "big message";
-        case HudElement::missionTitle:
-            return "mission title";
-        case HudElement::oddjobMessages:
-            return "odd-job messages";
-        case HudElement::oddjobResult:
-            return "odd-job result";
-        case HudElement::textBox:
-            return "text box";
-        case HudElement::radar:
-            return "radar";
-        case HudElement::sights:
-            return "weapon sights";
-        case HudElement::radioIcons:
-            return "radio icons";
-        case HudElement::phoneClock:
-            return "phone clock";
-        case HudElement::missionTimers:
-            return "mission timers";
+        case HudElement::money: return "money";
+        case HudElement::weaponIcon: return "weapon icon";
+        case HudElement::ammo: return "ammunition";
+        case HudElement::wantedStars: return "wanted stars";
+        case HudElement::zoneName: return "zone name";
+        case HudElement::vehicleName: return "vehicle name";
+        case HudElement::subtitle: return "subtitle";
+        case HudElement::bigMessage: return "big message";
+        case HudElement::missionTitle: return "mission title";
+        case HudElement::oddjobMessages: return "odd-job messages";
+        case HudElement::oddjobResult: return "odd-job result";
+        case HudElement::textBox: return "text box";
+        case HudElement::radar: return "radar";
+        case HudElement::sights: return "weapon sights";
+        case HudElement::radioIcons: return "radio icons";
+        case HudElement::phoneClock: return "phone clock";
+        case HudElement::missionTimers: return "mission timers";
     }
     return "";
 }
@@ -134,51 +117,34 @@ constexpr std::string_view elementName(HudElement e) {
 // How the tools name a unit, an anchor and what 0 or below does.
 constexpr std::string_view unitName(KeyUnit u) {
     switch (u) {
-        case KeyUnit::virtual640:
-            return "virtual 640 x 448";
-        case KeyUnit::lines1080:
-            return "1080-line";
-        case KeyUnit::degrees:
-            return "degrees";
-        case KeyUnit::heightDivisor:
-            return "divides the screen height";
-        case KeyUnit::keyCode:
-            return "virtual-key code";
-        case KeyUnit::choice:
-            return "choice";
-        case KeyUnit::truth:
-            return "true or false";
-        case KeyUnit::channel:
-            return "0 to 255 a channel";
+        case KeyUnit::virtual640: return "virtual 640 x 448";
+        case KeyUnit::lines1080: return "1080-line";
+        case KeyUnit::degrees: return "degrees";
+        case KeyUnit::heightDivisor: return "divides the screen height";
+        case KeyUnit::keyCode: return "virtual-key code";
+        case KeyUnit::choice: return "choice";
+        case KeyUnit::truth: return "true or false";
+        case KeyUnit::channel: return "0 to 255 a channel";
     }
     return "";
 }
 constexpr std::string_view anchorName(KeyAnchor a) {
     switch (a) {
-        case KeyAnchor::none:
-            return "none";
-        case KeyAnchor::right:
-            return "right edge";
-        case KeyAnchor::top:
-            return "top edge";
-        case KeyAnchor::bottom:
-            return "bottom edge";
-        case KeyAnchor::aboveMiddle:
-            return "up from the middle";
-        case KeyAnchor::aboveOddjobRow:
-            return "up from the odd-job row";
+        case KeyAnchor::none: return "none";
+        case KeyAnchor::right: return "right edge";
+        case KeyAnchor::top: return "top edge";
+        case KeyAnchor::bottom: return "bottom edge";
+        case KeyAnchor::aboveMiddle: return "up from the middle";
+        case KeyAnchor::aboveOddjobRow: return "up from the odd-job row";
     }
     return "";
 }
 // Written to follow "KEY VALUE: " in a message.
 constexpr std::string_view atOrBelowZeroText(AtOrBelowZero z) {
     switch (z) {
-        case AtOrBelowZero::pastAnchor:
-            return "an offset of 0 is the anchor itself, below 0 lies beyond it";
-        case AtOrBelowZero::otherWay:
-            return "below 0 it goes the other way";
-        case AtOrBelowZero::nothingShown:
-            return "a text scale of 0 or below has no size, so nothing shows";
+        case AtOrBelowZero::pastAnchor: return "an offset of 0 is the anchor itself, below 0 lies beyond it";
+        case AtOrBelowZero::otherWay: return "below 0 it goes the other way";
+        case AtOrBelowZero::nothingShown: return "a text scale of 0 or below has no size, so nothing shows";
         case AtOrBelowZero::flipped:
             return "a size of 0 draws nothing, below 0 the sprite turned half round beyond its corner";
         case AtOrBelowZero::stacked:
@@ -186,16 +152,11 @@ constexpr std::string_view atOrBelowZeroText(AtOrBelowZero z) {
         case AtOrBelowZero::sideIconsAway:
             return "a spacing of 0 sends the side icons infinitely far, so only the current station's shows; below 0 "
                    "swaps their sides";
-        case AtOrBelowZero::narrower:
-            return "the box still draws, narrower";
-        case AtOrBelowZero::likeFour:
-            return "taken as 4";
-        case AtOrBelowZero::trueUnlessZero:
-            return "0 is false, below 0 true";
-        case AtOrBelowZero::keyOff:
-            return "0 is off, -1 reads them at every frame step";
-        case AtOrBelowZero::lowBits:
-            return "a channel keeps its low 8 bits, so -1 is 255";
+        case AtOrBelowZero::narrower: return "the box still draws, narrower";
+        case AtOrBelowZero::likeFour: return "taken as 4";
+        case AtOrBelowZero::trueUnlessZero: return "0 is false, below 0 true";
+        case AtOrBelowZero::keyOff: return "0 is off, -1 reads them at every frame step";
+        case AtOrBelowZero::lowBits: return "a channel keeps its low 8 bits, so -1 is 255";
     }
     return "";
 }

@@ -38,12 +38,9 @@ fs::path temporaryNameBeside(const fs::path& file) {
 
 bool expectationHolds(const WriteExpectation& expect, bool present, std::string_view bytes) {
     switch (expect.kind) {
-        case WriteExpectation::Kind::anything:
-            return true;
-        case WriteExpectation::Kind::absent:
-            return !present;
-        case WriteExpectation::Kind::bytes:
-            return present && bytes == expect.bytes;
+        case WriteExpectation::Kind::anything: return true;
+        case WriteExpectation::Kind::absent: return !present;
+        case WriteExpectation::Kind::bytes: return present && bytes == expect.bytes;
     }
     return false;
 }
@@ -62,18 +59,12 @@ WriteOutcome completedWrite() { return WriteOutcome{WriteStatus::written, {}, {}
 
 const char* fileKindName(sys::FileKind kind) {
     switch (kind) {
-        case sys::FileKind::missing:
-            return "a missing file";
-        case sys::FileKind::regular:
-            return "a regular file";
-        case sys::FileKind::folder:
-            return "a folder";
-        case sys::FileKind::fifo:
-            return "a FIFO";
-        case sys::FileKind::device:
-            return "a device";
-        case sys::FileKind::other:
-            return "a special file";
+        case sys::FileKind::missing: return "a missing file";
+        case sys::FileKind::regular: return "a regular file";
+        case sys::FileKind::folder: return "a folder";
+        case sys::FileKind::fifo: return "a FIFO";
+        case sys::FileKind::device: return "a device";
+        case sys::FileKind::other: return "a special file";
     }
     return "a special file";
 }

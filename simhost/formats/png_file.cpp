@@ -26,14 +26,10 @@ constexpr std::size_t kColourTypeAt = 25;
 // RGB, RGBA); 1 for a type the reader will refuse anyway.
 std::uint64_t channels(std::uint8_t colourType) {
     switch (colourType) {
-        case 2:
-            return 3;
-        case 4:
-            return 2;
-        case 6:
-            return 4;
-        default:
-            return 1;
+        case 2: return 3;
+        case 4: return 2;
+        case 6: return 4;
+        default: return 1;
     }
 }
 

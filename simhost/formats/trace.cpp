@@ -47,22 +47,14 @@ TraceValue TraceValue::of(std::shared_ptr<const SimTexture> texture) {
 
 const char* traceEventName(TraceEvent event) {
     switch (event) {
-        case TraceEvent::none:
-            return "none";
-        case TraceEvent::rendererReady:
-            return "rendererReady";
-        case TraceEvent::hudDraw:
-            return "hudDraw";
-        case TraceEvent::overlayDraw:
-            return "overlayDraw";
-        case TraceEvent::rendererShutdown:
-            return "rendererShutdown";
-        case TraceEvent::frameProcess:
-            return "frameProcess";
-        case TraceEvent::load:
-            return "load";
-        case TraceEvent::unload:
-            return "unload";
+        case TraceEvent::none: return "none";
+        case TraceEvent::rendererReady: return "rendererReady";
+        case TraceEvent::hudDraw: return "hudDraw";
+        case TraceEvent::overlayDraw: return "overlayDraw";
+        case TraceEvent::rendererShutdown: return "rendererShutdown";
+        case TraceEvent::frameProcess: return "frameProcess";
+        case TraceEvent::load: return "load";
+        case TraceEvent::unload: return "unload";
     }
     return "none";
 }

@@ -28,29 +28,14 @@ void appendEscaped(std::string& out, std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"':
-                out += "\\\"";
-                continue;
-            case '\\':
-                out += "\\\\";
-                continue;
-            case '\n':
-                out += "\\n";
-                continue;
-            case '\r':
-                out += "\\r";
-                continue;
-            case '\t':
-                out += "\\t";
-                continue;
-            case '\b':
-                out += "\\b";
-                continue;
-            case '\f':
-                out += "\\f";
-                continue;
-            default:
-                break;
+            case '"': out += "\\\""; continue;
+            case '\\': out += "\\\\"; continue;
+            case '\n': out += "\\n"; continue;
+            case '\r': out += "\\r"; continue;
+            case '\t': out += "\\t"; continue;
+            case '\b': out += "\\b"; continue;
+            case '\f': out += "\\f"; continue;
+            default: break;
         }
         if (c < 0x20) {
             char buf[8];
@@ -149,18 +134,10 @@ namespace {
 // A number or flag; an item is never a text or a list.
 void writeTraceScalar(JsonWriter& out, const TraceScalar& value) {
     switch (value.kind) {
-        case TraceScalar::Kind::boolean:
-            out.boolean(value.boolean);
-            return;
-        case TraceScalar::Kind::integer:
-            out.integer(value.integer);
-            return;
-        case TraceScalar::Kind::real:
-            out.real(value.real);
-            return;
-        default:
-            out.null();
-            return;
+        case TraceScalar::Kind::boolean: out.boolean(value.boolean); return;
+        case TraceScalar::Kind::integer: out.integer(value.integer); return;
+        case TraceScalar::Kind::real: out.real(value.real); return;
+        default: out.null(); return;
     }
 }
 
@@ -169,17 +146,13 @@ void writeTraceScalar(JsonWriter& out, const TraceScalar& value) {
 void writeTraceValue(JsonWriter& out, const TraceValue& value) {
     switch (value.kind) {
         case TraceValue::Kind::text:
-        case TraceValue::Kind::texture:
-            out.string(value.text.str());
-            return;
+        case TraceValue::Kind::texture: out.string(value.text.str()); return;
         case TraceValue::Kind::list:
             out.beginArray();
             for (const TraceScalar& item : value.items) writeTraceScalar(out, item);
             out.endArray();
             return;
-        default:
-            writeTraceScalar(out, value);
-            return;
+        default: writeTraceScalar(out, value); return;
     }
 }
 

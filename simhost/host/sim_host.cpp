@@ -32,16 +32,11 @@ using tarn::HostEvent;
 
 TraceEvent traceEventOf(HostEvent event) {
     switch (event) {
-        case HostEvent::rendererReady:
-            return TraceEvent::rendererReady;
-        case HostEvent::hudDraw:
-            return TraceEvent::hudDraw;
-        case HostEvent::overlayDraw:
-            return TraceEvent::overlayDraw;
-        case HostEvent::rendererShutdown:
-            return TraceEvent::rendererShutdown;
-        case HostEvent::frameProcess:
-            return TraceEvent::frameProcess;
+        case HostEvent::rendererReady: return TraceEvent::rendererReady;
+        case HostEvent::hudDraw: return TraceEvent::hudDraw;
+        case HostEvent::overlayDraw: return TraceEvent::overlayDraw;
+        case HostEvent::rendererShutdown: return TraceEvent::rendererShutdown;
+        case HostEvent::frameProcess: return TraceEvent::frameProcess;
     }
     return TraceEvent::none;
 }

@@ -155,8 +155,7 @@ void HostPictures::stockHud(Image& frame, TextEngine& text, int which) {
             text.print(&frame, st, static_cast<float>(p.cx), static_cast<float>(p.cy - 8.0 * u), "HOST");
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -62,28 +62,17 @@ bool span(double lo, double hi, int size, int& first, int& last) {
 
 int factor(std::int32_t mode, int channelSrc, int alphaSrc, int channelDst) {
     switch (mode) {
-        case kBlendZero:
-            return 0;
-        case kBlendOne:
-            return 255;
-        case kBlendSrcColour:
-            return channelSrc;
-        case kBlendInvSrcColour:
-            return 255 - channelSrc;
-        case kBlendSrcAlpha:
-            return alphaSrc;
-        case kBlendInvSrcAlpha:
-            return 255 - alphaSrc;
-        case kBlendDestAlpha:
-            return 255;  // the frame is opaque
-        case kBlendInvDestAlpha:
-            return 0;
-        case kBlendDestColour:
-            return channelDst;
-        case kBlendInvDestColour:
-            return 255 - channelDst;
-        default:
-            return 255;
+        case kBlendZero: return 0;
+        case kBlendOne: return 255;
+        case kBlendSrcColour: return channelSrc;
+        case kBlendInvSrcColour: return 255 - channelSrc;
+        case kBlendSrcAlpha: return alphaSrc;
+        case kBlendInvSrcAlpha: return 255 - alphaSrc;
+        case kBlendDestAlpha: return 255;  // the frame is opaque
+        case kBlendInvDestAlpha: return 0;
+        case kBlendDestColour: return channelDst;
+        case kBlendInvDestColour: return 255 - channelDst;
+        default: return 255;
     }
 }
 
@@ -238,8 +227,7 @@ void overSpan(std::uint8_t* d, const std::uint32_t* top, const std::uint32_t* bo
             if (m < 0) m += 2 * n;
             return m < n ? m : 2 * n - 1 - m;
         }
-        default:
-            return std::clamp<std::int64_t>(i, 0, n - 1);
+        default: return std::clamp<std::int64_t>(i, 0, n - 1);
     }
 }
 

@@ -82,18 +82,10 @@ bool setTextState(TextState& t, Op op, const Args& a) {
             t.scale_x = real(a, 0);
             t.scale_y = real(a, 1);
             break;
-        case Op::set_text_colour:
-            t.colour = colour(a, 0);
-            break;
-        case Op::set_text_edge:
-            t.edge = static_cast<std::int32_t>(integer(a, 0));
-            break;
-        case Op::set_text_edge_colour:
-            t.edge_colour = colour(a, 0);
-            break;
-        case Op::set_text_font:
-            t.font = static_cast<std::int32_t>(integer(a, 0));
-            break;
+        case Op::set_text_colour: t.colour = colour(a, 0); break;
+        case Op::set_text_edge: t.edge = static_cast<std::int32_t>(integer(a, 0)); break;
+        case Op::set_text_edge_colour: t.edge_colour = colour(a, 0); break;
+        case Op::set_text_font: t.font = static_cast<std::int32_t>(integer(a, 0)); break;
         // Right alignment and centring exclude each other: switching one on
         // switches the other off.
         case Op::set_text_right_align:
@@ -104,48 +96,27 @@ bool setTextState(TextState& t, Op op, const Args& a) {
             t.centre = boolean(a, 0);
             if (t.centre) t.right_align = false;
             break;
-        case Op::set_text_proportional:
-            t.proportional = boolean(a, 0);
-            break;
-        case Op::set_text_background:
-            t.background = boolean(a, 0);
-            break;
-        case Op::set_text_background_colour:
-            t.background_colour = colour(a, 0);
-            break;
-        case Op::set_text_option_a:
-            t.option_a = boolean(a, 0);
-            break;
-        case Op::set_text_option_b:
-            t.option_b = boolean(a, 0);
-            break;
+        case Op::set_text_proportional: t.proportional = boolean(a, 0); break;
+        case Op::set_text_background: t.background = boolean(a, 0); break;
+        case Op::set_text_background_colour: t.background_colour = colour(a, 0); break;
+        case Op::set_text_option_a: t.option_a = boolean(a, 0); break;
+        case Op::set_text_option_b: t.option_b = boolean(a, 0); break;
         // The host's third text option switches right alignment off (and
         // leaves centring as it is).
         case Op::text_option_c:
             ++t.option_c_calls;
             t.right_align = false;
             break;
-        case Op::set_text_wrap_x:
-            t.wrap_x = real(a, 0);
-            break;
-        case Op::set_text_centre_width:
-            t.centre_width = real(a, 0);
-            break;
-        case Op::set_text_right_wrap:
-            t.right_wrap = real(a, 0);
-            break;
-        case Op::set_text_alpha:
-            t.alpha = real(a, 0);
-            break;
-        case Op::set_text_rotation:
-            t.rotation = real(a, 0);
-            break;
+        case Op::set_text_wrap_x: t.wrap_x = real(a, 0); break;
+        case Op::set_text_centre_width: t.centre_width = real(a, 0); break;
+        case Op::set_text_right_wrap: t.right_wrap = real(a, 0); break;
+        case Op::set_text_alpha: t.alpha = real(a, 0); break;
+        case Op::set_text_rotation: t.rotation = real(a, 0); break;
         case Op::set_text_rotation_centre:
             t.rotation_cx = real(a, 0);
             t.rotation_cy = real(a, 1);
             break;
-        default:
-            return false;
+        default: return false;
     }
     return true;
 }
@@ -155,24 +126,12 @@ void setRenderState(RenderStates& states, const Args& a) {
     const std::int64_t state = integer(a, 0, -1);
     const std::int64_t value = integer(a, 1, -1);
     switch (state) {
-        case tarn::render_state::kTextureRaster:
-            states.raster = a.size() > 1 ? a[1].texture : nullptr;
-            break;
-        case tarn::render_state::kAddressing:
-            states.addressing = static_cast<std::int32_t>(value);
-            break;
-        case tarn::render_state::kDepthTest:
-            states.depth_test = value;
-            break;
-        case tarn::render_state::kShading:
-            states.shading = value;
-            break;
-        case tarn::render_state::kDepthWrite:
-            states.depth_write = value;
-            break;
-        case tarn::render_state::kFilter:
-            states.filter = static_cast<std::int32_t>(value);
-            break;
+        case tarn::render_state::kTextureRaster: states.raster = a.size() > 1 ? a[1].texture : nullptr; break;
+        case tarn::render_state::kAddressing: states.addressing = static_cast<std::int32_t>(value); break;
+        case tarn::render_state::kDepthTest: states.depth_test = value; break;
+        case tarn::render_state::kShading: states.shading = value; break;
+        case tarn::render_state::kDepthWrite: states.depth_write = value; break;
+        case tarn::render_state::kFilter: states.filter = static_cast<std::int32_t>(value); break;
         // Blend factors outside the host's ten leave the factor as it was.
         case tarn::render_state::kSourceBlend:
             if (value >= kBlendZero && value <= kBlendInvDestColour)
@@ -182,11 +141,8 @@ void setRenderState(RenderStates& states, const Args& a) {
             if (value >= kBlendZero && value <= kBlendInvDestColour)
                 states.dst_blend = static_cast<std::int32_t>(value);
             break;
-        case tarn::render_state::kVertexAlpha:
-            states.vertex_alpha = value != 0;
-            break;
-        default:
-            break;
+        case tarn::render_state::kVertexAlpha: states.vertex_alpha = value != 0; break;
+        default: break;
     }
 }
 
@@ -239,8 +195,7 @@ bool spriteDrawing(Op op, const Args& a, SpriteDrawing& d) {
             d.colour = colour(a, 1);
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -444,38 +399,19 @@ bool HudRenderer::drawnBox(const TraceEntry& e, DrawnBox& box) {
 void HudRenderer::draw(int number, const Args& a, Image& frame) {
     switch (const Op op = static_cast<Op>(number)) {
         case Op::print_text:
-        case Op::print_text_variant:
-            text_.print(&frame, textState_, real(a, 0), real(a, 1), textArg(a, 2));
-            break;
+        case Op::print_text_variant: text_.print(&frame, textState_, real(a, 0), real(a, 1), textArg(a, 2)); break;
         case Op::draw_sprite_rect:
         case Op::draw_sprite_rect_uv:
         case Op::draw_sprite_quad:
-        case Op::draw_filled_rect:
-            drawSprite(op, a, frame, states_);
-            break;
-        case Op::draw_raster_quad:
-            drawRasterQuad(a, frame, states_);
-            break;
-        case Op::draw_radar_content:
-            pictures_.radarContent(frame);
-            break;
-        case Op::draw_radar_overlay:
-            pictures_.radarOverlay(frame);
-            break;
-        case Op::draw_radar_extra:
-            pictures_.radarExtra(frame);
-            break;
-        case Op::host_hud_routine_1:
-            pictures_.stockHud(frame, text_, 1);
-            break;
-        case Op::host_hud_routine_2:
-            pictures_.stockHud(frame, text_, 2);
-            break;
-        case Op::host_hud_routine_3:
-            pictures_.stockHud(frame, text_, 3);
-            break;
-        default:
-            break;
+        case Op::draw_filled_rect: drawSprite(op, a, frame, states_); break;
+        case Op::draw_raster_quad: drawRasterQuad(a, frame, states_); break;
+        case Op::draw_radar_content: pictures_.radarContent(frame); break;
+        case Op::draw_radar_overlay: pictures_.radarOverlay(frame); break;
+        case Op::draw_radar_extra: pictures_.radarExtra(frame); break;
+        case Op::host_hud_routine_1: pictures_.stockHud(frame, text_, 1); break;
+        case Op::host_hud_routine_2: pictures_.stockHud(frame, text_, 2); break;
+        case Op::host_hud_routine_3: pictures_.stockHud(frame, text_, 3); break;
+        default: break;
     }
 }
 

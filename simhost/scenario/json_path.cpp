@@ -40,23 +40,15 @@ std::string pathIndex(const std::string& path, std::size_t index) { return path 
 
 std::string jsonKind(const ScenarioJson& value) {
     switch (value.type()) {
-        case ScenarioJson::value_t::null:
-            return "null";
-        case ScenarioJson::value_t::boolean:
-            return "a boolean";
+        case ScenarioJson::value_t::null: return "null";
+        case ScenarioJson::value_t::boolean: return "a boolean";
         case ScenarioJson::value_t::number_integer:
-        case ScenarioJson::value_t::number_unsigned:
-            return "an integer";
-        case ScenarioJson::value_t::number_float:
-            return "a number with a fraction";
-        case ScenarioJson::value_t::string:
-            return "a string";
-        case ScenarioJson::value_t::array:
-            return "an array";
-        case ScenarioJson::value_t::object:
-            return "an object";
-        default:
-            return "an unknown value";
+        case ScenarioJson::value_t::number_unsigned: return "an integer";
+        case ScenarioJson::value_t::number_float: return "a number with a fraction";
+        case ScenarioJson::value_t::string: return "a string";
+        case ScenarioJson::value_t::array: return "an array";
+        case ScenarioJson::value_t::object: return "an object";
+        default: return "an unknown value";
     }
 }
 

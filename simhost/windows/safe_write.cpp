@@ -49,14 +49,10 @@ struct Opened {
 
 FileKind kindOf(HANDLE h) {
     switch (GetFileType(h)) {
-        case FILE_TYPE_DISK:
-            return FileKind::regular;
-        case FILE_TYPE_CHAR:
-            return FileKind::device;
-        case FILE_TYPE_PIPE:
-            return FileKind::fifo;
-        default:
-            return FileKind::other;
+        case FILE_TYPE_DISK: return FileKind::regular;
+        case FILE_TYPE_CHAR: return FileKind::device;
+        case FILE_TYPE_PIPE: return FileKind::fifo;
+        default: return FileKind::other;
     }
 }
 

@@ -52,26 +52,16 @@ Json integerIn(Random& r, std::int64_t lo, std::int64_t hi) {
 
 Json anyFloat(Random& r) {
     switch (below(r, 12)) {
-        case 0:
-            return "nan";
-        case 1:
-            return "inf";
-        case 2:
-            return "-inf";
-        case 3:
-            return 3.4028234663852886e38;
-        case 4:
-            return -3.4028234663852886e38;
-        case 5:
-            return 1.401298464324817e-45;
-        case 6:
-            return -0.0;
-        case 7:
-            return 0;
-        case 8:
-            return static_cast<double>(static_cast<std::int64_t>(below(r, 4000)) - 2000);
-        default:
-            return std::uniform_real_distribution<double>(-1e6, 1e6)(r);
+        case 0: return "nan";
+        case 1: return "inf";
+        case 2: return "-inf";
+        case 3: return 3.4028234663852886e38;
+        case 4: return -3.4028234663852886e38;
+        case 5: return 1.401298464324817e-45;
+        case 6: return -0.0;
+        case 7: return 0;
+        case 8: return static_cast<double>(static_cast<std::int64_t>(below(r, 4000)) - 2000);
+        default: return std::uniform_real_distribution<double>(-1e6, 1e6)(r);
     }
 }
 

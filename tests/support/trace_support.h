@@ -50,34 +50,28 @@ inline std::vector<std::int64_t> integers(const TraceValue& list) {
 // two decimals.
 inline std::string show(const TraceScalar& v) {
     switch (v.kind) {
-        case TraceScalar::Kind::boolean:
-            return v.boolean ? "on" : "off";
-        case TraceScalar::Kind::integer:
-            return std::to_string(v.integer);
+        case TraceScalar::Kind::boolean: return v.boolean ? "on" : "off";
+        case TraceScalar::Kind::integer: return std::to_string(v.integer);
         case TraceScalar::Kind::real: {
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(v.real));
             return buffer;
         }
-        default:
-            return "null";
+        default: return "null";
     }
 }
 
 // One argument as text: as above, lists in brackets, texts in quotes.
 inline std::string show(const TraceValue& v) {
     switch (v.kind) {
-        case TraceValue::Kind::text:
-            return "\"" + v.text.str() + "\"";
-        case TraceValue::Kind::texture:
-            return v.text.str();
+        case TraceValue::Kind::text: return "\"" + v.text.str() + "\"";
+        case TraceValue::Kind::texture: return v.text.str();
         case TraceValue::Kind::list: {
             std::string s = "(";
             for (std::size_t i = 0; i < v.items.size(); ++i) s += (i ? " " : "") + show(v.items[i]);
             return s + ")";
         }
-        default:
-            return show(static_cast<const TraceScalar&>(v));
+        default: return show(static_cast<const TraceScalar&>(v));
     }
 }
 

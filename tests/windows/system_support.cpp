@@ -10,20 +10,14 @@ std::string protectionAt(const void* address) {
     MEMORY_BASIC_INFORMATION info{};
     if (VirtualQuery(address, &info, sizeof info) == 0 || info.State != MEM_COMMIT) return "";
     switch (info.Protect & 0xFF) {  // the low byte: the access, without the cache modifiers
-        case PAGE_NOACCESS:
-            return "---";
-        case PAGE_READONLY:
-            return "r--";
+        case PAGE_NOACCESS: return "---";
+        case PAGE_READONLY: return "r--";
         case PAGE_READWRITE:
-        case PAGE_WRITECOPY:
-            return "rw-";
-        case PAGE_EXECUTE:
-            return "--x";
-        case PAGE_EXECUTE_READ:
-            return "r-x";
+        case PAGE_WRITECOPY: return "rw-";
+        case PAGE_EXECUTE: return "--x";
+        case PAGE_EXECUTE_READ: return "r-x";
         case PAGE_EXECUTE_READWRITE:
-        case PAGE_EXECUTE_WRITECOPY:
-            return "rwx";
+        case PAGE_EXECUTE_WRITECOPY: return "rwx";
     }
     return "";
 }

@@ -28,14 +28,10 @@ Textures phoneTextures();   // the handset
 // The textures of one dictionary.
 inline Textures texturesOf(assets::DictionaryId dictionary) {
     switch (dictionary) {
-        case assets::DictionaryId::main:
-            return mainTextures();
-        case assets::DictionaryId::weapon:
-            return weaponTextures();
-        case assets::DictionaryId::radio:
-            return radioTextures();
-        case assets::DictionaryId::phone:
-            return phoneTextures();
+        case assets::DictionaryId::main: return mainTextures();
+        case assets::DictionaryId::weapon: return weaponTextures();
+        case assets::DictionaryId::radio: return radioTextures();
+        case assets::DictionaryId::phone: return phoneTextures();
     }
     return {};
 }

@@ -19,12 +19,9 @@ int exitCode(const Report& report) {
 
 const char* levelName(Level level) {
     switch (level) {
-        case Level::note:
-            return "note";
-        case Level::warning:
-            return "warning";
-        case Level::error:
-            return "error";
+        case Level::note: return "note";
+        case Level::warning: return "warning";
+        case Level::error: return "error";
     }
     return "";
 }

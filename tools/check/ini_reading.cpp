@@ -53,14 +53,10 @@ bool tookDigits(const std::string& value, std::size_t from, std::size_t to) {
 int numbersTaken(Kind kind) {
     switch (kind) {
         case Kind::number:
-        case Kind::integer:
-            return 1;
-        case Kind::pair:
-            return 2;
-        case Kind::colour:
-            return 4;
-        case Kind::boolean:
-            return 0;
+        case Kind::integer: return 1;
+        case Kind::pair: return 2;
+        case Kind::colour: return 4;
+        case Kind::boolean: return 0;
     }
     return 0;
 }

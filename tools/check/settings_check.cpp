@@ -340,17 +340,12 @@ std::optional<AnchorAt> anchorAt(const KeyInfo& info, tarn::ScreenSize s, float 
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const bool lines = info.schema.unit == Units::lines1080;
     switch (info.schema.anchor) {
-        case Anchor::right:
-            return AnchorAt{w - (lines ? tarn::sMin(s, v) : tarn::sx(s, v)), w};
-        case Anchor::top:
-            return AnchorAt{lines ? tarn::sMin(s, v) : tarn::sy(s, v), h};
-        case Anchor::bottom:
-            return AnchorAt{h - (lines ? tarn::sMin(s, v) : tarn::sy(s, v)), h};
-        case Anchor::aboveMiddle:
-            return AnchorAt{h * kHalf - tarn::sy(s, v), h};
+        case Anchor::right: return AnchorAt{w - (lines ? tarn::sMin(s, v) : tarn::sx(s, v)), w};
+        case Anchor::top: return AnchorAt{lines ? tarn::sMin(s, v) : tarn::sy(s, v), h};
+        case Anchor::bottom: return AnchorAt{h - (lines ? tarn::sMin(s, v) : tarn::sy(s, v)), h};
+        case Anchor::aboveMiddle: return AnchorAt{h * kHalf - tarn::sy(s, v), h};
         case Anchor::aboveOddjobRow:
-        case Anchor::none:
-            break;
+        case Anchor::none: break;
     }
     return std::nullopt;
 }
@@ -369,17 +364,12 @@ std::string offScreens(const KeyInfo& info, float v) {
 
 const char* edgeName(Anchor a) {
     switch (a) {
-        case Anchor::right:
-            return "right";
-        case Anchor::top:
-            return "top";
-        case Anchor::bottom:
-            return "bottom";
-        case Anchor::aboveMiddle:
-            return "middle";
+        case Anchor::right: return "right";
+        case Anchor::top: return "top";
+        case Anchor::bottom: return "bottom";
+        case Anchor::aboveMiddle: return "middle";
         case Anchor::aboveOddjobRow:
-        case Anchor::none:
-            break;
+        case Anchor::none: break;
     }
     return "";
 }

@@ -66,8 +66,7 @@ std::string numberText(float v) {
 
 std::string valueText(const KeyInfo& info, const tarn::HudLayout& layout) {
     switch (info.kind) {
-        case Kind::number:
-            return numberText(layout.*info.number);
+        case Kind::number: return numberText(layout.*info.number);
         case Kind::pair: {
             const tarn::FloatPair p = layout.*info.pair;
             return numberText(p.x) + " " + numberText(p.y);
@@ -77,10 +76,8 @@ std::string valueText(const KeyInfo& info, const tarn::HudLayout& layout) {
             return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " +
                    std::to_string(c.a);
         }
-        case Kind::boolean:
-            return layout.*info.boolean ? "true" : "false";
-        case Kind::integer:
-            return std::to_string(layout.*info.integer);
+        case Kind::boolean: return layout.*info.boolean ? "true" : "false";
+        case Kind::integer: return std::to_string(layout.*info.integer);
     }
     return {};
 }

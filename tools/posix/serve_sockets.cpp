@@ -125,16 +125,11 @@ std::string listenProblem(const std::string& host, int port) {
     }
     ::freeaddrinfo(found);
     switch (error) {
-        case 0:
-            return "the port was taken meanwhile";
-        case EADDRINUSE:
-            return "the port is in use by another program (another tarnhud serve?)";
-        case EACCES:
-            return "the system keeps this port for administrators";
-        case EADDRNOTAVAIL:
-            return "no interface of this machine has that address";
-        default:
-            return std::strerror(error);
+        case 0: return "the port was taken meanwhile";
+        case EADDRINUSE: return "the port is in use by another program (another tarnhud serve?)";
+        case EACCES: return "the system keeps this port for administrators";
+        case EADDRNOTAVAIL: return "no interface of this machine has that address";
+        default: return std::strerror(error);
     }
 }
 

@@ -94,16 +94,11 @@ std::optional<FileId> fileIdOf(std::string_view name) {
 
 const char* valueKindName(ValueKind kind) {
     switch (kind) {
-        case ValueKind::number:
-            return "float";
-        case ValueKind::pair:
-            return "pair";
-        case ValueKind::integer:
-            return "int";
-        case ValueKind::boolean:
-            return "bool";
-        case ValueKind::colour:
-            return "colour";
+        case ValueKind::number: return "float";
+        case ValueKind::pair: return "pair";
+        case ValueKind::integer: return "int";
+        case ValueKind::boolean: return "bool";
+        case ValueKind::colour: return "colour";
     }
     return "float";
 }

@@ -103,16 +103,11 @@ std::string listenProblem(const std::string& host, int port) {
     }
     ::freeaddrinfo(found);
     switch (error) {
-        case 0:
-            return "the port was taken meanwhile";
-        case WSAEADDRINUSE:
-            return "the port is in use by another program (another tarnhud serve?)";
-        case WSAEACCES:
-            return "the system keeps this port for administrators, or another program holds it";
-        case WSAEADDRNOTAVAIL:
-            return "no interface of this machine has that address";
-        default:
-            return "Winsock error " + std::to_string(error);
+        case 0: return "the port was taken meanwhile";
+        case WSAEADDRINUSE: return "the port is in use by another program (another tarnhud serve?)";
+        case WSAEACCES: return "the system keeps this port for administrators, or another program holds it";
+        case WSAEADDRNOTAVAIL: return "no interface of this machine has that address";
+        default: return "Winsock error " + std::to_string(error);
     }
 }
 

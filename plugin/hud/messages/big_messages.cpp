@@ -138,8 +138,7 @@ void advanceResultCycle(HostGame& host) {
                 phase = 0;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

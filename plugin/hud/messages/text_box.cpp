@@ -119,8 +119,7 @@ float stepFade(HostGame& host, const BoxTexts& t, std::int32_t& state, float two
                 host.wide_copy(t.shown.data(), t.previous.data(), charLimit(t.shown.size(), t.previous.size()));
             }
             return fadeAlpha(fade);
-        default:
-            return kFullAlpha;
+        default: return kFullAlpha;
     }
 }
 

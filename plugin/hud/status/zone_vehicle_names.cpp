@@ -141,8 +141,7 @@ float stepFade(HostGame& host, NameVars& v, const NameRules& rules) {
                 v.state = kFadingIn;
             }
             return alphaOf(v.fade);
-        default:
-            return rules.unknownStateAlpha;
+        default: return rules.unknownStateAlpha;
     }
 }
 

@@ -26,12 +26,9 @@ enum class Thrown { runtimeError, badAlloc, notAnException };
 
 [[noreturn]] void throwOne(Thrown kind) {
     switch (kind) {
-        case Thrown::runtimeError:
-            throw std::runtime_error("host operation failed");
-        case Thrown::badAlloc:
-            throw std::bad_alloc();
-        case Thrown::notAnException:
-            throw 42;
+        case Thrown::runtimeError: throw std::runtime_error("host operation failed");
+        case Thrown::badAlloc: throw std::bad_alloc();
+        case Thrown::notAnException: throw 42;
     }
     throw 0;
 }
