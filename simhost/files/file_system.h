@@ -29,9 +29,6 @@ struct FileState {
 using Handle = std::intptr_t;
 constexpr Handle kNoHandle = -1;
 
-// The path a write to `target` lands on: symbolic links followed to the
-// file they name, which may be missing. False with `cause` for a loop.
-bool finalPath(const std::filesystem::path& target, std::filesystem::path& resolved, std::string& cause);
 FileState examine(const std::filesystem::path& file);
 
 // Creates `name` exclusively (a file, link or anything else already there

@@ -15,6 +15,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Symbolic links followed before a path is taken for a loop (the systems' own limit).
+constexpr int kMostLinks = 40;
+
+// The path a write to `target` lands on: symbolic links followed to the
+// file they name, which may be missing. False with `cause` for a loop.
+bool finalPath(const fs::path& target, fs::path& resolved, std::string& cause) {
+    fs::path at = target;
+    for (int hop = 0; hop <= kMostLinks; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) {
+            resolved = at;
+            return true;
+        }
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) {
+            cause = "cannot read the link: " + ec.message();
+            return false;
+        }
+        const fs::path folder = at.parent_path();
+        at = to.is_absolute() ? to : (folder.empty() ? fs::path(".") : folder) / to;
+    }
+    cause = "too many symbolic links (a loop?)";
+    return false;
+}
+
 // Names tried for a temporary before giving up: a name is taken only by a
 // planted file or an astronomically rare draw.
 constexpr int kNameAttempts = 16;
@@ -80,7 +105,7 @@ bool SafeOutput::open(const fs::path& target, std::string& why) {
         way_ = Way::stream;
         return true;
     }
-    if (!sys::finalPath(target, file_, cause)) {
+    if (!finalPath(target, file_, cause)) {
         why = refusedWrite(target, cause).reason;
         return false;
     }

@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Symbolic links followed before a path is taken for a loop (the system's own limit).
-constexpr int kMostLinks = 40;
 // The permissions of a new file before the umask: what an editor makes.
 constexpr mode_t kNewFileMode = 0666;
 // How long the file taken out by an exchange is left before it is looked
@@ -172,26 +170,6 @@ WriteOutcome moveIfUnchanged(const fs::path& temporary, const fs::path& file, co
 }
 
 }  // namespace
-
-bool finalPath(const fs::path& target, fs::path& resolved, std::string& cause) {
-    fs::path at = target;
-    for (int hop = 0; hop <= kMostLinks; ++hop) {
-        struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            resolved = at;
-            return true;
-        }
-        std::error_code ec;
-        const fs::path to = fs::read_symlink(at, ec);
-        if (ec) {
-            cause = "cannot read the link: " + ec.message();
-            return false;
-        }
-        at = to.is_absolute() ? to : folderOf(at) / to;
-    }
-    cause = "too many symbolic links (a loop?)";
-    return false;
-}
 
 FileState examine(const fs::path& file) {
     FileState state;

@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Symbolic links followed before a path is taken for a loop.
-constexpr int kMostLinks = 40;
 // The most read of a file that is compared with an expectation.
 constexpr std::size_t kMostCompared = std::size_t{1} << 30;
 // The most asked of one ReadFile or WriteFile call.
@@ -133,25 +131,6 @@ WriteOutcome moveIfUnchanged(const fs::path& temporary, const fs::path& file, co
 }
 
 }  // namespace
-
-bool finalPath(const fs::path& target, fs::path& resolved, std::string& cause) {
-    fs::path at = target;
-    for (int hop = 0; hop <= kMostLinks; ++hop) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(at, ec))) {
-            resolved = at;
-            return true;
-        }
-        const fs::path to = fs::read_symlink(at, ec);
-        if (ec) {
-            cause = "cannot read the link: " + ec.message();
-            return false;
-        }
-        at = to.is_absolute() ? to : folderOf(at) / to;
-    }
-    cause = "too many symbolic links (a loop?)";
-    return false;
-}
 
 FileState examine(const fs::path& file) {
     FileState state;
