@@ -29,9 +29,9 @@ struct CliRun {
     std::string output;  // standard error, then standard output
 };
 
-class SpecialFiles : public ::testing::Test {
+class NonRegularFiles : public ::testing::Test {
 protected:
-    SpecialFiles() : folder_("tarnhud-special-") {
+    NonRegularFiles() : folder_("tarnhud-nonregular-") {
         fs::create_directory(at("dir"));
         mkfifo(at("fifo").c_str(), 0600);
         fs::create_symlink("/dev/zero", at("zero"));
@@ -51,24 +51,24 @@ protected:
         fs::remove(out);
         return run;
     }
-    // A copy of the default game folder, its layout file replaced by `special`.
-    fs::path gameWithLayout(const std::string& special) const {
-        const fs::path game = at("game-" + special);
+    // A copy of the default game folder, its layout file replaced by what `kind` names.
+    fs::path gameWithLayout(const std::string& kind) const {
+        const fs::path game = at("game-" + kind);
         fs::copy(TARNHUD_GAMEFILES_DIR, game, fs::copy_options::recursive);
         const fs::path layout = game / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini";
         fs::remove(layout);
-        if (special == "dir") fs::create_directory(layout);
-        if (special == "fifo") mkfifo(layout.c_str(), 0600);
-        if (special == "zero") fs::create_symlink("/dev/zero", layout);
+        if (kind == "dir") fs::create_directory(layout);
+        if (kind == "fifo") mkfifo(layout.c_str(), 0600);
+        if (kind == "zero") fs::create_symlink("/dev/zero", layout);
         return game;
     }
 
     tarn::simhost::TempFolder folder_;
 };
 
-TEST_F(SpecialFiles, AreRefusedWhereAFileIsRead) {
+TEST_F(NonRegularFiles, AreRefusedWhereAFileIsRead) {
     const struct {
-        const char* command;  // %s: the special file
+        const char* command;  // %s: the folder, FIFO or device
         const char* reads;
     } commands[] = {
         {"trace %s", "scenario file"},
@@ -80,9 +80,9 @@ TEST_F(SpecialFiles, AreRefusedWhereAFileIsRead) {
     const struct {
         const char* name;
         const char* cause;
-    } specials[] = {{"dir", "is a folder"}, {"fifo", "is a FIFO"}, {"zero", "is a device"}};
+    } inputs[] = {{"dir", "is a folder"}, {"fifo", "is a FIFO"}, {"zero", "is a device"}};
     for (const auto& c : commands) {
-        for (const auto& s : specials) {
+        for (const auto& s : inputs) {
             std::string args = c.command;
             args.replace(args.find("%s"), 2, in(s.name));
             const CliRun run = tarnhud(args);
@@ -94,24 +94,24 @@ TEST_F(SpecialFiles, AreRefusedWhereAFileIsRead) {
     }
 }
 
-TEST_F(SpecialFiles, AsTheLayoutFileAreAFindingOfCheckAndStopInstall) {
-    for (const char* special : {"dir", "fifo", "zero"}) {
-        const fs::path game = gameWithLayout(special);
+TEST_F(NonRegularFiles, AsTheLayoutFileAreAFindingOfCheckAndStopInstall) {
+    for (const char* kind : {"dir", "fifo", "zero"}) {
+        const fs::path game = gameWithLayout(kind);
         const CliRun check = tarnhud("check '" + game.string() + "'");
-        EXPECT_EQ(check.code, 1) << special << "\n" << check.output;
+        EXPECT_EQ(check.code, 1) << kind << "\n" << check.output;
         EXPECT_NE(check.output.find("TARNWEXOHUD_DOVRA.ini: warning: cannot be read (is a"), std::string::npos)
-            << special << "\n"
+            << kind << "\n"
             << check.output;
 
         const CliRun install = tarnhud("install '" + game.string() + "'");
-        EXPECT_EQ(install.code, 2) << special << "\n" << install.output;
+        EXPECT_EQ(install.code, 2) << kind << "\n" << install.output;
         EXPECT_NE(install.output.find("TARNWEXOHUD_DOVRA.ini: is a"), std::string::npos) << install.output;
         const fs::path layout = game / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini";
-        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(layout))) << special << ": replaced by install";
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(layout))) << kind << ": replaced by install";
     }
 }
 
-TEST_F(SpecialFiles, OutputsThatAreDevicesOrLinksStayWhatTheyAre) {
+TEST_F(NonRegularFiles, OutputsThatAreDevicesOrLinksStayWhatTheyAre) {
     const std::string scenario = in("run.json");
     // Written into: the device stays a device.
     for (const std::string& args : {"trace " + scenario + " -o /dev/null", "preview " + scenario + " -o /dev/null"}) {
@@ -145,7 +145,7 @@ TEST_F(SpecialFiles, OutputsThatAreDevicesOrLinksStayWhatTheyAre) {
     EXPECT_TRUE(fs::is_fifo(at("fifo")));
 }
 
-TEST_F(SpecialFiles, TxdOutputsGoThroughTheSafeWriter) {
+TEST_F(NonRegularFiles, TxdOutputsGoThroughTheSafeWriter) {
     fs::create_directory(at("pngs"));
     ASSERT_EQ(
         tarnhud("txd unpack '" + std::string(TARNHUD_GAMEFILES_DIR) + "/tarn_hud_zarvel/radio.txd' -o " + in("pngs"))
