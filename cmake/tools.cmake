@@ -48,5 +48,17 @@ tarnhud_embed_page(tarnhud_serve)
 target_include_directories(tarnhud_serve PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarnhud_serve PUBLIC tarnhud_check tarnhost tarnhud_plugin_code tarnhud_tool_system
   tarnhud_httplib Threads::Threads)
-target_compile_definitions(tarnhud PRIVATE TARNHUD_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/docs/examples")
+# The example scenarios the page offers ship beside the executable, in
+# out/examples.
+file(GLOB TARNHUD_EXAMPLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/examples/*.json)
+set(TARNHUD_EXAMPLE_OUTPUTS)
+foreach(example ${TARNHUD_EXAMPLES})
+  get_filename_component(name ${example} NAME)
+  add_custom_command(OUTPUT ${TARNHUD_OUT}/examples/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${example} ${TARNHUD_OUT}/examples/${name}
+    DEPENDS ${example})
+  list(APPEND TARNHUD_EXAMPLE_OUTPUTS ${TARNHUD_OUT}/examples/${name})
+endforeach()
+add_custom_target(tarnhud_examples ALL DEPENDS ${TARNHUD_EXAMPLE_OUTPUTS})
+add_dependencies(tarnhud tarnhud_examples)
 target_link_libraries(tarnhud PRIVATE tarnhud_serve)

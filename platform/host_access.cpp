@@ -41,7 +41,7 @@ TarnHostLink& link() {
 }  // namespace
 
 const char* linkRefusal(const TarnHostLink& l) {
-    if (l.version == kTarnHostLinkVersion && l.size == sizeof(TarnHostLink)) return nullptr;
+    if (linkTaken(l)) return nullptr;
     std::size_t at = 0;
     append(at, "the host's link is version ");
     append(at, l.version);
@@ -57,9 +57,8 @@ const char* linkRefusal(const TarnHostLink& l) {
 
 TarnHostLink* acceptedHostLink() {
     TarnHostLink* l = sys::findHostLink();
-    if (l == nullptr) return nullptr;
+    if (l == nullptr || linkTaken(*l)) return l;
     const char* why = linkRefusal(*l);
-    if (why == nullptr) return l;
     if (!g_refusalTold && l->refuse != nullptr) l->refuse(why);
     g_refusalTold = true;
     return nullptr;

@@ -33,6 +33,11 @@ TarnHostLink* tarnhost_link();
 
 namespace tarn::platform {
 
+// Whether this build takes a host link: one of its own version and size.
+inline bool linkTaken(const TarnHostLink& link) {
+    return link.version == kTarnHostLinkVersion && link.size == sizeof(TarnHostLink);
+}
+
 // Why this build refuses a host link: null when it takes it, otherwise a
 // sentence naming the link's version and size and the ones it takes.
 const char* linkRefusal(const TarnHostLink& link);

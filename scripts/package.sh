@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the players' zip, dist/tarnhud-VERSION-windows-x86.zip: one folder
 # tarnhud-VERSION/ holding what the Windows build's out/ ships (the plugin
-# DLL, tarnhud.exe, the default asset folder in gamefiles/, the fonts) and
+# DLL, tarnhud.exe, the default asset folder in gamefiles/, the example
+# scenarios the page offers, the fonts) and
 # the player's guide (docs/players-guide.md with Windows line ends, for
 # Notepad). VERSION is project(VERSION) of CMakeLists.txt, as the build
 # knows it. Builds the Windows kind first; the same build gives the same zip.
@@ -16,7 +17,7 @@ zip="dist/tarnhud-$version-windows-x86.zip"
 python3 - "$zip" "tarnhud-$version" build-windows/out docs/players-guide.md <<'PY'
 import os, sys, zipfile
 zip_path, top, out, guide = sys.argv[1:]
-shipped = ["tarnhud-plugin.dll", "tarnhud.exe", "fonts", "gamefiles"]
+shipped = ["tarnhud-plugin.dll", "tarnhud.exe", "examples", "fonts", "gamefiles"]
 files = []
 for name in shipped:
     path = os.path.join(out, name)

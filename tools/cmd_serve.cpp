@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "simhost/files/utf8_path.h"
+#include "simhost/system.h"
 #include "tools/check/check.h"
 #include "tools/cli.h"
 #include "tools/serve/server.h"
@@ -24,10 +25,11 @@ constexpr int kMaxPort = 65535;
 // without one that does not.
 constexpr std::chrono::seconds kStopGrace{3};
 
-// The example scenarios beside the sources, by name.
+// The example scenarios beside the executable, by name.
 void addExamples(std::map<std::string, fs::path>& scenarios) {
     std::error_code ec;
-    for (fs::directory_iterator it(TARNHUD_EXAMPLES_DIR, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path examples = tarn::simhost::sys::executableFolder() / "examples";
+    for (fs::directory_iterator it(examples, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == ".json") scenarios.emplace(it->path().stem().string(), it->path());
     }
 }

@@ -40,11 +40,21 @@ FileRead readWholeFile(const char* path, FileStorage& storage, std::size_t& size
     if (file.fd < 0) return FileRead::notOpened;
     struct stat st {};
     if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return FileRead::notOpened;
+    // Room for one byte more than the file holds, so that the first read
+    // comes short at the end and no second read is needed to learn it.
+    const auto opened = static_cast<std::size_t>(st.st_size);
+    if (storage.size() <= opened) storage.resize(std::max({kFirstStorage, storage.size() * 2, opened + 1}));
     for (;;) {
-        if (size == storage.size()) storage.resize(std::max(kFirstStorage, storage.size() * 2));
-        const ssize_t n = ::read(file.fd, storage.data() + size, storage.size() - size);
+        if (size == storage.size()) storage.resize(storage.size() * 2);
+        const std::size_t ask = storage.size() - size;
+        const ssize_t n = ::read(file.fd, storage.data() + size, ask);
         if (n > 0) {
             size += static_cast<std::size_t>(n);
+            // A regular file's read comes short only at its end (or when a
+            // signal cuts it): once the bytes it held when opened are in, a
+            // short read is the end. A size of 0 says nothing (files the
+            // system makes up as they are read report it).
+            if (opened > 0 && static_cast<std::size_t>(n) < ask && size >= opened) return FileRead::whole;
         } else if (n == 0) {
             return FileRead::whole;
         } else if (errno != EINTR) {

@@ -232,7 +232,7 @@ bool readSettingsText(const fs::path& path, FileText& text, std::string& why) {
     text = {};
     std::error_code ec;
     if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return true;
-    if (!readEditableFile(path, kMaxSettingsBytes, text.bytes, why)) return false;
+    if (!readEditableFile(path, tarn::simhost::kMaxSettingsBytes, text.bytes, why)) return false;
     text.exists = true;
     // UTF-16 (a byte-order mark) or NUL bytes: a rewrite would garble it.
     const std::string_view b = text.bytes;
@@ -255,7 +255,7 @@ std::string versionOf(const FileText& text) {
 
 std::string readWhole(const fs::path& path) {
     std::string text, why;
-    if (!tarn::simhost::readRegularFile(path, kMaxSettingsBytes, text, why)) text.clear();
+    if (!tarn::simhost::readRegularFile(path, tarn::simhost::kMaxSettingsBytes, text, why)) text.clear();
     return text;
 }
 

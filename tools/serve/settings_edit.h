@@ -57,10 +57,9 @@ struct FileText {
     bool exists = false;
     std::string bytes;
 };
-// The largest settings file the page edits.
-constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 // Reads `path` for an edit; false with `why` (naming the file) when it is
-// not a regular file, cannot be read, is larger than kMaxSettingsBytes or
+// not a regular file, cannot be read, is larger than the tools read of a
+// settings file (tarn::simhost::kMaxSettingsBytes) or
 // is not 8-bit text (UTF-16, NUL bytes), which an edit must never rewrite.
 bool readSettingsText(const std::filesystem::path& path, FileText& text, std::string& why);
 // The version a write names: a digest of the bytes ("absent" for no file).

@@ -371,4 +371,18 @@ TEST(SettingsConversion, AsBoolIsFalseOnlyForFiveWords) {
     }
 }
 
+// One storage read into again and again, as a frame does, with files that
+// grow and shrink across its size: each read gives the file whole, no more.
+TEST_F(SettingsFileOnDisk, StorageReusedGivesEachFileWhole) {
+    const std::size_t sizes[] = {0, 1, 4095, 4096, 4097, 8191, 8192, 200000, 8192, 4096, 4095, 1, 0};
+    tarn::FileBytes bytes;
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        std::string text(size, 'x');
+        for (std::size_t i = 0; i < size; i += 97) text[i] = static_cast<char>('a' + i % 26);
+        tarn::readSettingsFile(write("grows.ini", text), bytes);
+        EXPECT_EQ(bytes.text(), text);
+    }
+}
+
 }  // namespace
