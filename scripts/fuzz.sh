@@ -4,7 +4,8 @@
 # coverage reached and the findings. A finding (crash, leak, timeout, broken
 # check) is written to tests/fuzz/regressions/NAME/, which the tests replay;
 # the run then fails. With --cpus, each target is pinned to the next CPU of
-# the list (taskset), so that runs side by side do not share a core.
+# the list (taskset), so that runs side by side do not share a core. The
+# edges are those of the code under test: the checks carry no coverage.
 #   scripts/fuzz.sh [--cpus LIST] [SECONDS]      LIST: e.g. 2,3,4,5,6
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ if [[ "${1:-}" == --cpus ]]; then
 fi
 seconds=${1:-60}
 case "$seconds" in
-  --help|-h) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  --help|-h) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   ''|*[!0-9]*) echo "fuzz: SECONDS must be a whole number, got '$seconds'" >&2; exit 2 ;;
 esac
 cmake --preset clang >/dev/null
@@ -29,7 +30,10 @@ fi
 # shellcheck disable=SC2086
 cmake --build build-clang --target $targets
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Allocation stacks of 8 frames, not 30: unwinding at every allocation is a
+# fifth of some targets' time, and a kept input replayed by the tests shows
+# the whole stack.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:malloc_context_size=8
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT

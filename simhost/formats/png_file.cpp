@@ -36,7 +36,7 @@ std::uint64_t channels(std::uint8_t colourType) {
 // Why the image's rows could not come out of a file of this size, or empty
 // when they could. The rows are counted as stored: a filter byte each and
 // the samples at the file's bit depth.
-std::string sizeProblem(const std::string& file, std::uint32_t width, std::uint32_t height) {
+std::string sizeProblem(std::string_view file, std::uint32_t width, std::uint32_t height) {
     if (file.size() < kHeaderBytes) return "cannot read as PNG: the file is shorter than its header";
     const auto header = [&](std::size_t at) { return static_cast<std::uint8_t>(file[at]); };
     const std::uint64_t bitsPerPixel = channels(header(kColourTypeAt)) * std::max<std::uint8_t>(header(kBitDepthAt), 1);
@@ -50,13 +50,17 @@ std::string sizeProblem(const std::string& file, std::uint32_t width, std::uint3
 }  // namespace
 
 bool readFile(const std::filesystem::path& path, Pixels& out, std::string& problem, std::uint32_t maxSide) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
     // Read here, a regular file only, and decoded from memory: libpng opens
     // files by narrow names only, and would wait on a FIFO.
     std::string file;
     if (!readRegularBytes(path, kMaxPictureBytes, file, problem)) return false;
+    return readBytes(file, out, problem, maxSide);
+}
+
+bool readBytes(std::string_view file, Pixels& out, std::string& problem, std::uint32_t maxSide) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, file.data(), file.size()) == 0) {
         problem = std::string("cannot read as PNG: ") + image.message;
         png_image_free(&image);

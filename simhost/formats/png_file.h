@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarn::simhost::png {
@@ -20,6 +21,8 @@ struct Pixels {
 // than a file of its size could hold (both checked before the pixels are
 // allocated).
 bool readFile(const std::filesystem::path& path, Pixels& out, std::string& problem, std::uint32_t maxSide);
+// The same for a file's bytes already in memory.
+bool readBytes(std::string_view file, Pixels& out, std::string& problem, std::uint32_t maxSide);
 
 // Encodes RGBA pixels as a PNG file's bytes.
 bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "simhost/formats/png_file.h"
+#include "simhost/files/file_read.h"
 #include "simhost/files/safe_write.h"
 
 namespace tarn::simhost::render {
@@ -40,13 +41,19 @@ bool writePng(const std::filesystem::path& path, const Image& image, std::string
 }
 
 bool readPng(const std::filesystem::path& path, Image& image, std::string& error) {
-    png::Pixels pixels;
-    if (!png::readFile(path, pixels, error, kMaxReadSide)) {
+    std::string bytes;
+    if (!readRegularBytes(path, kMaxPictureBytes, bytes, error) || !readPngBytes(bytes, image, error)) {
         error = path.string() + ": " + error;
         return false;
     }
+    return true;
+}
+
+bool readPngBytes(std::string_view bytes, Image& image, std::string& error) {
+    png::Pixels pixels;
+    if (!png::readBytes(bytes, pixels, error, kMaxReadSide)) return false;
     if (pixels.width == 0 || pixels.height == 0) {
-        error = path.string() + ": empty picture";
+        error = "empty picture";
         return false;
     }
     Image out;

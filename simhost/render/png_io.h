@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "simhost/render/image.h"
 
@@ -17,5 +18,7 @@ bool encodePng(const Image& image, std::string& bytes, std::string& error);
 
 // Reads any PNG the library reads, converted to RGBA. False with a message.
 bool readPng(const std::filesystem::path& path, Image& image, std::string& error);
+// The same for a file's bytes already in memory; the message names no file.
+bool readPngBytes(std::string_view bytes, Image& image, std::string& error);
 
 }  // namespace tarn::simhost::render

@@ -76,7 +76,7 @@ bool readJsonText(const std::string& text, const std::string& fileName, Scenario
     DuplicateKeyCheck duplicates;
     try {
         out = Json::parse(text, [&duplicates](int depth, Json::parse_event_t event, Json& parsed) {
-            if (event == Json::parse_event_t::key) duplicates.key(parsed.get<std::string>());
+            if (event == Json::parse_event_t::key) duplicates.key(parsed.get_ref<const std::string&>());
             return duplicates(depth, event, parsed);
         });
     } catch (const ValueError& e) {

@@ -1,11 +1,11 @@
-// Fuzz check: the PNG readers of `txd pack` and `--background`.
-#include <unistd.h>
-
+// Fuzz check: the PNG readers of `txd pack` and `--background`, on the
+// bytes in memory through the same decoding the file readers use.
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "simhost/formats/png_file.h"
@@ -17,26 +17,26 @@ namespace tarn::fuzz {
 
 namespace {
 
-const std::filesystem::path& scratchPng() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tarnhud-fuzz-" + std::to_string(::getpid()) + ".png");
-    return path;
-}
-
-void write(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+std::string_view asText(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 constexpr std::size_t kSignatureBytes = 8;
 constexpr std::uint32_t kCrcPolynomial = 0xEDB88320u;  // the reflected CRC-32 of PNG and zlib
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    // A byte at a time: the table of every byte's eight steps.
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> made{};
+        for (std::uint32_t n = 0; n < made.size(); ++n) {
+            std::uint32_t crc = n;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (kCrcPolynomial & (0u - (crc & 1u)));
+            made[n] = crc;
+        }
+        return made;
+    }();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (kCrcPolynomial & (0u - (crc & 1u)));
-    }
+    for (std::size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ table[(crc ^ data[i]) & 0xFFu];
     return ~crc;
 }
 
@@ -60,26 +60,23 @@ std::vector<std::uint8_t> withChunkChecksums(Bytes bytes) {
     return out;
 }
 
-void checkPngFile(Bytes bytes);
+void checkPngBytes(Bytes bytes);
 
 }  // namespace
 
 void checkPng(Bytes bytes) {
-    checkPngFile(bytes);
+    checkPngBytes(bytes);
     const std::vector<std::uint8_t> mended = withChunkChecksums(bytes);
-    if (!std::equal(mended.begin(), mended.end(), bytes.begin(), bytes.end())) checkPngFile(mended);
+    if (!std::equal(mended.begin(), mended.end(), bytes.begin(), bytes.end())) checkPngBytes(mended);
 }
 
 namespace {
 
-void checkPngFile(Bytes bytes) {
-    const std::filesystem::path& path = scratchPng();
-    write(path, bytes.data(), bytes.size());
-
+void checkPngBytes(Bytes bytes) {
     // txd pack: textures of at most the format's side.
     tarn::simhost::png::Pixels pixels;
     std::string problem;
-    if (tarn::simhost::png::readFile(path, pixels, problem, tarn::simhost::txd::kMaxSide)) {
+    if (tarn::simhost::png::readBytes(asText(bytes), pixels, problem, tarn::simhost::txd::kMaxSide)) {
         if (pixels.width == 0 || pixels.height == 0 || pixels.width > tarn::simhost::txd::kMaxSide ||
             pixels.height > tarn::simhost::txd::kMaxSide ||
             pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
@@ -89,19 +86,17 @@ void checkPngFile(Bytes bytes) {
         if (!tarn::simhost::png::encode(pixels.width, pixels.height, pixels.rgba, encoded, problem)) {
             broken("png", "pixels read cannot be encoded");
         }
-        write(path, encoded.data(), encoded.size());
         tarn::simhost::png::Pixels again;
-        if (!tarn::simhost::png::readFile(path, again, problem, tarn::simhost::txd::kMaxSide) ||
+        if (!tarn::simhost::png::readBytes(asText(encoded), again, problem, tarn::simhost::txd::kMaxSide) ||
             again.rgba != pixels.rgba) {
             broken("png", "encoded pixels read back differently");
         }
-        write(path, bytes.data(), bytes.size());
     }
 
     // --background: pictures of up to the preview's limit.
     tarn::simhost::render::Image image;
     std::string error;
-    if (tarn::simhost::render::readPng(path, image, error) &&
+    if (tarn::simhost::render::readPngBytes(asText(bytes), image, error) &&
         image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         broken("png", "a picture read that does not match its size");
     }

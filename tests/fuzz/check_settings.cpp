@@ -29,31 +29,48 @@ bool sameEntries(const tarn::SettingsFile& a, const tarn::SettingsFile& b) {
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
-// Each row's first entry in the file, null for a key it lacks: the entry
-// lookup gives, found in one pass over the entries.
-template <typename Row>
-std::vector<const tarn::SettingsEntry*> firstEntries(const tarn::SettingsFile& file, std::span<const Row> rows) {
-    // The rows are the plugin's tables, the same on every call.
-    static const std::unordered_map<std::string_view, std::size_t> index = [&] {
-        std::unordered_map<std::string_view, std::size_t> keys;
-        for (std::size_t i = 0; i < rows.size(); ++i) keys.emplace(rows[i].key, i);
-        return keys;
+// Where each row of the plugin's three tables stands among all their rows:
+// layout rows, then colours, then options.
+struct RowSlots {
+    std::size_t colours, options, count;
+    std::unordered_map<std::string_view, std::size_t> byKey;
+};
+
+const RowSlots& rowSlots() {
+    static const RowSlots slots = [] {
+        RowSlots made{};
+        const auto add = [&made](std::string_view key) {
+            if (!made.byKey.emplace(key, made.byKey.size()).second) broken("settings", "a key in two rows");
+        };
+        for (const tarn::LayoutRow& row : tarn::layoutRows()) add(row.key);
+        made.colours = made.byKey.size();
+        for (const tarn::PaletteRow& row : tarn::paletteRows()) add(row.key);
+        made.options = made.byKey.size();
+        for (const tarn::OptionRow& row : tarn::optionRows()) add(row.key);
+        made.count = made.byKey.size();
+        return made;
     }();
-    std::vector<const tarn::SettingsEntry*> first(rows.size(), nullptr);
+    return slots;
+}
+
+// Each row's first entry in the file, null for a key it lacks: what the
+// entry lookup gives, found in one pass over the entries for all the rows.
+std::vector<const tarn::SettingsEntry*> firstEntries(const tarn::SettingsFile& file) {
+    const RowSlots& slots = rowSlots();
+    std::vector<const tarn::SettingsEntry*> first(slots.count, nullptr);
     for (const tarn::SettingsEntry& e : file.entries()) {
-        const auto it = index.find(e.key);
-        if (it != index.end() && first[it->second] == nullptr) first[it->second] = &e;
+        const auto it = slots.byKey.find(e.key);
+        if (it != slots.byKey.end() && first[it->second] == nullptr) first[it->second] = &e;
     }
     return first;
 }
 
 // The frame's loader, which finds each key's first line by hashing, against
 // the owned file's first entry of every row.
-void loaderAgreesWithEntries(const std::string_view text, const tarn::SettingsFile& file) {
+void loaderAgreesWithEntries(const std::string_view text, const std::vector<const tarn::SettingsEntry*>& first) {
     static const tarn::SettingsEntry kMissing{"", "", true, 0};
     const tarn::HudLayout layout = tarn::layoutFromText(text);
     const std::span<const tarn::LayoutRow> rows = tarn::layoutRows();
-    const std::vector<const tarn::SettingsEntry*> first = firstEntries(file, rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const tarn::LayoutRow& row = rows[i];
         const tarn::SettingsEntry& e = first[i] != nullptr ? *first[i] : kMissing;
@@ -68,13 +85,22 @@ void loaderAgreesWithEntries(const std::string_view text, const tarn::SettingsFi
     }
     const tarn::HudPalette palette = tarn::paletteFromText(text);
     const std::span<const tarn::PaletteRow> colours = tarn::paletteRows();
-    const std::vector<const tarn::SettingsEntry*> firstColour = firstEntries(file, colours);
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        const tarn::SettingsEntry& e = firstColour[i] != nullptr ? *firstColour[i] : kMissing;
+        const tarn::SettingsEntry* found = first[rowSlots().colours + i];
+        const tarn::SettingsEntry& e = found != nullptr ? *found : kMissing;
         if (!(e.asColour(colours[i].fallback) == palette.*colours[i].field)) {
             broken("settings", "the preset loader reads a colour other than the file's first entry");
         }
     }
+}
+
+// The same bytes as a stream, as SettingsFile(std::istream&) is given a
+// file: one stream a thread, its text replaced for each input.
+std::istream& asStream(std::string_view text) {
+    thread_local std::istringstream stream;
+    stream.str(std::string(text));
+    stream.clear();
+    return stream;
 }
 
 }  // namespace
@@ -85,17 +111,17 @@ void checkSettings(Bytes bytes) {
     // they read the values the loaders find.
     tarn::SettingsFile file(text);
 
-    std::istringstream stream{std::string(text)};
-    const tarn::SettingsFile fromStream(stream);
+    const tarn::SettingsFile fromStream(asStream(text));
     if (!sameEntries(fromStream, file)) broken("settings", "a stream and the same bytes parse differently");
 
-    loaderAgreesWithEntries(text, file);
+    const std::vector<const tarn::SettingsEntry*> first = firstEntries(file);
+    loaderAgreesWithEntries(text, first);
     // The file's own lookup finds the first entry too, and makes one for a key it lacks.
     const std::span<const tarn::OptionRow> options = tarn::optionRows();
-    const std::vector<const tarn::SettingsEntry*> firstOption = firstEntries(file, options);
     for (std::size_t i = 0; i < options.size(); ++i) {
+        const tarn::SettingsEntry* wanted = first[rowSlots().options + i];
         const tarn::SettingsEntry& found = file.lookup(options[i].key);
-        if (firstOption[i] != nullptr ? &found != firstOption[i] : !found.missing) {
+        if (wanted != nullptr ? &found != wanted : !found.missing) {
             broken("settings", "lookup finds an entry other than the first");
         }
     }

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -59,10 +61,30 @@ std::string defaultText(const KeyInfo& info) { return valueText(info, defaultLay
 
 // ---- unknown keys
 
+// The letters of a key, case ignored, as bits (a few share one).
+std::uint64_t lettersOf(std::string_view key) {
+    constexpr unsigned kBits = 64;
+    std::uint64_t bits = 0;
+    for (const char c : key) bits |= std::uint64_t{1} << (static_cast<unsigned char>(lower(c)) % kBits);
+    return bits;
+}
+
 std::optional<std::string_view> nearestKey(std::string_view key) {
+    static const std::vector<std::uint64_t> knownLetters = [] {
+        std::vector<std::uint64_t> letters;
+        for (const KeyInfo& k : knownKeys()) letters.push_back(lettersOf(k.key));
+        return letters;
+    }();
+    const std::span<const KeyInfo> keys = knownKeys();
+    const std::uint64_t mine = lettersOf(key);
     std::optional<std::string_view> best;
     std::size_t bestDistance = kNearKeyDistance + 1;
-    for (const KeyInfo& k : knownKeys()) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyInfo& k = keys[i];
+        // Each letter one key has and the other lacks takes an edit.
+        const auto missing = static_cast<std::size_t>(
+            std::max(std::popcount(mine & ~knownLetters[i]), std::popcount(knownLetters[i] & ~mine)));
+        if (missing >= bestDistance) continue;
         const std::size_t d = keyDistance(key, k.key, bestDistance - 1);
         if (d < bestDistance) {
             bestDistance = d;
@@ -484,12 +506,39 @@ bool hiddenKey(const Context& c, const IniLine& line) {
     return false;
 }
 
+// Whether `a` and `b` are at most `edits` apart: equal first letters are
+// always matched, and past the first difference each of the three edits is
+// tried. Some 3^edits paths of the keys' length, where the table would fill
+// a band of cells for every letter.
+bool withinEdits(std::string_view a, std::string_view b, std::size_t edits) {
+    std::size_t same = 0;
+    while (same < a.size() && same < b.size() && lower(a[same]) == lower(b[same])) ++same;
+    a.remove_prefix(same);
+    b.remove_prefix(same);
+    // Each edit changes the length by at most one.
+    if (std::max(a.size(), b.size()) - std::min(a.size(), b.size()) > edits) return false;
+    if (a.empty() || b.empty()) return true;
+    if (edits == 0) return false;
+    return withinEdits(a.substr(1), b.substr(1), edits - 1) || withinEdits(a.substr(1), b, edits - 1) ||
+           withinEdits(a, b.substr(1), edits - 1);
+}
+
+// Up to this limit the paths are fewer than the table's cells.
+constexpr std::size_t kFewEdits = 2;
+
 }  // namespace
 
 std::size_t keyDistance(std::string_view a, std::string_view b, std::size_t limit) {
     const std::size_t beyond = limit == kUnbounded ? limit : limit + 1;
     // Each edit changes the length by at most one.
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return beyond;
+    if (limit <= kFewEdits) {
+        // Most pairs are far apart: that answer first.
+        if (!withinEdits(a, b, limit)) return beyond;
+        std::size_t d = 0;
+        while (!withinEdits(a, b, d)) ++d;
+        return d;
+    }
     // One row of the table, on the stack for keys of the plugin's lengths.
     constexpr std::size_t kShortKey = 64;
     std::array<std::size_t, kShortKey> shortRow;
@@ -499,15 +548,19 @@ std::size_t keyDistance(std::string_view a, std::string_view b, std::size_t limi
         longRow.resize(b.size() + 1);
         row = longRow.data();
     }
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    // Only the cells within `limit` of the diagonal can stay within it; the
+    // others count as beyond it.
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = std::min(j, beyond);
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        std::size_t lowest = row[0];
-        for (std::size_t j = 1; j <= b.size(); ++j) {
+        const std::size_t first = i > limit ? i - limit : 1;
+        const std::size_t last = limit >= b.size() ? b.size() : std::min(b.size(), i + limit);
+        std::size_t diagonal = row[first - 1];
+        row[first - 1] = first == 1 ? std::min(i, beyond) : beyond;
+        std::size_t lowest = row[first - 1];
+        for (std::size_t j = first; j <= last; ++j) {
             const std::size_t up = row[j];
             const std::size_t substitution = diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1);
-            row[j] = std::min(std::min(row[j], row[j - 1]) + 1, substitution);
+            row[j] = std::min(std::min(std::min(up, row[j - 1]) + 1, substitution), beyond);
             lowest = std::min(lowest, row[j]);
             diagonal = up;
         }

@@ -15,10 +15,17 @@
 namespace tarn::test {
 
 // `text >> T` from offset `at` in a classic-locale string stream.
+// One stream a thread, its text replaced for each reading: making a stream
+// and its locale is most of the cost, and the fuzz targets read many.
 template <typename T>
 tarn::Extracted<T> streamExtract(std::string_view text, std::size_t at) {
-    std::istringstream in{std::string(text.substr(at))};
-    in.imbue(std::locale::classic());
+    thread_local std::istringstream in = [] {
+        std::istringstream made;
+        made.imbue(std::locale::classic());
+        return made;
+    }();
+    in.str(std::string(text.substr(at)));
+    in.clear();
     T v{};
     const bool ok = static_cast<bool>(in >> v);
     in.clear();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "simhost/formats/png_file.h"
@@ -81,6 +82,23 @@ TEST_F(PngFile, ReadsTheMostCompressedImagesDeflateCanMake) {
         tarn::simhost::png::Pixels pixels;
         EXPECT_TRUE(tarn::simhost::png::readFile(write(bytes), pixels, problem, 16384)) << side << ": " << problem;
         EXPECT_EQ(pixels.rgba, rgba) << side;
+    }
+}
+
+TEST_F(PngFile, ReadsTheSameFromMemoryAsFromAFile) {
+    std::vector<std::uint8_t> picture;
+    std::string problem;
+    const std::vector<std::uint8_t> rgba = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    ASSERT_TRUE(tarn::simhost::png::encode(3, 1, rgba, picture, problem)) << problem;
+    const std::vector<std::uint8_t> cases[] = {picture, claimingPng(16384, 16384), {'n', 'o', 't'}, {}};
+    for (const std::vector<std::uint8_t>& bytes : cases) {
+        tarn::simhost::png::Pixels fromFile, fromMemory;
+        std::string fileProblem, memoryProblem;
+        const bool file = tarn::simhost::png::readFile(write(bytes), fromFile, fileProblem, 16384);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        EXPECT_EQ(tarn::simhost::png::readBytes(text, fromMemory, memoryProblem, 16384), file) << fileProblem;
+        EXPECT_EQ(memoryProblem, fileProblem);
+        EXPECT_EQ(fromMemory.rgba, fromFile.rgba);
     }
 }
 

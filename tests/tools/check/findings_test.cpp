@@ -3,6 +3,7 @@
 // check names agreeing with what the plugin draws.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -649,6 +650,44 @@ TEST(Check, BoundedEditDistanceIsTheFullOneCutAtItsLimit) {
         for (std::size_t limit : {0u, 1u, 2u, 5u}) {
             ASSERT_EQ(tarn::check::keyDistance(a, b, limit), std::min(full, limit + 1))
                 << "'" << a << "' '" << b << "' within " << limit;
+        }
+    }
+}
+
+// Every known key mistyped a few ways: the key the check suggests is the
+// first of the nearest ones, as a search of every key finds it.
+TEST(Check, DidYouMeanNamesTheNearestKey) {
+    const auto mistyped = [](std::string key) {
+        std::string lowered = key;
+        for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string dropped = key, swapped = key, changed = key, grown = key;
+        dropped.erase(key.size() / 2, 1);
+        std::swap(swapped[0], swapped[1]);
+        changed.back() = changed.back() == 'Q' ? 'Z' : 'Q';
+        grown.insert(1, "Qz");
+        return std::vector<std::string>{lowered, dropped, swapped, changed, grown, key + "XYZ"};
+    };
+    for (const tarn::check::KeyInfo& k : tarn::check::knownKeys()) {
+        for (const std::string& typo : mistyped(std::string(k.key))) {
+            if (tarn::check::findKey(typo) != nullptr) continue;
+            std::string nearest;
+            std::size_t best = 3;  // the check suggests keys up to 2 edits away
+            for (const tarn::check::KeyInfo& other : tarn::check::knownKeys()) {
+                const std::size_t d = tarn::check::keyDistance(typo, other.key);
+                if (d < best) {
+                    best = d;
+                    nearest = other.key;
+                }
+            }
+            const tarn::check::IniFile file = tarn::check::iniFromBytes(typo + " = 1\n");
+            const std::vector<Finding> found =
+                tarn::check::checkSettingsFile(file, tarn::check::Owner::layout, kLayout, tarn::check::defaultLayout());
+            ASSERT_EQ(found.size(), 1u) << typo;
+            const std::string& message = found[0].message;
+            const std::size_t at = message.find("did you mean ");
+            const std::string suggested =
+                at == std::string::npos ? "" : message.substr(at + 13, message.find('?', at) - at - 13);
+            EXPECT_EQ(suggested, nearest) << typo << ": " << message;
         }
     }
 }
