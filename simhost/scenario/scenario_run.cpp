@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <utility>
 
 #include "boundary/host_game.h"
@@ -207,6 +208,10 @@ void recordInto(Trace& trace, Trace& kept, std::int32_t frames) {
 
 bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height, ScenarioRun& run,
                  std::string& error) {
+    // The plugin reaches its host through the process's one link: a run on
+    // another thread waits for this one to end.
+    static std::mutex oneRunAtATime;
+    const std::lock_guard<std::mutex> hold(oneRunAtATime);
     if (width > 0) {
         scenario.screen_width = width;
         scenario.screen_height = height;
