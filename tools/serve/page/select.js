@@ -1,16 +1,17 @@
 // Elements on the picture: a click selects one (its outline drawn, its keys
 // shown), a drag moves it (the picture follows, drawn by the server without
-// writing; the file is written once, on release), the wheel scales it and
-// the arrow keys nudge it.
+// writing; the file is written once, on release), the wheel or the handle at
+// its outline's corner scales it and the arrow keys nudge it.
 import {$, api, probe, showNotice} from "./api.js";
 import {inTurn, panel, showElement, wrote} from "./panel.js";
 import {drawOutlines, overlayHooks, picturePoint, shownHooks, view} from "./view.js";
 
-export const selection = {elements: null, query: "", name: "", drag: null, scale: null};
+export const selection = {elements: null, query: "", name: "", drag: null, scale: null, sizing: null};
 probe.selection = selection;
 
 const WHEEL_STEP = 1.05;    // the scale factor of one notch of the wheel
 const WHEEL_SETTLE = 300;   // ms without a notch before the scale is written
+const MIN_SCALE = 0.05;     // the smallest factor the handle gives
 
 // The elements of the picture shown, asked for once per picture.
 async function elements() {
@@ -45,19 +46,47 @@ function select(element) {
   drawOutlines();
 }
 
+// The scale handle: a square on the outline's lower right corner, in
+// picture pixels, for an element with a scale key.
+function handleBox(e) {
+  if (!e || !e.keys.scale) return null;
+  const size = Math.max(10, view.width / 120);
+  return [e.box[2] + 3 - size / 2, e.box[3] + 3 - size / 2, e.box[2] + 3 + size / 2, e.box[3] + 3 + size / 2];
+}
+
+// The factor a handle dragged to `point` gives: the outline's diagonal
+// from its upper left corner to the point, against the diagonal it had.
+function handleFactor(box, [x, y]) {
+  const before = Math.hypot(box[2] - box[0], box[3] - box[1]);
+  const after = Math.hypot(Math.max(0, x - box[0]), Math.max(0, y - box[1]));
+  return before > 0 ? Math.max(MIN_SCALE, after / before) : 1;
+}
+
 overlayHooks.push(g => {
   const e = selected();
   if (!e || selection.drag) return;
   g.strokeStyle = "#ffd479";
   g.lineWidth = Math.max(2, view.width / 480);
-  for (const i of e.calls) {
-    const [l, t, r, b] = view.calls[i].box;
-    g.strokeRect(l, t, r - l, b - t);
+  const sizing = selection.sizing;
+  if (!sizing) {
+    for (const i of e.calls) {
+      const [l, t, r, b] = view.calls[i].box;
+      g.strokeRect(l, t, r - l, b - t);
+    }
   }
+  const k = sizing ? sizing.factor : 1;
   const [l, t, r, b] = e.box;
   g.setLineDash([6, 4]);
-  g.strokeRect(l - 3, t - 3, r - l + 6, b - t + 6);
+  g.strokeRect(l - 3, t - 3, (r - l) * k + 6, (b - t) * k + 6);
   g.setLineDash([]);
+  const h = handleBox(sizing ? {...e, box: [l, t, l + (r - l) * k, t + (b - t) * k]} : e);
+  if (!h) return;
+  g.fillStyle = "#ffd479";
+  g.fillRect(h[0], h[1], h[2] - h[0], h[3] - h[1]);
+  if (sizing) {
+    g.font = Math.round(Math.max(12, view.width / 90)) + "px sans-serif";
+    g.fillText("\u00d7" + k.toFixed(2), h[2] + 4, h[3]);
+  }
 });
 
 // A new picture: the elements are asked for again, the selection kept by name.
@@ -123,6 +152,13 @@ function watchDrag() {
   img.addEventListener("pointerdown", async e => {
     if (e.button !== 0) return;
     const point = picturePoint(e);
+    const h = handleBox(selected());
+    if (h && !panel.readOnly && contains(h, point, 2)) {
+      img.setPointerCapture(e.pointerId);
+      selection.sizing = {box: selected().box, factor: 1};
+      drawOutlines();
+      return;
+    }
     let list;
     try { list = await elements(); } catch (err) { showNotice(err.message); return; }
     const hit = elementAt(list, point);
@@ -132,6 +168,13 @@ function watchDrag() {
     selection.drag = {name: hit.name, from: point, wanted: null, drawn: [0, 0], patch: null, busy: false, moved: false};
   });
   img.addEventListener("pointermove", e => {
+    const h = handleBox(selected());
+    img.style.cursor = selection.sizing || (h && !panel.readOnly && contains(h, picturePoint(e), 2)) ? "nwse-resize" : "";
+    if (selection.sizing) {
+      selection.sizing.factor = handleFactor(selection.sizing.box, picturePoint(e));
+      drawOutlines();
+      return;
+    }
     const d = selection.drag;
     if (!d) return;
     const [x, y] = picturePoint(e);
@@ -142,6 +185,14 @@ function watchDrag() {
     follow();
   });
   const end = async e => {
+    const sizing = selection.sizing;
+    if (sizing) {
+      selection.sizing = null;
+      const factor = handleFactor(sizing.box, picturePoint(e));
+      drawOutlines();
+      if (Math.abs(factor - 1) > 0.005) await writeMove({scale: factor});
+      return;
+    }
     const d = selection.drag;
     if (!d) return;
     selection.drag = null;
