@@ -5,7 +5,8 @@ following without the file written, the file written once on release with
 the element's own keys in their own units, and the element drawn where it
 was dropped, at 1920 x 1080, 1280 x 720 and 2560 x 1080; the arrow keys
 nudge it; the wheel scales it, and so does the handle on its outline
-(written once, on release, one step of undo).
+(written once, on release, one step of undo). An element no key moves is
+selected with its keys and says why it stays where the game puts it.
 
 usage: serve_select.py TARNHUD GAMEFILES_DIR
 Exit 0 passed, 1 failed, 77 skipped (no chromium outside CI)."""
@@ -180,6 +181,53 @@ def arrows_nudge_and_the_wheel_scales(s):
         raise AssertionError(f"HUD_SCALE's first number is {first} after one notch")
 
 
+def page_elements(s):
+    """The elements as the page found them on the picture shown."""
+    s.browser.click(*on_page(s, (5, 5)))
+    wait_for("the elements asked for", lambda: s.js("""window.tarnhud.selection.query ===
+        window.tarnhud.view.query + "#" + window.tarnhud.view.generation"""), WAIT)
+    return {e["name"]: e for e in s.js("window.tarnhud.selection.elements")}
+
+
+def elements_no_key_moves_are_selected_and_say_why(s):
+    radar = page_elements(s)["radar"]
+    if not radar.get("fixed"):
+        raise AssertionError(f"the radar is taken as movable: {radar}")
+    before = s.read(LAYOUT)
+    start = on_page(s, centre(radar["box"]))
+    s.browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": start[0], "y": start[1]})
+    press(s, "mousePressed", *start)
+    for i in range(1, 6):
+        press(s, "mouseMoved", start[0] + 20 * i, start[1] - 10 * i)
+    press(s, "mouseReleased", start[0] + 100, start[1] - 50)
+    wait_for("the radar selected", lambda: s.js("window.tarnhud.selection.name") == "radar", WAIT)
+    box = s.js("document.getElementById('selection').textContent")
+    for want in ("cannot be dragged: the game places it", "RADAR_TYPE", "Radar frame style",
+                 "RADAR_HEALTH_COLOR", "Health half-ring colour"):
+        if want not in box:
+            raise AssertionError(f"the radar's selection lacks {want!r}: {box!r}")
+    if "radar cannot be dragged" not in s.js("document.getElementById('notice').textContent"):
+        raise AssertionError("dragging the radar does not say why it stays")
+    if s.read(LAYOUT) != before or s.js("window.tarnhud.moves || 0"):
+        raise AssertionError("dragging the radar wrote the file")
+    # The phone, with its clock: scaled by the clock's text scale.
+    s.js("""(() => { const sel = document.getElementById("scenario");
+      sel.value = "overlays_phone"; sel.dispatchEvent(new Event("change")); })()""")
+    wait_for("the phone's scenario", lambda: "overlays_phone" in s.js("window.tarnhud.view.query"), WAIT)
+    wait_for("its picture", lambda: s.js("window.tarnhud.shown && window.tarnhud.view.calls.some(c => c.label === 'phone')"), WAIT)
+    phone = page_elements(s)["phone clock"]
+    labels = [s.js(f"window.tarnhud.view.calls[{i}].label") for i in phone["calls"]]
+    if "phone" not in labels or not any(":" in label for label in labels):
+        raise AssertionError(f"the phone clock holds {labels}")
+    x, y = on_page(s, centre(phone["box"]))
+    s.browser.click(x, y)
+    wait_for("the phone clock selected", lambda: s.js("window.tarnhud.selection.name") == "phone clock", WAIT)
+    if "scale: CLOCK_SCALE" not in s.js("document.getElementById('selection').textContent"):
+        raise AssertionError("the phone clock's scale key is not shown")
+    s.browser.call("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y, "deltaX": 0, "deltaY": -100})
+    wait_for("the clock's scale written", lambda: changed_lines(before, s.read(LAYOUT)) == {"CLOCK_SCALE"}, WAIT)
+
+
 def the_handle_scales_once_on_release(s):
     e = elements(s)["weapon icon"]
     s.browser.click(*on_page(s, centre(e["box"])))
@@ -216,4 +264,5 @@ def the_handle_scales_once_on_release(s):
 
 if __name__ == "__main__":
     sys.exit(run_tests([click_selects_an_element, drag_writes_once_on_release_where_dropped,
-                        arrows_nudge_and_the_wheel_scales, the_handle_scales_once_on_release], sys.argv[1:]))
+                        arrows_nudge_and_the_wheel_scales, the_handle_scales_once_on_release,
+                        elements_no_key_moves_are_selected_and_say_why], sys.argv[1:]))

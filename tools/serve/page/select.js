@@ -17,10 +17,40 @@ const MIN_SCALE = 0.05;     // the smallest factor the handle gives
 async function elements() {
   if (selection.query !== view.query + "#" + view.generation) {
     const data = await api("/api/elements?" + view.query);
-    selection.elements = data.elements;
+    selection.elements = data.elements.concat(fixedElements(data.elements, data.fixed));
     selection.query = view.query + "#" + view.generation;
   }
   return selection.elements;
+}
+
+// The elements no key moves, each with the sprite calls of its textures
+// that no moved element holds. A name two of them draw (a ring step and a
+// radio icon are both numbers) goes with the one that drew the call before.
+function fixedElements(moved, fixed) {
+  const held = new Set(moved.flatMap(e => e.calls));
+  const found = fixed.map(f => ({...f, calls: [], fixed: true}));
+  let last = null;
+  view.calls.forEach((c, i) => {
+    const drawn = held.has(i) || c.op.startsWith("print_text") ? [] : found.filter(f => f.textures.includes(c.label));
+    last = drawn.includes(last) ? last : drawn[0] || null;
+    if (last) last.calls.push(i);
+  });
+  const boxOf = f => {
+    const boxes = f.calls.map(i => view.calls[i].box);
+    return [0, 1, 2, 3].map(k => (k < 2 ? Math.min : Math.max)(...boxes.map(b => b[k])));
+  };
+  const drawn = found.filter(f => f.calls.length);
+  for (const f of drawn) f.box = boxOf(f);
+  // A text no element holds, printed on one of their sprites (the phone's
+  // clock on the phone), is that one's.
+  const mine = new Set(drawn.flatMap(f => f.calls));
+  view.calls.forEach((c, i) => {
+    if (held.has(i) || mine.has(i) || !c.op.startsWith("print_text")) return;
+    const f = drawn.find(e => contains(e.box, [(c.box[0] + c.box[2]) / 2, (c.box[1] + c.box[3]) / 2]));
+    if (f) f.calls.push(i);
+  });
+  for (const f of drawn) f.box = boxOf(f);
+  return drawn;
 }
 
 const selected = () => (selection.elements || []).find(e => e.name === selection.name);
@@ -163,7 +193,8 @@ function watchDrag() {
     try { list = await elements(); } catch (err) { showNotice(err.message); return; }
     const hit = elementAt(list, point);
     select(hit);
-    if (!hit || panel.readOnly) return;
+    if (hit && hit.fixed) showNotice(hit.name + " cannot be dragged: the game places it, no layout key moves it");
+    if (!hit || hit.fixed || panel.readOnly) return;
     img.setPointerCapture(e.pointerId);
     selection.drag = {name: hit.name, from: point, wanted: null, drawn: [0, 0], patch: null, busy: false, moved: false};
   });
@@ -226,7 +257,8 @@ const ARROWS = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowD
 function watchArrows() {
   document.addEventListener("keydown", e => {
     const step = ARROWS[e.key];
-    if (!step || !selected() || panel.readOnly || e.target.closest("input, select, textarea")) return;
+    const el = selected();
+    if (!step || !el || el.fixed || panel.readOnly || e.target.closest("input, select, textarea")) return;
     e.preventDefault();
     const n = e.shiftKey ? 10 : 1;
     writeMove({steps: [step[0] * n, step[1] * n]});
