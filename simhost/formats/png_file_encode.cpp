@@ -105,7 +105,9 @@ std::vector<Piece> piecesOf(std::uint32_t height) {
     const auto count = std::clamp<std::uint32_t>(height / kMinPieceRows, 1, kMaxPieces);
     std::vector<Piece> pieces(count);
     for (std::uint32_t n = 0; n < count; ++n) {
-        const auto edge = [&](std::uint32_t k) { return static_cast<std::uint32_t>(std::uint64_t{height} * k / count); };
+        const auto edge = [&](std::uint32_t k) {
+            return static_cast<std::uint32_t>(std::uint64_t{height} * k / count);
+        };
         pieces[n].first = edge(n);
         pieces[n].rows = edge(n + 1) - edge(n);
     }
@@ -144,8 +146,7 @@ bool join(const std::vector<Piece>& pieces, std::uint32_t width, std::vector<std
     uLong adler = 1;
     for (std::size_t n = 0; n < pieces.size(); ++n) {
         const Piece& p = pieces[n];
-        if (p.size == 0 ||
-            !deflate::appendPiece(stream, {p.deflated.get(), p.size}, n + 1 == pieces.size())) {
+        if (p.size == 0 || !deflate::appendPiece(stream, {p.deflated.get(), p.size}, n + 1 == pieces.size())) {
             problem = "cannot encode PNG: deflate failed";
             return false;
         }
