@@ -58,7 +58,8 @@ private:
     void refill() {
         if (next_ + 8 <= bytes_.size()) {
             std::uint64_t v = 0;
-            for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(bytes_[next_ + static_cast<std::size_t>(i)]) << (8 * i);
+            for (int i = 0; i < 8; ++i)
+                v |= static_cast<std::uint64_t>(bytes_[next_ + static_cast<std::size_t>(i)]) << (8 * i);
             // As many whole bytes as fit: count_ + 8 * that many is count_ | 56.
             buffer_ |= v << count_;
             next_ += static_cast<std::size_t>((63 - count_) >> 3);
@@ -127,7 +128,8 @@ private:
             for (int k = 0; k < count_[len]; ++k, ++code, ++index) {
                 unsigned reversed = 0;
                 for (int b = 0; b < len; ++b) reversed |= ((code >> b) & 1u) << (len - 1 - b);
-                const auto entry = static_cast<std::uint16_t>(((symbol_[index] + 1u) << 4) | static_cast<unsigned>(len));
+                const auto entry =
+                    static_cast<std::uint16_t>(((symbol_[index] + 1u) << 4) | static_cast<unsigned>(len));
                 for (unsigned at = reversed; at < fast_.size(); at += 1u << len) fast_[at] = entry;
             }
             code <<= 1;
@@ -166,7 +168,7 @@ bool dynamicCodes(BitReader& in, Code& literals, Code& distances) {
         }
         if (s == 16 && i == 0) return false;
         const std::uint8_t repeated = s == 16 ? lengths[i - 1] : 0;
-        const int times = s == 16 ? 3 + static_cast<int>(in.take(2))
+        const int times = s == 16   ? 3 + static_cast<int>(in.take(2))
                           : s == 17 ? 3 + static_cast<int>(in.take(3))
                                     : 11 + static_cast<int>(in.take(7));
         if (i + times > total) return false;
@@ -222,21 +224,18 @@ bool findEnds(std::span<const std::uint8_t> stream, Ends& ends) {
     }
 }
 
-bool appendPiece(std::vector<std::uint8_t>& joined, std::span<const std::uint8_t> piece, bool last) {
+bool leaveOpen(std::vector<std::uint8_t>& stream) {
     Ends ends;
-    if (!last && !findEnds(piece, ends)) return false;
-    const std::size_t at = joined.size();
-    joined.insert(joined.end(), piece.begin(), piece.end());
-    if (last) return true;
-    joined[at + ends.finalBlock / 8] &= static_cast<std::uint8_t>(~(1u << (ends.finalBlock % 8)));
-    joined.resize(at + (ends.end + 7) / 8);
+    if (!findEnds(stream, ends)) return false;
+    stream[ends.finalBlock / 8] &= static_cast<std::uint8_t>(~(1u << (ends.finalBlock % 8)));
+    stream.resize((ends.end + 7) / 8);
     const unsigned used = ends.end % 8;  // bits of the last byte the stream holds; 0: all
-    if (used != 0) joined.back() &= static_cast<std::uint8_t>((1u << used) - 1);
+    if (used != 0) stream.back() &= static_cast<std::uint8_t>((1u << used) - 1);
     // An empty stored block: its header in the zero bits after the end (in
     // a byte of its own when fewer than three are left), then up to the
     // byte's end, then its length.
-    if (used == 0 || 8 - used < kBlockHeaderBits) joined.push_back(0);
-    joined.insert(joined.end(), kStoredEmpty, kStoredEmpty + sizeof kStoredEmpty);
+    if (used == 0 || 8 - used < kBlockHeaderBits) stream.push_back(0);
+    stream.insert(stream.end(), kStoredEmpty, kStoredEmpty + sizeof kStoredEmpty);
     return true;
 }
 
