@@ -21,8 +21,8 @@ bool movesDown(tarn::KeyAnchor a) {
 // A text scale, or a sprite's width and height: what the wheel and the
 // handle change. Other sizes (the text box's added width) are not a scale.
 bool scalesIt(const tarn::KeySchema& s) {
-    return s.size && (s.atOrBelowZero == tarn::AtOrBelowZero::nothingShown ||
-                      s.atOrBelowZero == tarn::AtOrBelowZero::flipped);
+    return s.size &&
+           (s.atOrBelowZero == tarn::AtOrBelowZero::nothingShown || s.atOrBelowZero == tarn::AtOrBelowZero::flipped);
 }
 
 MovableElement keysOf(tarn::HudElement e) {
