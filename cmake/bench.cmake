@@ -8,7 +8,7 @@ file(GLOB TARNHUD_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cp
 add_executable(tarnhud_bench ${TARNHUD_BENCH_SOURCES} ${CMAKE_SOURCE_DIR}/tests/alloc/alloc_count.cpp)
 target_include_directories(tarnhud_bench PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(tarnhud_bench SYSTEM PRIVATE ${TARNHUD_INIH_INCLUDE})
-target_link_libraries(tarnhud_bench PRIVATE benchmark::benchmark tarnhud_plugin_code ${TARNHUD_INIH_LIBRARY})
+target_link_libraries(tarnhud_bench PRIVATE benchmark::benchmark tarnhud_plugin_code tarnhud_serve ${TARNHUD_INIH_LIBRARY})
 tarnhud_host_executable(tarnhud_bench)
 target_compile_definitions(tarnhud_bench PRIVATE
   TARNHUD_MODULE_PATH="$<TARGET_FILE:tarnhud_plugin>"

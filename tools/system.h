@@ -53,6 +53,29 @@ struct FileStamp {
 // False when the file cannot be looked at.
 bool fileStamp(const std::filesystem::path& file, FileStamp& stamp);
 
+// Wakes a waiter soon after a file in one of the folders (and their
+// subfolders) is written, made, removed or renamed: inotify on Linux,
+// change notifications on Windows. A hint only: the waiter looks at the
+// files itself, and waits with a timeout, as some folders (network shares)
+// send no notifications.
+class FolderChanges {
+public:
+    explicit FolderChanges(const std::vector<std::filesystem::path>& folders);
+    ~FolderChanges();
+    FolderChanges(const FolderChanges&) = delete;
+    FolderChanges& operator=(const FolderChanges&) = delete;
+
+    // Returns after a change, a wake() or `timeoutMs` milliseconds.
+    void wait(int timeoutMs);
+    // Ends the wait under way, or the next one, at once; from any thread.
+    void wake();
+
+    struct Watch;
+
+private:
+    std::unique_ptr<Watch> watch_;
+};
+
 // Whether the process runs on a console made for it alone, as a
 // double-click in Explorer makes one, which closes as the process ends.
 // Never on POSIX.

@@ -68,6 +68,8 @@ namespace tarn::simhost {
 // A name beside `file`, in its folder, that no one can guess: a random
 // part of 64 bits drawn from the system's entropy.
 std::filesystem::path temporaryNameBeside(const std::filesystem::path& file);
+// Whether `file` is named as temporaryNameBeside names them.
+bool isTemporaryName(const std::filesystem::path& file);
 
 // The shared wording and the one comparison of the writer's two systems.
 bool expectationHolds(const WriteExpectation& expect, bool present, std::string_view bytes);

@@ -15,6 +15,8 @@ void copyFolderInto(const fs::path& from, const fs::path& to, std::error_code& e
         } else if (!ec) {
             fs::copy_file(entry->path(), target, ec);
         }
+        std::error_code gone;
+        if (ec && !fs::exists(entry->path(), gone)) ec.clear();
         if (ec) return;
     }
 }

@@ -7,7 +7,9 @@
 namespace tarn::simhost {
 
 // Copies the files and folders inside `from` into the existing folder `to`,
-// following links. Stops at the first error, with it in `ec`.
+// following links. A file gone by the time it is copied (an editor's or a
+// writer's temporary) is left out, and so is a link to nothing. Stops at
+// the first error, with it in `ec`.
 //
 // Not std::filesystem::copy: Windows gives its runtime no file numbers, so
 // there it takes any two existing paths on one drive for the same file and

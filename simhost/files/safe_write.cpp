@@ -46,19 +46,34 @@ constexpr int kNameAttempts = 16;
 
 bool isStandardOutput(const fs::path& target) { return target == "-"; }
 
+// A temporary's name: "." and the file's name, the mark and the random part in hex.
+constexpr const char* kTemporaryMark = ".tarnhud-";
+constexpr int kTemporaryDigits = 16;
+
 }  // namespace
 
 fs::path temporaryNameBeside(const fs::path& file) {
     std::random_device entropy;
     const std::uint64_t draw = (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tarnhud-%016llx", static_cast<unsigned long long>(draw));
+    std::snprintf(suffix, sizeof suffix, "%s%0*llx", kTemporaryMark, kTemporaryDigits,
+                  static_cast<unsigned long long>(draw));
     fs::path name = file.parent_path();
     if (name.empty()) name = ".";
     name /= ".";
     name += file.filename();
     name += suffix;
     return name;
+}
+
+bool isTemporaryName(const fs::path& file) {
+    const std::string_view mark = kTemporaryMark;
+    const std::size_t digits = kTemporaryDigits;
+    const std::string name = file.filename().string();
+    if (name.size() < 1 + mark.size() + digits || name[0] != '.') return false;
+    const std::size_t at = name.size() - digits - mark.size();
+    return name.compare(at, mark.size(), mark) == 0 &&
+           name.find_first_not_of("0123456789abcdef", at + mark.size()) == std::string::npos;
 }
 
 bool expectationHolds(const WriteExpectation& expect, bool present, std::string_view bytes) {

@@ -1,12 +1,16 @@
-// PNG encoding: the rows, unfiltered, deflated as one zlib stream by
-// libdeflate at its fastest level.
+// PNG encoding: the rows, unfiltered, deflated by libdeflate at its fastest
+// level in pieces side by side, joined into one zlib stream.
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "simhost/formats/deflate_join.h"
 #include "simhost/formats/png_file.h"
 #include "simhost/system.h"
 
@@ -26,6 +30,13 @@ constexpr std::size_t kHeaderData = 13;
 // Rows of this size and more ask the system for large pages before they
 // are written: their page faults cost more than the copying.
 constexpr std::size_t kLargeRows = std::size_t{4} << 20;
+// At most this many pieces, each of at least kMinPieceRows rows, each on a
+// thread of its own. The pieces depend on the picture alone, so the file's
+// bytes are the same on every machine.
+constexpr std::uint32_t kMaxPieces = 8;
+constexpr std::uint32_t kMinPieceRows = 64;
+constexpr std::uint8_t kZlibHeader[2] = {0x78, 0x01};  // deflate, 32 KiB window, fastest
+constexpr std::size_t kZlibCheck = 4;
 
 struct FreeCompressor {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
@@ -82,6 +93,70 @@ void header(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t h
     closeChunk(out, start, kHeaderData);
 }
 
+// Rows [first, first + rows) deflated as a raw stream, with their Adler-32.
+struct Piece {
+    std::uint32_t first = 0, rows = 0;
+    Bytes deflated;
+    std::size_t size = 0;  // 0: it failed
+    std::uint32_t adler = 1;
+};
+
+std::vector<Piece> piecesOf(std::uint32_t height) {
+    const auto count = std::clamp<std::uint32_t>(height / kMinPieceRows, 1, kMaxPieces);
+    std::vector<Piece> pieces(count);
+    for (std::uint32_t n = 0; n < count; ++n) {
+        const auto edge = [&](std::uint32_t k) {
+            return static_cast<std::uint32_t>(std::uint64_t{height} * k / count);
+        };
+        pieces[n].first = edge(n);
+        pieces[n].rows = edge(n + 1) - edge(n);
+    }
+    return pieces;
+}
+
+void deflatePiece(Piece& p, std::uint32_t width, const std::uint8_t* rgba) {
+    const Compressor compressor(libdeflate_alloc_compressor(kLevel));
+    if (!compressor) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t bytes = (rowBytes + 1) * p.rows;
+    const Bytes rows = filteredRows(width, p.rows, rgba + rowBytes * p.first);
+    p.adler = libdeflate_adler32(1, rows.get(), bytes);
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), bytes);
+    p.deflated.reset(new std::uint8_t[bound]);
+    p.size = libdeflate_deflate_compress(compressor.get(), rows.get(), bytes, p.deflated.get(), bound);
+}
+
+void deflateAll(std::vector<Piece>& pieces, std::uint32_t width, const std::uint8_t* rgba) {
+    std::vector<std::thread> helpers;
+    std::size_t alone = 1;  // the pieces from here on are deflated on this thread
+    try {
+        for (; alone < pieces.size(); ++alone) helpers.emplace_back(deflatePiece, std::ref(pieces[alone]), width, rgba);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the rest are deflated here.
+    }
+    deflatePiece(pieces[0], width, rgba);
+    for (std::size_t n = alone; n < pieces.size(); ++n) deflatePiece(pieces[n], width, rgba);
+    for (std::thread& t : helpers) t.join();
+}
+
+// The pieces as one zlib stream after its header in `stream`, with the check of all their rows.
+bool join(const std::vector<Piece>& pieces, std::uint32_t width, std::vector<std::uint8_t>& stream,
+          std::string& problem) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4 + 1;
+    uLong adler = 1;
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        const Piece& p = pieces[n];
+        if (p.size == 0 || !deflate::appendPiece(stream, {p.deflated.get(), p.size}, n + 1 == pieces.size())) {
+            problem = "cannot encode PNG: deflate failed";
+            return false;
+        }
+        adler = adler32_combine(adler, p.adler, static_cast<z_off_t>(rowBytes * p.rows));
+    }
+    stream.resize(stream.size() + kZlibCheck);
+    putBig(stream.data() + stream.size() - kZlibCheck, static_cast<std::uint32_t>(adler));
+    return true;
+}
+
 }  // namespace
 
 bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
@@ -90,28 +165,21 @@ bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint
         problem = "pixel data does not match a " + std::to_string(width) + "x" + std::to_string(height) + " image";
         return false;
     }
-    const Compressor compressor(libdeflate_alloc_compressor(kLevel));
-    if (!compressor) {
-        problem = "cannot encode PNG: out of memory";
-        return false;
-    }
-    const std::size_t rowsBytes = (static_cast<std::size_t>(width) * 4 + 1) * height;
-    const Bytes rows = filteredRows(width, height, rgba.data());
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rowsBytes);
-    const Bytes deflated(new std::uint8_t[bound]);
-    const std::size_t stream = libdeflate_zlib_compress(compressor.get(), rows.get(), rowsBytes, deflated.get(), bound);
-    if (stream == 0 || stream > kMaxChunk) {
-        problem = "cannot encode PNG: " + std::to_string(width) + "x" + std::to_string(height) +
-                  (stream == 0 ? ": deflate failed" : " is too large");
+    std::vector<Piece> pieces = piecesOf(height);
+    deflateAll(pieces, width, rgba.data());
+    std::vector<std::uint8_t> stream(kZlibHeader, kZlibHeader + sizeof kZlibHeader);
+    if (!join(pieces, width, stream, problem)) return false;
+    if (stream.size() > kMaxChunk) {
+        problem = "cannot encode PNG: " + std::to_string(width) + "x" + std::to_string(height) + " is too large";
         return false;
     }
     out.clear();
-    out.reserve(sizeof kSignature + kChunkFrame + kHeaderData + kChunkFrame + stream + kChunkFrame);
+    out.reserve(sizeof kSignature + kChunkFrame + kHeaderData + kChunkFrame + stream.size() + kChunkFrame);
     out.insert(out.end(), kSignature, kSignature + sizeof kSignature);
     header(out, width, height);
     const std::size_t data = openChunk(out, "IDAT");
-    out.insert(out.end(), deflated.get(), deflated.get() + stream);
-    closeChunk(out, data, static_cast<std::uint32_t>(stream));
+    out.insert(out.end(), stream.begin(), stream.end());
+    closeChunk(out, data, static_cast<std::uint32_t>(stream.size()));
     closeChunk(out, openChunk(out, "IEND"), 0);
     return true;
 }

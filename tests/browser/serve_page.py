@@ -63,15 +63,44 @@ def set_colour_line(path, rgb):
         f.write(text)
 
 
-def outside_edit(browser, path, rgb):
+def outside_edit(browser, path, rgb, start=None):
     """Writes the file and returns milliseconds until the page shows a new
     picture with the money in `rgb`."""
     before = shown(browser)["generation"]
-    start = time.time() * 1000
+    start = start or time.time() * 1000
     set_colour_line(path, rgb)
     wait_for(f"a picture with the money in {rgb}",
              lambda: shown(browser)["generation"] > before and browser.js(count_js(rgb)) > 30, 15)
     return shown(browser)["at"] - start
+
+
+# Where the time from a save to its picture went, from the page's resource
+# timings and the view's own figures: the watch and the event (the save to
+# the view's request), the server's run, drawing and PNG, the rest of the
+# view's reply, the picture's fetch, and its decoding until it shows.
+PARTS_JS = """(() => {
+  const at = t => performance.timeOrigin + t;
+  const last = part => performance.getEntriesByType("resource").filter(e => e.name.includes(part)).pop();
+  const v = last("/api/view"), p = last("/picture/"), s = window.tarnhud.shown;
+  performance.clearResourceTimings();
+  return {request: at(v.startTime), viewEnd: at(v.responseEnd), pictureStart: at(p.startTime),
+          pictureEnd: at(p.responseEnd), shown: s.at, run: s.runMs, render: s.renderMs, png: s.pngMs};
+})()"""
+PARTS = ["watch+event", "run", "render", "png", "view rest", "to fetch", "picture fetch", "decode+show"]
+
+
+def edit_parts(browser, path, rgb):
+    """An outside edit timed as outside_edit does, with its parts (PARTS)."""
+    start = time.time() * 1000
+    total = outside_edit(browser, path, rgb, start)
+    t = browser.js(PARTS_JS)
+    server = t["run"] + t["render"] + t["png"]
+    return total, [t["request"] - start, t["run"], t["render"], t["png"], t["viewEnd"] - t["request"] - server,
+                   t["pictureStart"] - t["viewEnd"], t["pictureEnd"] - t["pictureStart"], t["shown"] - t["pictureEnd"]]
+
+
+def spread(values):
+    return f"{statistics.median(values):.1f} ({min(values):.1f}-{max(values):.1f})"
 
 
 # Pixels of the outline layer that are drawn.
@@ -180,10 +209,13 @@ def main():
         print(f"outside edit shown after {ms:.0f} ms")
 
         if measure:
-            times = [outside_edit(browser, preset, YELLOW if i % 2 else CYAN)
-                     for i in range(measure)]
+            browser.js("performance.setResourceTimingBufferSize(1000)")
+            edits = [edit_parts(browser, preset, YELLOW if i % 2 else CYAN) for i in range(measure)]
+            times = [total for total, parts in edits]
             print(f"save to picture over {measure} edits: median {statistics.median(times):.0f} ms, "
                   f"min {min(times):.0f}, max {max(times):.0f}")
+            print("  its parts in ms, median (min-max): " + ", ".join(
+                f"{name} {spread([parts[i] for total, parts in edits])}" for i, name in enumerate(PARTS)))
             drag = browser.js(DRAG_UPDATES_JS % measure)
             print(f"drag updates over {measure}: {1000 / statistics.median(drag):.0f} per second "
                   f"(median {statistics.median(drag):.1f} ms an update, min {min(drag):.1f}, max {max(drag):.1f})")

@@ -187,6 +187,11 @@ TEST_F(SafeWrite, TemporaryNamesCannotBeGuessed) {
         ASSERT_TRUE(name.starts_with(prefix)) << name;
         EXPECT_EQ(name.size(), prefix.size() + 16) << name;
         EXPECT_EQ(name.find_first_not_of("0123456789abcdef", prefix.size()), std::string::npos) << name;
+        EXPECT_TRUE(tarn::simhost::isTemporaryName(at(name))) << name;
+    }
+    for (const char* other : {"a.png", ".a.png", "a.png.tarnhud-0123456789abcdef", ".a.png.tarnhud-0123456789abcdeg",
+                              ".a.png.tarnhud-0123456789abcde", ".a.png.tarnhud-0123456789abcdef.old"}) {
+        EXPECT_FALSE(tarn::simhost::isTemporaryName(at(other))) << other;
     }
 }
 

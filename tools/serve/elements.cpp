@@ -1,7 +1,10 @@
-// The movable elements and the values that move them.
+// The HUD's elements with the layout rows that place and size them, and
+// the values that move them.
 #include "tools/serve/elements.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 #include "tools/check/settings_keys.h"
 
@@ -9,41 +12,75 @@ namespace tarn::serve {
 
 namespace {
 
-constexpr Unit kV = Unit::virtual640;
-constexpr Unit kL = Unit::lines1080;
+bool isAcross(tarn::KeyAnchor a) { return a == tarn::KeyAnchor::right; }
+bool movesDown(tarn::KeyAnchor a) {
+    return a == tarn::KeyAnchor::top || a == tarn::KeyAnchor::bottom || a == tarn::KeyAnchor::aboveMiddle ||
+           a == tarn::KeyAnchor::aboveOddjobRow;
+}
 
-const MovableElement kElements[] = {
-    {"money", PositionKey{"MONEY_POS_RIGHT", Anchor::right, kV}, PositionKey{"MONEY_POS_TOP", Anchor::top, kV},
-     "HUD_SCALE"},
-    {"weapon icon", PositionKey{"WEAPON_ICON_POS_RIGHT", Anchor::right, kV},
-     PositionKey{"WEAPON_ICON_POS_TOP", Anchor::top, kV}, "WEAPON_ICON_SCALE"},
-    {"ammunition", PositionKey{"WEAPON_AMMO_POS_RIGHT", Anchor::right, kV},
-     PositionKey{"WEAPON_AMMO_POS_TOP", Anchor::top, kV}, "AMMO_SCALE"},
-    {"wanted stars", PositionKey{"WANTED_POS_RIGHT", Anchor::right, kL}, PositionKey{"WANTED_POS_TOP", Anchor::top, kL},
-     "WANTED_STAR_SCALE"},
-    {"zone name", PositionKey{"ZONE_RIGHT", Anchor::right, kV}, PositionKey{"ZONE_BOTTOM", Anchor::bottom, kV},
-     "BIGTEXT_SCALE"},
-    {"vehicle name", PositionKey{"VEHICLE_RIGHT", Anchor::right, kV}, PositionKey{"VEHICLE_BOTTOM", Anchor::bottom, kV},
-     "BIGTEXT_SCALE"},
-    {"mission title", PositionKey{"MISSION_RIGHT", Anchor::right, kV},
-     PositionKey{"MISSION_BOTTOM", Anchor::bottom, kV}, "BIGTEXT_SCALE"},
-    {"subtitle", std::nullopt, PositionKey{"SUBTITLE_BOTTOM", Anchor::bottom, kV}, "SUBTEXT_SCALE"},
-    {"odd-job messages", std::nullopt, PositionKey{"ODDJOB_CENTRE", Anchor::up, kV}, "BIGTEXT_SCALE"},
-    {"odd-job result", std::nullopt, PositionKey{"ODDJOB_RESULT_CENTRE", Anchor::up, kV}, "BIGTEXT_SCALE"},
-    {"mission timers", PositionKey{"MISSIONTIMERS_POS_RIGHT", Anchor::right, kV},
-     PositionKey{"MISSIONTIMERS_POS_BOTTOM", Anchor::bottom, kV}, "MISSIONTIMERS_SCALE"},
+// A text scale, or a sprite's width and height: what the wheel and the
+// handle change. Other sizes (the text box's added width) are not a scale.
+bool scalesIt(const tarn::KeySchema& s) {
+    return s.size &&
+           (s.atOrBelowZero == tarn::AtOrBelowZero::nothingShown || s.atOrBelowZero == tarn::AtOrBelowZero::flipped);
+}
+
+MovableElement keysOf(tarn::HudElement e) {
+    MovableElement out{tarn::elementName(e), e, std::nullopt, std::nullopt, {}};
+    // Two rows for one part of an element are a fault of the table, not
+    // something the page could choose between.
+    const auto once = [&](bool taken) {
+        if (taken) throw std::logic_error("two layout rows play one part for " + std::string(out.name));
+    };
+    for (const tarn::LayoutRow& row : tarn::layoutRows()) {
+        const tarn::KeySchema& s = row.schema;
+        if (!s.elements.has(e)) continue;
+        const PositionKey key{row.key, s.anchor, s.unit};
+        if (isAcross(s.anchor)) {
+            once(out.across.has_value());
+            out.across = key;
+        } else if (movesDown(s.anchor)) {
+            once(out.down.has_value());
+            out.down = key;
+        } else if (scalesIt(s)) {
+            once(!out.scale.empty());
+            out.scale = row.key;
+        }
+    }
+    return out;
+}
+
+struct Tables {
+    std::vector<MovableElement> all, movable;
 };
 
-bool isAcross(Anchor a) { return a == Anchor::right; }
+const Tables& tables() {
+    static const Tables t = [] {
+        Tables made;
+        for (std::uint32_t i = 0; i < tarn::kHudElementCount; ++i) {
+            made.all.push_back(keysOf(tarn::elementAt(i)));
+            if (made.all.back().movable()) made.movable.push_back(made.all.back());
+        }
+        return made;
+    }();
+    return t;
+}
+
+const MovableElement* named(std::span<const MovableElement> list, std::string_view name) {
+    for (const MovableElement& e : list) {
+        if (e.name == name) return &e;
+    }
+    return nullptr;
+}
 
 // The pixels a value comes to along its axis, before the anchor's sign.
 float converted(const PositionKey& key, tarn::ScreenSize s, float v) {
-    if (key.unit == Unit::lines1080) return tarn::sMin(s, v);
+    if (key.unit == tarn::KeyUnit::lines1080) return tarn::sMin(s, v);
     return isAcross(key.anchor) ? tarn::sx(s, v) : tarn::sy(s, v);
 }
 
 // +1 when a larger value moves the element right or down.
-double screenSign(Anchor a) { return a == Anchor::top ? 1.0 : -1.0; }
+double screenSign(tarn::KeyAnchor a) { return a == tarn::KeyAnchor::top ? 1.0 : -1.0; }
 
 float valueOf(std::string_view key, const tarn::HudLayout& layout) {
     const tarn::check::KeyInfo* k = tarn::check::findKey(key);
@@ -81,14 +118,10 @@ void nudge(const std::optional<PositionKey>& key, const tarn::HudLayout& now, in
 
 }  // namespace
 
-std::span<const MovableElement> movableElements() { return kElements; }
-
-const MovableElement* movableElement(std::string_view name) {
-    for (const MovableElement& e : kElements) {
-        if (e.name == name) return &e;
-    }
-    return nullptr;
-}
+std::span<const MovableElement> hudElements() { return tables().all; }
+const MovableElement* hudElement(std::string_view name) { return named(hudElements(), name); }
+std::span<const MovableElement> movableElements() { return tables().movable; }
+const MovableElement* movableElement(std::string_view name) { return named(movableElements(), name); }
 
 double pixelsFor(const PositionKey& key, tarn::ScreenSize screen, float from, float units) {
     return (converted(key, screen, from + units) - converted(key, screen, from)) * screenSign(key.anchor);
@@ -133,17 +166,18 @@ bool places(const MovableElement& e, std::string_view key) {
 std::string groupOf(std::string_view key, bool preset) {
     if (preset) return "colours";
     std::string names;
-    for (const MovableElement& e : kElements) {
+    for (const MovableElement& e : hudElements()) {
         if (places(e, key)) names += (names.empty() ? "" : ", ") + std::string(e.name);
     }
     return names.empty() ? "other" : names;
 }
 
 int groupOrder(std::string_view key, bool preset) {
-    const int count = static_cast<int>(std::size(kElements));
+    const std::span<const MovableElement> all = hudElements();
+    const int count = static_cast<int>(all.size());
     if (preset) return count + 1;
     for (int i = 0; i < count; ++i) {
-        if (places(kElements[i], key)) return i;
+        if (places(all[static_cast<std::size_t>(i)], key)) return i;
     }
     return count;
 }
@@ -154,7 +188,7 @@ nlohmann::json elementsJson(const ElementsView& found) {
         return k ? nlohmann::json(std::string(k->key)) : nlohmann::json(nullptr);
     };
     for (const PlacedElement& e : found.elements) {
-        const MovableElement* m = movableElement(e.name);
+        const MovableElement* m = hudElement(e.name);
         list.push_back(
             {{"name", e.name},
              {"calls", e.calls},

@@ -17,24 +17,32 @@
 
 namespace tarn::serve {
 
-// Which way a larger value moves a position on the screen, and in which unit.
-enum class Anchor { right, top, bottom, up };  // up: from a line above the bottom half (a centre)
-enum class Unit { virtual640, lines1080 };
-
+// A position key of an element: the screen edge it counts from and its unit,
+// as its row in the plugin's layout table gives them.
 struct PositionKey {
     std::string_view key;
-    Anchor anchor;
-    Unit unit;
+    tarn::KeyAnchor anchor;
+    tarn::KeyUnit unit;
 };
 
+// One of the HUD's elements and the layout keys that place and size it.
 struct MovableElement {
     std::string_view name;
+    tarn::HudElement element;
     std::optional<PositionKey> across;  // moves it left and right
     std::optional<PositionKey> down;    // moves it up and down
-    std::string_view scale;             // its size or text scale key; empty when none
+    std::string_view scale;             // its text scale or sprite size key; empty when none
+    bool movable() const { return across.has_value() || down.has_value(); }
 };
 
-// The elements that can be moved, in the frame driver's order.
+// Every element, in the order of the plugin's element bits, with the keys
+// its rows in the layout table name: a key anchored at the right edge
+// moves it across, one anchored at the top, the bottom, the middle or the
+// odd-job row moves it down, a size that is a text scale or a sprite's size
+// scales it.
+std::span<const MovableElement> hudElements();
+const MovableElement* hudElement(std::string_view name);
+// Those of them a key moves, in the same order.
 std::span<const MovableElement> movableElements();
 const MovableElement* movableElement(std::string_view name);
 

@@ -1,5 +1,6 @@
-// Watches the files the preview depends on by polling their times and
-// sizes, and counts the changes seen.
+// Watches the files the preview depends on by their times and sizes, looked
+// at as soon as the system says their folders changed and every few
+// milliseconds besides, and counts the changes seen.
 #pragma once
 
 #include <chrono>
@@ -40,9 +41,10 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     std::vector<Stamp> scan() const;
-    void poll();
+    void poll(std::vector<Stamp> last);
 
     std::vector<std::filesystem::path> roots_;
+    tarn::cli::sys::FolderChanges changes_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::uint64_t generation_ = 1;

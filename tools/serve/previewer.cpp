@@ -103,12 +103,13 @@ bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, tarn:
 bool Previewer::run(const ViewRequest& request, std::string& error) {
     kept_.valid = false;
     probe_.valid = false;
-    // The renderer knows the trace it drew last by its place in memory and
-    // its length. That trace is kept alive until the next run has made its
-    // own, so the new one can never take its place.
-    if (!kept_.trace.empty()) retired_ = std::move(kept_.trace);
-    kept_.trace.clear();
+    // The new run records into the last one's storage, whose pages are in
+    // memory already; the renderer, which knows a trace by its place in
+    // memory and its length, forgets it.
     tarn::simhost::ScenarioRun done;
+    done.trace = std::move(kept_.trace);
+    kept_.trace.clear();
+    renderer_.forgetTrace();
     if (!runOn(request, where_.game_dir, done, error)) return false;
     kept_.trace = std::move(done.trace);
     kept_.frames = done.frames;

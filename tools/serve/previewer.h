@@ -125,7 +125,6 @@ private:
         std::int32_t showFrame = 0;  // the frame a view opens on
         int screenWidth = 0, screenHeight = 0;
     } kept_;
-    tarn::simhost::Trace retired_;  // the run kept before
 
     // How the kept run's entries of one frame follow an element's position
     // keys: each number that moved in that element's run, with how far per

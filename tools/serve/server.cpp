@@ -69,10 +69,15 @@ bool sameSecret(const std::string& a, const std::string& b) {
     return diff == 0;
 }
 
+// With its charset named: cpp-httplib compresses a reply typed plainly
+// "application/json" with brotli at its slowest level when the browser
+// takes it, which cost a view's reply more than its drawing.
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+
 void reply(httplib::Response& res, int status, const json& body) {
     res.status = status;
     res.set_header("Cache-Control", "no-store");
-    res.set_content(body.dump(), "application/json");
+    res.set_content(body.dump(), kJsonType);
 }
 
 void refuse(httplib::Response& res, int status, const std::string& message) {

@@ -60,4 +60,23 @@ TEST(ServeElements, StepsAndScales) {
     EXPECT_EQ(movableElement("radar"), nullptr);
 }
 
+// What the rows' anchors, units and sizes make of the elements: a key shared
+// by several elements scales each, a size that is no scale or a shift that is
+// no position places none.
+TEST(ServeElements, TheRowsPlaceAndScaleTheElements) {
+    using tarn::serve::hudElement;
+    const auto& stars = *movableElement("wanted stars");
+    EXPECT_EQ(stars.across->unit, tarn::KeyUnit::lines1080);
+    EXPECT_EQ(movableElement("odd-job messages")->down->anchor, tarn::KeyAnchor::aboveOddjobRow);
+    EXPECT_EQ(movableElement("odd-job result")->down->anchor, tarn::KeyAnchor::aboveMiddle);
+    EXPECT_EQ(hudElement("text box")->scale, "TEXT_BOX_TEXT_SCALE");  // not its added width
+    EXPECT_EQ(hudElement("phone clock")->scale, "CLOCK_SCALE");
+    EXPECT_FALSE(hudElement("big message")->movable());
+    EXPECT_EQ(hudElement("big message")->scale, "BIGTEXT_SCALE");
+    EXPECT_EQ(tarn::serve::groupOf("BIGTEXT_SCALE", false),
+              "zone name, vehicle name, big message, mission title, odd-job messages, odd-job result");
+    EXPECT_EQ(tarn::serve::groupOf("WEAPON_AMMO_TRANSITION_GAP", false), "other");
+    EXPECT_EQ(tarn::serve::groupOf("MONEY_COLOR", true), "colours");
+}
+
 }  // namespace

@@ -430,6 +430,18 @@ std::string getRequest(const std::string& path, const std::string& host, const s
     return "GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\n" + more + "\r\n";
 }
 
+// JSON replies leave uncompressed whatever the browser takes: compressing
+// them cost a view's reply more than drawing it.
+TEST_F(ServeHttp, RepliesAreNotCompressed) {
+    for (const char* path : {"/api/view?w=320&h=240", "/api/keys"}) {
+        Raw raw(port_);
+        ASSERT_TRUE(raw.send(getRequest(path, host_, "Accept-Encoding: gzip, deflate, br\r\n")));
+        const std::string headers = raw.receive(milliseconds(10000));
+        EXPECT_EQ(raw.status(), "HTTP/1.1 200 OK") << path;
+        EXPECT_EQ(headers.find("Content-Encoding"), std::string::npos) << path << "\n" << headers;
+    }
+}
+
 // Connections held open in every way a client can hold one, a hundred in
 // all: headers or a body sent a byte every half second, idle keep-alive
 // connections, event streams. A request on a new connection is still

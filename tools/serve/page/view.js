@@ -66,7 +66,8 @@ function showPicture(v) {
       $("status").textContent = "files #" + v.generation + " · run " + v.runMs.toFixed(0) + " ms · draw " +
         v.renderMs.toFixed(1) + " ms · png " + v.pngMs.toFixed(1) + " ms";
       drawOutlines();
-      probe.shown = {generation: v.generation, at: Date.now(), width: v.width, height: v.height};
+      probe.shown = {generation: v.generation, at: Date.now(), width: v.width, height: v.height,
+                     runMs: v.runMs, renderMs: v.renderMs, pngMs: v.pngMs};
       probe.views++;
       for (const hook of shownHooks) hook(v);
       resolve();
