@@ -224,21 +224,18 @@ bool findEnds(std::span<const std::uint8_t> stream, Ends& ends) {
     }
 }
 
-bool appendPiece(std::vector<std::uint8_t>& joined, std::span<const std::uint8_t> piece, bool last) {
+bool leaveOpen(std::vector<std::uint8_t>& stream) {
     Ends ends;
-    if (!last && !findEnds(piece, ends)) return false;
-    const std::size_t at = joined.size();
-    joined.insert(joined.end(), piece.begin(), piece.end());
-    if (last) return true;
-    joined[at + ends.finalBlock / 8] &= static_cast<std::uint8_t>(~(1u << (ends.finalBlock % 8)));
-    joined.resize(at + (ends.end + 7) / 8);
+    if (!findEnds(stream, ends)) return false;
+    stream[ends.finalBlock / 8] &= static_cast<std::uint8_t>(~(1u << (ends.finalBlock % 8)));
+    stream.resize((ends.end + 7) / 8);
     const unsigned used = ends.end % 8;  // bits of the last byte the stream holds; 0: all
-    if (used != 0) joined.back() &= static_cast<std::uint8_t>((1u << used) - 1);
+    if (used != 0) stream.back() &= static_cast<std::uint8_t>((1u << used) - 1);
     // An empty stored block: its header in the zero bits after the end (in
     // a byte of its own when fewer than three are left), then up to the
     // byte's end, then its length.
-    if (used == 0 || 8 - used < kBlockHeaderBits) joined.push_back(0);
-    joined.insert(joined.end(), kStoredEmpty, kStoredEmpty + sizeof kStoredEmpty);
+    if (used == 0 || 8 - used < kBlockHeaderBits) stream.push_back(0);
+    stream.insert(stream.end(), kStoredEmpty, kStoredEmpty + sizeof kStoredEmpty);
     return true;
 }
 

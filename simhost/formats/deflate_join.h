@@ -1,6 +1,7 @@
-// Raw deflate streams made apart joined into one: each one's blocks walked
-// to find its last, which is then made not the last, and an empty stored
-// block after it brings the joined stream to a byte boundary for the next.
+// Raw deflate streams made apart joined into one: each but the last has
+// its blocks walked to find its final one, which is then made not final,
+// and an empty stored block after it brings it to a byte boundary, where
+// the next stream's blocks follow.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,9 @@ struct Ends {
 // False for anything but one whole raw deflate stream that ends within `stream`.
 bool findEnds(std::span<const std::uint8_t> stream, Ends& ends);
 
-// Appends the raw deflate stream `piece` to the pieces in `joined`, ending
-// the joined stream when `last`. False when `piece` is not a whole stream.
-bool appendPiece(std::vector<std::uint8_t>& joined, std::span<const std::uint8_t> piece, bool last);
+// Makes the raw deflate stream in `stream` one that another's blocks may
+// follow: its final block no longer final, and an empty stored block after
+// it up to a byte boundary. False when it is not a whole stream.
+bool leaveOpen(std::vector<std::uint8_t>& stream);
 
 }  // namespace tarn::simhost::deflate

@@ -28,4 +28,28 @@ bool readBytes(std::string_view file, Pixels& out, std::string& problem, std::ui
 bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
             std::vector<std::uint8_t>& out, std::string& problem);
 
+// Encodes pictures as encode() does, in pieces of rows deflated side by
+// side; one that keeps the pixels of each piece (`keep`) deflates again only
+// the pieces whose rows changed since the picture before, of the same size.
+class Encoder {
+public:
+    explicit Encoder(bool keep);
+    ~Encoder();
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
+                std::vector<std::uint8_t>& out, std::string& problem);
+
+    struct Piece;
+
+private:
+    void makePieces(std::uint32_t width, const std::uint8_t* rgba);
+    bool joinPieces(std::uint32_t width, std::vector<std::uint8_t>& stream, std::string& problem) const;
+
+    bool keep_;
+    std::uint32_t width_ = 0, height_ = 0;
+    std::vector<Piece> pieces_;
+};
+
 }  // namespace tarn::simhost::png

@@ -93,63 +93,92 @@ void header(std::vector<std::uint8_t>& out, std::uint32_t width, std::uint32_t h
     closeChunk(out, start, kHeaderData);
 }
 
-// Rows [first, first + rows) deflated as a raw stream, with their Adler-32.
-struct Piece {
+}  // namespace
+
+// Rows [first, first + rows) deflated as a raw stream, left open for the
+// next piece unless last, with their Adler-32; and the pixels they were
+// made from when kept.
+struct Encoder::Piece {
     std::uint32_t first = 0, rows = 0;
-    Bytes deflated;
-    std::size_t size = 0;  // 0: it failed
+    bool last = false;
+    std::vector<std::uint8_t> deflated;
     std::uint32_t adler = 1;
+    bool ok = false;
+    std::vector<std::uint8_t> pixels;
+
+    void make(std::uint32_t width, const std::uint8_t* rgba, bool keep) {
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        const std::uint8_t* mine = rgba + rowBytes * first;
+        const std::size_t size = rowBytes * rows;
+        if (ok && pixels.size() == size && std::memcmp(pixels.data(), mine, size) == 0) return;
+        ok = deflateRows(width, mine);
+        if (keep && ok) {
+            pixels.assign(mine, mine + size);
+        } else {
+            pixels.clear();
+        }
+    }
+
+    bool deflateRows(std::uint32_t width, const std::uint8_t* mine) {
+        const Compressor compressor(libdeflate_alloc_compressor(kLevel));
+        if (!compressor) return false;
+        const std::size_t bytes = (static_cast<std::size_t>(width) * 4 + 1) * rows;
+        const Bytes filtered = filteredRows(width, rows, mine);
+        adler = libdeflate_adler32(1, filtered.get(), bytes);
+        deflated.resize(libdeflate_deflate_compress_bound(compressor.get(), bytes));
+        deflated.resize(
+            libdeflate_deflate_compress(compressor.get(), filtered.get(), bytes, deflated.data(), deflated.size()));
+        return !deflated.empty() && (last || deflate::leaveOpen(deflated));
+    }
 };
 
-std::vector<Piece> piecesOf(std::uint32_t height) {
+namespace {
+
+// Makes the pieces of a picture `height` rows high.
+std::vector<Encoder::Piece> piecesOf(std::uint32_t height) {
     const auto count = std::clamp<std::uint32_t>(height / kMinPieceRows, 1, kMaxPieces);
-    std::vector<Piece> pieces(count);
+    std::vector<Encoder::Piece> pieces(count);
     for (std::uint32_t n = 0; n < count; ++n) {
         const auto edge = [&](std::uint32_t k) {
             return static_cast<std::uint32_t>(std::uint64_t{height} * k / count);
         };
         pieces[n].first = edge(n);
         pieces[n].rows = edge(n + 1) - edge(n);
+        pieces[n].last = n + 1 == count;
     }
     return pieces;
 }
 
-void deflatePiece(Piece& p, std::uint32_t width, const std::uint8_t* rgba) {
-    const Compressor compressor(libdeflate_alloc_compressor(kLevel));
-    if (!compressor) return;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    const std::size_t bytes = (rowBytes + 1) * p.rows;
-    const Bytes rows = filteredRows(width, p.rows, rgba + rowBytes * p.first);
-    p.adler = libdeflate_adler32(1, rows.get(), bytes);
-    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), bytes);
-    p.deflated.reset(new std::uint8_t[bound]);
-    p.size = libdeflate_deflate_compress(compressor.get(), rows.get(), bytes, p.deflated.get(), bound);
-}
+}  // namespace
 
-void deflateAll(std::vector<Piece>& pieces, std::uint32_t width, const std::uint8_t* rgba) {
+Encoder::Encoder(bool keep) : keep_(keep) {}
+Encoder::~Encoder() = default;
+
+void Encoder::makePieces(std::uint32_t width, const std::uint8_t* rgba) {
     std::vector<std::thread> helpers;
-    std::size_t alone = 1;  // the pieces from here on are deflated on this thread
+    std::size_t alone = 1;  // the pieces from here on are made on this thread
+    const auto make = [&](Piece& p) { p.make(width, rgba, keep_); };
     try {
-        for (; alone < pieces.size(); ++alone) helpers.emplace_back(deflatePiece, std::ref(pieces[alone]), width, rgba);
+        for (; alone < pieces_.size(); ++alone) helpers.emplace_back(make, std::ref(pieces_[alone]));
     } catch (const std::system_error&) {
-        // No more threads to be had: the rest are deflated here.
+        // No more threads to be had: the rest are made here.
     }
-    deflatePiece(pieces[0], width, rgba);
-    for (std::size_t n = alone; n < pieces.size(); ++n) deflatePiece(pieces[n], width, rgba);
+    make(pieces_[0]);
+    for (std::size_t n = alone; n < pieces_.size(); ++n) make(pieces_[n]);
     for (std::thread& t : helpers) t.join();
 }
 
-// The pieces as one zlib stream after its header in `stream`, with the check of all their rows.
-bool join(const std::vector<Piece>& pieces, std::uint32_t width, std::vector<std::uint8_t>& stream,
-          std::string& problem) {
+// The pieces as one zlib stream, with the check of all their rows.
+bool Encoder::joinPieces(std::uint32_t width, std::vector<std::uint8_t>& stream, std::string& problem) const {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4 + 1;
+    stream.assign(kZlibHeader, kZlibHeader + sizeof kZlibHeader);
     uLong adler = 1;
-    for (std::size_t n = 0; n < pieces.size(); ++n) {
-        const Piece& p = pieces[n];
-        if (p.size == 0 || !deflate::appendPiece(stream, {p.deflated.get(), p.size}, n + 1 == pieces.size())) {
+    for (const Piece& p : pieces_) {
+        if (!p.ok) {
             problem = "cannot encode PNG: deflate failed";
             return false;
         }
+        stream.insert(stream.end(), p.deflated.begin(), p.deflated.end());
         adler = adler32_combine(adler, p.adler, static_cast<z_off_t>(rowBytes * p.rows));
     }
     stream.resize(stream.size() + kZlibCheck);
@@ -157,18 +186,20 @@ bool join(const std::vector<Piece>& pieces, std::uint32_t width, std::vector<std
     return true;
 }
 
-}  // namespace
-
-bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
-            std::vector<std::uint8_t>& out, std::string& problem) {
+bool Encoder::encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
+                     std::vector<std::uint8_t>& out, std::string& problem) {
     if (width == 0 || height == 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
         problem = "pixel data does not match a " + std::to_string(width) + "x" + std::to_string(height) + " image";
         return false;
     }
-    std::vector<Piece> pieces = piecesOf(height);
-    deflateAll(pieces, width, rgba.data());
-    std::vector<std::uint8_t> stream(kZlibHeader, kZlibHeader + sizeof kZlibHeader);
-    if (!join(pieces, width, stream, problem)) return false;
+    if (width != width_ || height != height_) {
+        pieces_ = piecesOf(height);
+        width_ = width;
+        height_ = height;
+    }
+    makePieces(width, rgba.data());
+    std::vector<std::uint8_t> stream;
+    if (!joinPieces(width, stream, problem)) return false;
     if (stream.size() > kMaxChunk) {
         problem = "cannot encode PNG: " + std::to_string(width) + "x" + std::to_string(height) + " is too large";
         return false;
@@ -182,6 +213,11 @@ bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint
     closeChunk(out, data, static_cast<std::uint32_t>(stream.size()));
     closeChunk(out, openChunk(out, "IEND"), 0);
     return true;
+}
+
+bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
+            std::vector<std::uint8_t>& out, std::string& problem) {
+    return Encoder(false).encode(width, height, rgba, out, problem);
 }
 
 }  // namespace tarn::simhost::png

@@ -12,18 +12,31 @@ namespace tarn::simhost::render {
 // Larger pictures are refused when read.
 constexpr std::uint32_t kMaxReadSide = 16384;
 
-bool encodePng(const Image& image, std::string& bytes, std::string& error) {
+namespace {
+
+bool encodeWith(png::Encoder& encoder, const Image& image, std::string& bytes, std::string& error) {
     if (image.width <= 0 || image.height <= 0) {
         error = "empty picture";
         return false;
     }
     std::vector<std::uint8_t> out;
-    if (!png::encode(static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height), image.rgba, out,
-                     error)) {
+    if (!encoder.encode(static_cast<std::uint32_t>(image.width), static_cast<std::uint32_t>(image.height), image.rgba,
+                        out, error)) {
         return false;
     }
     bytes.assign(out.begin(), out.end());
     return true;
+}
+
+}  // namespace
+
+bool encodePng(const Image& image, std::string& bytes, std::string& error) {
+    png::Encoder once(false);
+    return encodeWith(once, image, bytes, error);
+}
+
+bool PngEncoder::encode(const Image& image, std::string& bytes, std::string& error) {
+    return encodeWith(encoder_, image, bytes, error);
 }
 
 bool writePng(const std::filesystem::path& path, const Image& image, std::string& error) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "simhost/formats/png_file.h"
 #include "simhost/render/image.h"
 
 namespace tarn::simhost::render {
@@ -15,6 +16,16 @@ bool writePng(const std::filesystem::path& path, const Image& image, std::string
 
 // The PNG's bytes, the same for the same image every time.
 bool encodePng(const Image& image, std::string& bytes, std::string& error);
+
+// The PNGs of one picture after another, the bytes encodePng gives: the
+// rows that stayed as they were in the picture before are not deflated again.
+class PngEncoder {
+public:
+    bool encode(const Image& image, std::string& bytes, std::string& error);
+
+private:
+    png::Encoder encoder_{true};
+};
 
 // Reads any PNG the library reads, converted to RGBA. False with a message.
 bool readPng(const std::filesystem::path& path, Image& image, std::string& error);

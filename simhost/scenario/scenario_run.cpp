@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "boundary/host_game.h"
@@ -203,29 +204,46 @@ void recordInto(Trace& trace, Trace& kept, std::int32_t frames) {
     trace.swap(kept);
 }
 
-}  // namespace
-
-bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height, ScenarioRun& run,
-                 std::string& error) {
+// Plays `scenario` to frame `last`, or to its end and finished when there is none.
+bool play(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height,
+          std::optional<std::int32_t> last, ScenarioRun& run, std::string& error) {
     if (width > 0) {
         scenario.screen_width = width;
         scenario.screen_height = height;
         for (const char* key : {"screen_width", "screen_height", "host_aspect_ratio"}) scenario.host.erase(key);
     }
+    if (last && *last <= 0) last = shownFrame(scenario);
     ScenarioRunner runner;
     if (!runner.prepare(scenario, where, error)) return false;
-    recordInto(runner.host().trace, run.trace, scenario.frames);
-    if (!runner.runToTheLastFrame()) {
+    recordInto(runner.host().trace, run.trace, last ? std::min(*last, scenario.frames) : scenario.frames);
+    if (last) {
+        while (runner.frame() < *last && runner.runNextFrame()) {}
+    } else {
+        runner.runToTheLastFrame();
+    }
+    if (!runner.error().empty()) {
         error = runner.error();
         return false;
     }
-    runner.finish();
+    if (!last) runner.finish();
     run.trace = std::move(runner.host().trace);
     run.frames = runner.frames();
     run.show_frame = shownFrame(scenario);
     run.screen_width = scenario.screen_width;
     run.screen_height = scenario.screen_height;
     return true;
+}
+
+}  // namespace
+
+bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height, ScenarioRun& run,
+                 std::string& error) {
+    return play(std::move(scenario), where, width, height, std::nullopt, run, error);
+}
+
+bool runUpTo(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height, std::int32_t last,
+             ScenarioRun& run, std::string& error) {
+    return play(std::move(scenario), where, width, height, last, run, error);
 }
 
 }  // namespace tarn::simhost

@@ -87,5 +87,9 @@ struct ScenarioRun {
 // cannot start or a frame fails.
 bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height, ScenarioRun& run,
                  std::string& error);
+// The same stopped after frame `last` (from 1; 0: the frame its pictures
+// open on): the trace is the whole run's up to the end of that frame.
+bool runUpTo(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height, std::int32_t last,
+             ScenarioRun& run, std::string& error);
 
 }  // namespace tarn::simhost

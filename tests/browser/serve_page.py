@@ -76,8 +76,10 @@ def outside_edit(browser, path, rgb, start=None):
 
 # Where the time from a save to its picture went, from the page's resource
 # timings and the view's own figures: the watch and the event (the save to
-# the view's request), the server's run, drawing and PNG, the rest of the
-# view's reply, the picture's fetch, and its decoding until it shows.
+# the view's request), the view's reply, the picture's fetch after it, and
+# its decoding until it shows; beside them the server's run, drawing and PNG
+# for that picture, which it begins as soon as it sees the change (the
+# reply waits for what is left of them).
 PARTS_JS = """(() => {
   const at = t => performance.timeOrigin + t;
   const last = part => performance.getEntriesByType("resource").filter(e => e.name.includes(part)).pop();
@@ -86,17 +88,19 @@ PARTS_JS = """(() => {
   return {request: at(v.startTime), viewEnd: at(v.responseEnd), pictureStart: at(p.startTime),
           pictureEnd: at(p.responseEnd), shown: s.at, run: s.runMs, render: s.renderMs, png: s.pngMs};
 })()"""
-PARTS = ["watch+event", "run", "render", "png", "view rest", "to fetch", "picture fetch", "decode+show"]
+PARTS = ["watch+event", "view reply", "to fetch", "picture fetch", "decode+show", "server: run", "render", "png"]
 
 
 def edit_parts(browser, path, rgb):
-    """An outside edit timed as outside_edit does, with its parts (PARTS)."""
+    """An outside edit timed as outside_edit does, with its parts (PARTS).
+    It starts once the page's reads after the last picture (keys, findings)
+    are answered, as a hand's next save would."""
+    time.sleep(0.1)
     start = time.time() * 1000
     total = outside_edit(browser, path, rgb, start)
     t = browser.js(PARTS_JS)
-    server = t["run"] + t["render"] + t["png"]
-    return total, [t["request"] - start, t["run"], t["render"], t["png"], t["viewEnd"] - t["request"] - server,
-                   t["pictureStart"] - t["viewEnd"], t["pictureEnd"] - t["pictureStart"], t["shown"] - t["pictureEnd"]]
+    return total, [t["request"] - start, t["viewEnd"] - t["request"], t["pictureStart"] - t["viewEnd"],
+                   t["pictureEnd"] - t["pictureStart"], t["shown"] - t["pictureEnd"], t["run"], t["render"], t["png"]]
 
 
 def spread(values):

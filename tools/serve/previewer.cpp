@@ -29,6 +29,8 @@ constexpr float kProbeAcross = 2.0f;
 constexpr float kProbeDown = 16.0f;
 // Pixels around an element's box redrawn with it.
 constexpr double kPatchMargin = 4.0;
+// Views kept drawn: a few screens or frames of the one scenario.
+constexpr std::size_t kDrawnViews = 4;
 
 double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -92,15 +94,17 @@ bool Previewer::knows(const std::string& name) {
     return scenarios_.count(name) != 0 || moments_.count(name) != 0;
 }
 
-bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, tarn::simhost::ScenarioRun& done,
-                      std::string& error) {
+bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, std::int32_t last,
+                      tarn::simhost::ScenarioRun& done, std::string& error) {
     tarn::simhost::Scenario s;
     if (!scenarioOf(request.scenario, s, error)) return false;
-    return tarn::simhost::runToTheEnd(std::move(s), tarn::simhost::RunOptions{where_.plugin, gameDir}, request.width,
-                                      request.height, done, error);
+    const tarn::simhost::RunOptions where{where_.plugin, gameDir};
+    return last == kWholeRun
+               ? tarn::simhost::runToTheEnd(std::move(s), where, request.width, request.height, done, error)
+               : tarn::simhost::runUpTo(std::move(s), where, request.width, request.height, last, done, error);
 }
 
-bool Previewer::run(const ViewRequest& request, std::string& error) {
+bool Previewer::run(const ViewRequest& request, std::int32_t last, std::string& error) {
     kept_.valid = false;
     probe_.valid = false;
     // The new run records into the last one's storage, whose pages are in
@@ -110,10 +114,11 @@ bool Previewer::run(const ViewRequest& request, std::string& error) {
     done.trace = std::move(kept_.trace);
     kept_.trace.clear();
     renderer_.forgetTrace();
-    if (!runOn(request, where_.game_dir, done, error)) return false;
+    if (!runOn(request, where_.game_dir, last, done, error)) return false;
     kept_.trace = std::move(done.trace);
     kept_.frames = done.frames;
     kept_.showFrame = done.show_frame;
+    kept_.ranTo = last == kWholeRun ? done.frames : std::min(last == 0 ? done.show_frame : last, done.frames);
     kept_.screenWidth = done.screen_width;
     kept_.screenHeight = done.screen_height;
     return true;
@@ -143,18 +148,25 @@ bool Previewer::keep(const ViewRequest& request, std::uint64_t generation, View&
     }
     const bool same = kept_.valid && kept_.scenario == request.scenario && kept_.width == request.width &&
                       kept_.height == request.height && kept_.generation == generation;
+    const auto start = std::chrono::steady_clock::now();
+    // The frame a view opens on needs the frames up to it only; one asked
+    // for by number (the slider's) has the whole run made.
     if (!same) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!run(request, v.error)) return false;
+        if (!run(request, request.frame >= 1 ? kWholeRun : 0, v.error)) return false;
         kept_.valid = true;
         kept_.scenario = request.scenario;
         kept_.width = request.width;
         kept_.height = request.height;
         kept_.generation = generation;
-        v.runMs = msSince(start);
     }
     v.frames = kept_.frames;
     v.frame = request.frame >= 1 && request.frame <= kept_.frames ? request.frame : kept_.showFrame;
+    const bool further = v.frame > kept_.ranTo;
+    if (further) {
+        if (!run(request, kWholeRun, v.error)) return false;
+        kept_.valid = true;
+    }
+    if (!same || further) v.runMs = msSince(start);
     v.width = kept_.screenWidth;
     v.height = kept_.screenHeight;
     return true;
@@ -162,15 +174,43 @@ bool Previewer::keep(const ViewRequest& request, std::uint64_t generation, View&
 
 View Previewer::view(const ViewRequest& request, std::uint64_t generation) {
     std::lock_guard lock(mutex_);
+    lastAsked_ = request;
+    return drawnView(request, generation);
+}
+
+void Previewer::drawAhead(std::uint64_t generation) {
+    std::lock_guard lock(mutex_);
+    if (lastAsked_) drawnView(*lastAsked_, generation);
+}
+
+std::uint64_t Previewer::draws() {
+    std::lock_guard lock(mutex_);
+    return draws_;
+}
+
+View Previewer::drawnView(const ViewRequest& request, std::uint64_t generation) {
+    for (const Drawn& d : drawn_) {
+        if (d.request == request && d.generation == generation) return d.view;
+    }
+    View v = draw(request, generation);
+    if (v.error.empty()) {
+        drawn_.push_back({request, generation, v});
+        if (drawn_.size() > kDrawnViews) drawn_.pop_front();
+    }
+    return v;
+}
+
+View Previewer::draw(const ViewRequest& request, std::uint64_t generation) {
     View v;
     if (!keep(request, generation, v)) return v;
+    ++draws_;
     auto start = std::chrono::steady_clock::now();
     picture_.width = v.width;
     picture_.height = v.height;
     renderer_.renderFrame(kept_.trace, v.frame, picture_);
     v.renderMs = msSince(start);
     start = std::chrono::steady_clock::now();
-    if (!tarn::simhost::render::encodePng(picture_, v.png, v.error)) return v;
+    if (!encoder_.encode(picture_, v.png, v.error)) return v;
     v.pngMs = msSince(start);
     v.calls = drawCallsOf(renderer_, kept_.trace, v.frame);
     return v;
@@ -209,7 +249,7 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
         shift(element.down, kProbeDown);
         std::ofstream(scratchLayout, std::ios::binary) << text;
         tarn::simhost::ScenarioRun run;
-        if (!runOn(request, scratch.path(), run, error)) return false;
+        if (!runOn(request, scratch.path(), frame, run, error)) return false;
         moved = std::move(run.trace);
         const auto [mFirst, mLast] = frameRange(moved, frame);
         // A frame that draws otherwise when moved is left out: nothing of it

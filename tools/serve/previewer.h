@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "simhost/render/png_io.h"
 #include "simhost/render/renderer.h"
 #include "simhost/scenario/scenario_run.h"
 #include "simhost/host/screens.h"
@@ -23,6 +26,7 @@ struct ViewRequest {
     int width = 0;         // 0: the scenario's own screen (kDemoScreen for the demo)
     int height = 0;
     std::int32_t frame = 0;  // from 1; 0: the scenario's show_frame, else its last
+    bool operator==(const ViewRequest&) const = default;
 };
 
 struct View {
@@ -78,8 +82,14 @@ public:
     const std::string& error() const { return renderer_.error(); }
 
     // The picture for `request` from the files as they are at `generation`:
-    // the run is kept until the generation, scenario or screen changes.
+    // the run is kept until the generation, scenario or screen changes, and
+    // the last views drawn are kept, so that the tabs showing one view have
+    // it drawn once for them all.
     View view(const ViewRequest& request, std::uint64_t generation);
+    // Draws the view asked for last, at `generation`, ready for its next asking.
+    void drawAhead(std::uint64_t generation);
+    // How many pictures have been drawn and encoded.
+    std::uint64_t draws();
 
     // The elements of the frame `request` shows, found by running the plugin
     // again with each one's position keys changed: what moves is that
@@ -97,10 +107,15 @@ public:
                                                                std::size_t call, std::string& error);
 
 private:
-    bool run(const ViewRequest& request, std::string& error);
-    // The run of `request` on the game folder `gameDir` into `trace`.
-    bool runOn(const ViewRequest& request, const std::filesystem::path& gameDir, tarn::simhost::ScenarioRun& done,
-               std::string& error);
+    View drawnView(const ViewRequest& request, std::uint64_t generation);
+    View draw(const ViewRequest& request, std::uint64_t generation);
+    // A run up to frame `last` (0: the frame the scenario opens on), or the
+    // whole run for kWholeRun.
+    static constexpr std::int32_t kWholeRun = -1;
+    bool run(const ViewRequest& request, std::int32_t last, std::string& error);
+    // The run of `request` on the game folder `gameDir` into `done`.
+    bool runOn(const ViewRequest& request, const std::filesystem::path& gameDir, std::int32_t last,
+               tarn::simhost::ScenarioRun& done, std::string& error);
     bool keep(const ViewRequest& request, std::uint64_t generation, View& v);
     bool probe(std::int32_t frame, std::string& error);
     // The scenario of that name (a file's or a moment's), or the demo for "".
@@ -114,6 +129,15 @@ private:
     std::mutex mutex_;                            // one run and one renderer for all requests
     tarn::simhost::render::HudRenderer renderer_;
     tarn::simhost::render::Image picture_;
+    tarn::simhost::render::PngEncoder encoder_;  // the views' pictures
+    struct Drawn {
+        ViewRequest request;
+        std::uint64_t generation;
+        View view;
+    };
+    std::deque<Drawn> drawn_;  // the last views drawn, the newest last
+    std::uint64_t draws_ = 0;
+    std::optional<ViewRequest> lastAsked_;
     // The run kept, and what it was made for.
     struct Kept {
         bool valid = false;
@@ -123,6 +147,7 @@ private:
         tarn::simhost::Trace trace;
         std::int32_t frames = 0;
         std::int32_t showFrame = 0;  // the frame a view opens on
+        std::int32_t ranTo = 0;      // the last frame the trace holds
         int screenWidth = 0, screenHeight = 0;
     } kept_;
 

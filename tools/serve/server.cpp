@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -139,13 +140,32 @@ struct PreviewServer::State {
     std::deque<std::pair<std::uint64_t, std::string>> pictures;
 
     Editor editor;
+    std::thread ahead;  // draws the last view asked for as soon as the files change
 
     explicit State(ServeOptions o)
         : options(std::move(o)),
           files{options.where.game_dir},
           previewer(options.where, options.scenarios),
           watch(watchedPaths()),
-          editor(files, readOnlyReason(options.where.game_dir)) {}
+          editor(files, readOnlyReason(options.where.game_dir)) {
+        ahead = std::thread([this] { drawAhead(); });
+    }
+    ~State() {
+        watch.stop();
+        ahead.join();
+    }
+
+    // The picture of a change is drawn while its event is on its way to
+    // the page, which then asks for a picture ready.
+    void drawAhead() {
+        std::uint64_t seen = watch.generation();
+        while (!watch.stopped()) {
+            const std::uint64_t now = watch.waitPast(seen, kEventTick);
+            if (now == seen || watch.stopped()) continue;
+            previewer.drawAhead(now);
+            seen = now;
+        }
+    }
 
     std::vector<fs::path> watchedPaths() const {
         std::vector<fs::path> roots{options.where.game_dir / tarn::asset_path::kFolder};

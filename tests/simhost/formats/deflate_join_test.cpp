@@ -86,12 +86,14 @@ TEST(DeflateJoin, JoinedPiecesInflateToTheirInputsInTurn) {
     for (const Case& a : all) {
         for (const Case& b : all) {
             SCOPED_TRACE(std::string(a.name) + " then " + b.name);
-            Bytes joined;
+            Bytes joined = deflated(a.input, a.level, a.strategy), second = deflated(b.input, b.level, b.strategy);
+            ASSERT_TRUE(deflate::leaveOpen(joined));
+            ASSERT_TRUE(deflate::leaveOpen(second));
+            const Bytes third = deflated(a.input, a.level, a.strategy);
+            joined.insert(joined.end(), second.begin(), second.end());
+            joined.insert(joined.end(), third.begin(), third.end());
             Bytes expected = a.input;
             expected.insert(expected.end(), b.input.begin(), b.input.end());
-            ASSERT_TRUE(deflate::appendPiece(joined, deflated(a.input, a.level, a.strategy), false));
-            ASSERT_TRUE(deflate::appendPiece(joined, deflated(b.input, b.level, b.strategy), false));
-            ASSERT_TRUE(deflate::appendPiece(joined, deflated(a.input, a.level, a.strategy), true));
             expected.insert(expected.end(), a.input.begin(), a.input.end());
             EXPECT_TRUE(inflated(joined, expected.size()) == expected);
         }
@@ -121,8 +123,8 @@ TEST(DeflateJoin, RefusesStreamsThatAreNotWhole) {
     // A block of the reserved kind 3; a stored block whose length's complement is wrong.
     EXPECT_FALSE(deflate::findEnds(Bytes{0x07, 0x00}, ends));
     EXPECT_FALSE(deflate::findEnds(Bytes{0x01, 0x02, 0x00, 0x00, 0x00, 'h', 'i'}, ends));
-    Bytes joined;
-    EXPECT_FALSE(deflate::appendPiece(joined, Bytes{0x07, 0x00}, false));
+    Bytes reserved{0x07, 0x00};
+    EXPECT_FALSE(deflate::leaveOpen(reserved));
 }
 
 }  // namespace

@@ -71,6 +71,33 @@ TEST_F(PngEncode, PixelsComeBackTheSameForAnyShape) {
     }
 }
 
+// An encoder keeping its pieces gives, picture after picture, the bytes a
+// fresh encoding gives: the same picture again, a pixel changed in the
+// first, a middle and the last row, then another size.
+TEST_F(PngEncode, AnEncoderKeepingItsPiecesGivesTheSameBytes) {
+    constexpr std::uint32_t w = 37, h = 700;
+    std::vector<std::uint8_t> rgba = pixels(w, h);
+    const auto touched = [&](std::size_t row) {
+        rgba[row * w * 4 + 5] ^= 0x5a;
+        return rgba;
+    };
+    const std::vector<std::vector<std::uint8_t>> pictures = {rgba, rgba, touched(0), touched(h / 2), touched(h - 1)};
+    tarn::simhost::png::Encoder kept(true);
+    std::string problem;
+    for (std::size_t n = 0; n < pictures.size(); ++n) {
+        SCOPED_TRACE("picture " + std::to_string(n));
+        std::vector<std::uint8_t> fresh, again;
+        ASSERT_TRUE(tarn::simhost::png::encode(w, h, pictures[n], fresh, problem)) << problem;
+        ASSERT_TRUE(kept.encode(w, h, pictures[n], again, problem)) << problem;
+        EXPECT_TRUE(again == fresh);
+    }
+    std::vector<std::uint8_t> bytes, again;
+    const tarn::simhost::png::Pixels back = roundTrip(w + 1, h - 1, pixels(w + 1, h - 1), bytes);
+    ASSERT_TRUE(kept.encode(w + 1, h - 1, pixels(w + 1, h - 1), again, problem)) << problem;
+    EXPECT_TRUE(again == bytes);
+    EXPECT_TRUE(back.rgba == pixels(w + 1, h - 1));
+}
+
 TEST_F(PngEncode, RefusesPixelsThatDoNotMatchTheSize) {
     std::vector<std::uint8_t> bytes;
     std::string problem;
