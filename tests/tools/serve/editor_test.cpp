@@ -1,7 +1,8 @@
 // The page's edits: a write made from an old version of the file is a
 // conflict and writes nothing; undo takes back one edit's lines, many steps
 // deep, and refuses when those lines changed since; the default pack and
-// files that are not 8-bit text are never written.
+// files that are not 8-bit text are never written; a move from the picture
+// writes the element's own keys.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -96,6 +97,38 @@ TEST_F(ServeEditor, SeveralKeysInOneStep) {
     EXPECT_EQ(layout(), "# layout\nMONEY_POS_TOP = 12.5\nMISSION_RIGHT = 20\nZONE_RIGHT = 3\n");
     EXPECT_EQ(editor_.undo().status, 200);
     EXPECT_EQ(layout(), kStart);
+}
+
+// A move from the picture: an element no key moves can still be scaled, but
+// neither dragged nor nudged, and says so.
+TEST_F(ServeEditor, MovesAndScalesOfElements) {
+    struct Case {
+        json body;  // without the version
+        int status;
+        const char* key;  // the key written, or the words of the refusal
+        const char* value;
+    };
+    const Case cases[] = {
+        {{{"element", "money"}, {"steps", {0, 2}}}, 200, "MONEY_POS_TOP", "32"},
+        {{{"element", "phone clock"}, {"scale", 2}}, 200, "CLOCK_SCALE", "0.62 1.2"},
+        {{{"element", "radar"}, {"steps", {1, 0}}}, 400, "that does not move radar", nullptr},
+        {{{"element", "phone clock"}, {"pixels", {5, 5}}, {"screen", {640, 480}}}, 400, "that does not move", nullptr},
+        {{{"element", "the moon"}, {"scale", 2}}, 400, "no element named the moon", nullptr},
+    };
+    for (const Case& c : cases) {
+        json body = c.body;
+        body["version"] = version();
+        const std::string before = layout();
+        const auto r = editor_.move(body);
+        EXPECT_EQ(r.status, c.status) << c.body << r.body;
+        if (c.value != nullptr) {
+            const std::string line = std::string(c.key) + " = " + c.value + "\n";
+            EXPECT_NE(layout().find(line), std::string::npos) << c.body << layout();
+        } else {
+            EXPECT_NE(r.body["error"].get<std::string>().find(c.key), std::string::npos) << r.body;
+            EXPECT_EQ(layout(), before);
+        }
+    }
 }
 
 TEST_F(ServeEditor, FilesThatAreNotEditableStayAsTheyAre) {
