@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -207,6 +208,10 @@ void recordInto(Trace& trace, Trace& kept, std::int32_t frames) {
 // Plays `scenario` to frame `last`, or to its end and finished when there is none.
 bool play(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height,
           std::optional<std::int32_t> last, ScenarioRun& run, std::string& error) {
+    // The plugin reaches its host through the process's one link: a run on
+    // another thread waits for this one to end.
+    static std::mutex oneRunAtATime;
+    const std::lock_guard<std::mutex> hold(oneRunAtATime);
     if (width > 0) {
         scenario.screen_width = width;
         scenario.screen_height = height;

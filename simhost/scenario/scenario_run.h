@@ -84,7 +84,7 @@ struct ScenarioRun {
 // above 0 (a screen its host variables give yields to that one), else on
 // its own. The trace is recorded into the storage `run.trace` held, so a
 // caller running again keeps its capacity. False, with `error`, when it
-// cannot start or a frame fails.
+// cannot start or a frame fails. Runs on several threads take turns.
 bool runToTheEnd(Scenario scenario, const RunOptions& where, std::int32_t width, std::int32_t height, ScenarioRun& run,
                  std::string& error);
 // The same stopped after frame `last` (from 1; 0: the frame its pictures

@@ -4,7 +4,8 @@ written over. A hand edit made while a panel field has focus shows at once
 and survives the panel's edit; undo takes back its own lines only and
 refuses when they changed since; an outside save racing a panel edit is
 shown as a conflict; RADAR_TYPE is chosen by the preset it picks; the
-default pack is shown read only.
+default pack is shown read only; an edit that moves an element off the
+screen is a finding beside the picture until it is undone.
 
 usage: serve_edits.py TARNHUD GAMEFILES_DIR
 Exit 0 passed, 1 failed, 77 skipped (no chromium outside CI)."""
@@ -129,10 +130,30 @@ def the_preset_is_chosen_by_name(s):
     wait_for("the preset it picks", lambda: "SorvColors.ini" in s.js("document.getElementById('files').textContent"), WAIT)
 
 
+def placement_findings(s):
+    return s.js("""[...document.querySelectorAll('.finding[data-code=leaves-screen]')]
+        .map(f => f.textContent).filter(t => t.includes("reaches past"))""")
+
+
+def an_element_moved_off_screen_is_a_finding_until_undone(s):
+    wait_for("the findings of the files as served", lambda: s.js("window.tarnhud.placementFindings") == "done", WAIT)
+    if placement_findings(s):
+        raise AssertionError(f"the shipped layout leaves the screen: {placement_findings(s)}")
+    type_into(s, "k-MONEY_POS_RIGHT", "-200")
+    wait_for("the finding of the money off screen", lambda: any("MONEY_POS_RIGHT -200" in f and "right edge" in f
+                                                                for f in placement_findings(s)), WAIT)
+    s.js("document.activeElement.blur()")
+    s.js("document.getElementById('undo').click()")
+    wait_for("the finding gone after undo", lambda: s.js("window.tarnhud.placementFindings") == "done" and
+             line_of(s.read(LAYOUT), "MONEY_POS_RIGHT") != "MONEY_POS_RIGHT = -200" and not placement_findings(s),
+             WAIT)
+
+
 the_default_pack_is_read_only.serve = {"copy": False}
 
 if __name__ == "__main__":
     sys.exit(run_tests([hand_edit_during_a_focused_field_survives,
                         undo_takes_back_its_lines_and_refuses_after_an_outside_edit,
                         an_outside_save_racing_a_panel_edit_is_a_conflict, the_preset_is_chosen_by_name,
-                        the_default_pack_is_read_only], sys.argv[1:]))
+                        an_element_moved_off_screen_is_a_finding_until_undone, the_default_pack_is_read_only],
+                       sys.argv[1:]))

@@ -4,7 +4,9 @@ selects an element (outlined, its keys shown); a drag moves it, the picture
 following without the file written, the file written once on release with
 the element's own keys in their own units, and the element drawn where it
 was dropped, at 1920 x 1080, 1280 x 720 and 2560 x 1080; the arrow keys
-nudge it; the wheel scales it.
+nudge it; the wheel scales it, and so does the handle on its outline
+(written once, on release, one step of undo). An element no key moves is
+selected with its keys and says why it stays where the game puts it.
 
 usage: serve_select.py TARNHUD GAMEFILES_DIR
 Exit 0 passed, 1 failed, 77 skipped (no chromium outside CI)."""
@@ -179,6 +181,88 @@ def arrows_nudge_and_the_wheel_scales(s):
         raise AssertionError(f"HUD_SCALE's first number is {first} after one notch")
 
 
+def page_elements(s):
+    """The elements as the page found them on the picture shown."""
+    s.browser.click(*on_page(s, (5, 5)))
+    wait_for("the elements asked for", lambda: s.js("""window.tarnhud.selection.query ===
+        window.tarnhud.view.query + "#" + window.tarnhud.view.generation"""), WAIT)
+    return {e["name"]: e for e in s.js("window.tarnhud.selection.elements")}
+
+
+def elements_no_key_moves_are_selected_and_say_why(s):
+    radar = page_elements(s)["radar"]
+    if not radar.get("fixed"):
+        raise AssertionError(f"the radar is taken as movable: {radar}")
+    before = s.read(LAYOUT)
+    start = on_page(s, centre(radar["box"]))
+    s.browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": start[0], "y": start[1]})
+    press(s, "mousePressed", *start)
+    for i in range(1, 6):
+        press(s, "mouseMoved", start[0] + 20 * i, start[1] - 10 * i)
+    press(s, "mouseReleased", start[0] + 100, start[1] - 50)
+    wait_for("the radar selected", lambda: s.js("window.tarnhud.selection.name") == "radar", WAIT)
+    box = s.js("document.getElementById('selection').textContent")
+    for want in ("cannot be dragged: the game places it", "RADAR_TYPE", "Radar frame style",
+                 "RADAR_HEALTH_COLOR", "Health half-ring colour"):
+        if want not in box:
+            raise AssertionError(f"the radar's selection lacks {want!r}: {box!r}")
+    if "radar cannot be dragged" not in s.js("document.getElementById('notice').textContent"):
+        raise AssertionError("dragging the radar does not say why it stays")
+    if s.read(LAYOUT) != before or s.js("window.tarnhud.moves || 0"):
+        raise AssertionError("dragging the radar wrote the file")
+    # The phone, with its clock: scaled by the clock's text scale.
+    s.js("""(() => { const sel = document.getElementById("scenario");
+      sel.value = "overlays_phone"; sel.dispatchEvent(new Event("change")); })()""")
+    wait_for("the phone's scenario", lambda: "overlays_phone" in s.js("window.tarnhud.view.query"), WAIT)
+    wait_for("its picture", lambda: s.js("window.tarnhud.shown && window.tarnhud.view.calls.some(c => c.label === 'phone')"), WAIT)
+    phone = page_elements(s)["phone clock"]
+    labels = [s.js(f"window.tarnhud.view.calls[{i}].label") for i in phone["calls"]]
+    if "phone" not in labels or not any(":" in label for label in labels):
+        raise AssertionError(f"the phone clock holds {labels}")
+    x, y = on_page(s, centre(phone["box"]))
+    s.browser.click(x, y)
+    wait_for("the phone clock selected", lambda: s.js("window.tarnhud.selection.name") == "phone clock", WAIT)
+    if "scale: CLOCK_SCALE" not in s.js("document.getElementById('selection').textContent"):
+        raise AssertionError("the phone clock's scale key is not shown")
+    s.browser.call("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y, "deltaX": 0, "deltaY": -100})
+    wait_for("the clock's scale written", lambda: changed_lines(before, s.read(LAYOUT)) == {"CLOCK_SCALE"}, WAIT)
+
+
+def the_handle_scales_once_on_release(s):
+    e = elements(s)["weapon icon"]
+    s.browser.click(*on_page(s, centre(e["box"])))
+    wait_for("the weapon icon selected", lambda: s.js("window.tarnhud.selection.name") == "weapon icon", WAIT)
+    before = s.read(LAYOUT)
+    # The handle sits on the outline's lower right corner, 3 pixels out.
+    corner = on_page(s, (e["box"][2] + 3, e["box"][3] + 3))
+    k = scale(s)[0]
+    # Half as far again from the upper left corner: the icon half as big again.
+    by = ((e["box"][2] - e["box"][0]) / 2 / k, (e["box"][3] - e["box"][1]) / 2 / k)
+    s.browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": corner[0], "y": corner[1]})
+    press(s, "mousePressed", *corner)
+    for i in range(1, 11):
+        press(s, "mouseMoved", corner[0] + by[0] * i / 10, corner[1] + by[1] * i / 10)
+    wait_for("the handle held", lambda: s.js("window.tarnhud.selection.sizing && window.tarnhud.selection.sizing.factor") > 1.3, WAIT)
+    if s.read(LAYOUT) != before:
+        raise AssertionError("the file was written while the handle moved")
+    moves = s.js("window.tarnhud.moves || 0")
+    press(s, "mouseReleased", corner[0] + by[0], corner[1] + by[1])
+    wait_for("the scale written", lambda: s.js("window.tarnhud.moves || 0") > moves, WAIT)
+    if s.js("window.tarnhud.moves") != moves + 1 or changed_lines(before, s.read(LAYOUT)) != {"WEAPON_ICON_SCALE"}:
+        raise AssertionError(f"the handle changed {changed_lines(before, s.read(LAYOUT))}")
+    got = value(s.read(LAYOUT), "WEAPON_ICON_SCALE")
+    if abs(got - value(before, "WEAPON_ICON_SCALE") * 1.5) > 114 * 0.03:
+        raise AssertionError(f"WEAPON_ICON_SCALE = {got} after the handle took the icon half as big again")
+    if s.js("window.tarnhud.selection.name") != "weapon icon":
+        raise AssertionError("the handle's drag selected something else")
+    wait_for("undo offered", lambda: not s.js("document.getElementById('undo').disabled"), WAIT)
+    undos = s.js("window.tarnhud.undos || 0")
+    s.js("document.getElementById('undo').click()")
+    wait_for("one undo", lambda: s.js("window.tarnhud.undos || 0") > undos, WAIT)
+    wait_for("the file as before", lambda: s.read(LAYOUT) == before, WAIT)
+
+
 if __name__ == "__main__":
     sys.exit(run_tests([click_selects_an_element, drag_writes_once_on_release_where_dropped,
-                        arrows_nudge_and_the_wheel_scales], sys.argv[1:]))
+                        arrows_nudge_and_the_wheel_scales, the_handle_scales_once_on_release,
+                        elements_no_key_moves_are_selected_and_say_why], sys.argv[1:]))

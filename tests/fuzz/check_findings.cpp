@@ -4,8 +4,10 @@
 // did-you-mean distance is the full one cut at its limit.
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plugin/settings/hud_layout.h"
 #include "tests/fuzz/fuzz_checks.h"
@@ -53,6 +55,25 @@ void valuesInForceAreThePlugins(const std::vector<tarn::check::Finding>& finding
     }
 }
 
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The edit distance by the whole table, letter case ignored: the reference
+// the check's bounded distance is held to.
+std::size_t fullDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), std::size_t{0});
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({up + 1, row[j - 1] + 1, diagonal + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
 // The keys of the first lines against each other, and against every known key.
 void boundedDistanceIsCut(const tarn::check::IniFile& file) {
     std::vector<std::string_view> keys;
@@ -61,7 +82,7 @@ void boundedDistanceIsCut(const tarn::check::IniFile& file) {
     }
     if (keys.empty()) return;
     const std::string_view other = keys.size() > 1 ? keys[1] : tarn::check::knownKeys()[keys[0].size() % 8].key;
-    const std::size_t full = tarn::check::keyDistance(keys[0], other);
+    const std::size_t full = fullDistance(keys[0], other);
     for (const std::size_t limit : {0u, 1u, 2u, 3u}) {
         if (tarn::check::keyDistance(keys[0], other, limit) != std::min(full, limit + 1)) {
             broken("findings", "the bounded edit distance differs from the full one cut at its limit");

@@ -187,8 +187,8 @@ Reply Editor::move(const json& body) {
     if (!body.is_object() || !isText(body, "element") || !isText(body, "version")) {
         return refusal(400, "give {\"element\", \"version\", and \"pixels\" with \"screen\", \"steps\" or \"scale\"}");
     }
-    const MovableElement* element = movableElement(body["element"].get<std::string>());
-    if (element == nullptr) return refusal(400, "no movable element named " + body["element"].get<std::string>());
+    const MovableElement* element = hudElement(body["element"].get<std::string>());
+    if (element == nullptr) return refusal(400, "no element named " + body["element"].get<std::string>());
     const tarn::HudLayout now = files_.inForce();
     std::map<std::string, std::string> values;
     if (isPairOf(body, "pixels") && isPairOf(body, "screen")) {

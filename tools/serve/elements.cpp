@@ -2,10 +2,12 @@
 // the values that move them.
 #include "tools/serve/elements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
+#include "plugin/assets/asset_manifest.h"
 #include "tools/check/settings_keys.h"
 
 namespace tarn::serve {
@@ -25,7 +27,7 @@ bool scalesIt(const tarn::KeySchema& s) {
            (s.atOrBelowZero == tarn::AtOrBelowZero::nothingShown || s.atOrBelowZero == tarn::AtOrBelowZero::flipped);
 }
 
-MovableElement keysOf(tarn::HudElement e) {
+MovableElement elementOf(tarn::HudElement e) {
     MovableElement out{tarn::elementName(e), e, std::nullopt, std::nullopt, {}};
     // Two rows for one part of an element are a fault of the table, not
     // something the page could choose between.
@@ -58,7 +60,7 @@ const Tables& tables() {
     static const Tables t = [] {
         Tables made;
         for (std::uint32_t i = 0; i < tarn::kHudElementCount; ++i) {
-            made.all.push_back(keysOf(tarn::elementAt(i)));
+            made.all.push_back(elementOf(tarn::elementAt(i)));
             if (made.all.back().movable()) made.movable.push_back(made.all.back());
         }
         return made;
@@ -182,23 +184,73 @@ int groupOrder(std::string_view key, bool preset) {
     return count;
 }
 
+std::vector<std::string_view> keysOf(const MovableElement& element) {
+    std::vector<std::string_view> keys;
+    for (const tarn::check::KeyInfo& k : tarn::check::knownKeys()) {
+        if (k.schema.elements.has(element.element)) keys.push_back(k.key);
+    }
+    return keys;
+}
+
+std::vector<std::string> texturesOf(tarn::HudElement element) {
+    namespace a = tarn::assets;
+    std::vector<std::string> names;
+    const auto numbered = [&](const a::NumberedTextures& run, std::int32_t from) {
+        for (std::int32_t n = from; n <= run.last; n += run.step) names.emplace_back(a::numberName(n).view());
+    };
+    switch (element) {
+        case tarn::HudElement::radar:
+            for (const a::RadarStyle& style : a::kRadarStyles) {
+                for (const a::Texture* t : {style.back, style.front}) {
+                    if (std::find(names.begin(), names.end(), t->name) == names.end()) names.emplace_back(t->name);
+                }
+            }
+            numbered(a::kRingSteps, a::kRingSteps.first + a::kRingSteps.step);
+            break;
+        case tarn::HudElement::sights:
+            for (const a::SlotTexture& sight : a::kSightTextures) {
+                if (sight.slot != a::kWeaponType16CopySlot) names.emplace_back(sight.texture.name);
+            }
+            break;
+        case tarn::HudElement::radioIcons: numbered(a::kRadioIcons, a::kRadioIcons.first); break;
+        case tarn::HudElement::phoneClock: names.emplace_back(a::kPhone.name); break;
+        default: break;
+    }
+    return names;
+}
+
+namespace {
+
+nlohmann::json keyName(const std::optional<PositionKey>& k) {
+    return k ? nlohmann::json(std::string(k->key)) : nlohmann::json(nullptr);
+}
+
+nlohmann::json keysJson(const MovableElement& m) {
+    nlohmann::json all = nlohmann::json::array();
+    for (const std::string_view k : keysOf(m)) all.push_back(std::string(k));
+    return {{"across", keyName(m.across)},
+            {"down", keyName(m.down)},
+            {"scale", m.scale.empty() ? nlohmann::json(nullptr) : nlohmann::json(std::string(m.scale))},
+            {"all", all}};
+}
+
+}  // namespace
+
 nlohmann::json elementsJson(const ElementsView& found) {
     nlohmann::json list = nlohmann::json::array();
-    const auto keyName = [](const std::optional<PositionKey>& k) {
-        return k ? nlohmann::json(std::string(k->key)) : nlohmann::json(nullptr);
-    };
     for (const PlacedElement& e : found.elements) {
         const MovableElement* m = hudElement(e.name);
-        list.push_back(
-            {{"name", e.name},
-             {"calls", e.calls},
-             {"box", {e.left, e.top, e.right, e.bottom}},
-             {"keys",
-              {{"across", keyName(m->across)},
-               {"down", keyName(m->down)},
-               {"scale", m->scale.empty() ? nlohmann::json(nullptr) : nlohmann::json(std::string(m->scale))}}}});
+        list.push_back({{"name", e.name},
+                        {"calls", e.calls},
+                        {"box", {e.left, e.top, e.right, e.bottom}},
+                        {"keys", keysJson(*m)}});
     }
-    return nlohmann::json{{"elements", list}};
+    nlohmann::json fixed = nlohmann::json::array();
+    for (const MovableElement& m : hudElements()) {
+        if (m.movable()) continue;
+        fixed.push_back({{"name", m.name}, {"keys", keysJson(m)}, {"textures", texturesOf(m.element)}});
+    }
+    return nlohmann::json{{"elements", list}, {"fixed", fixed}};
 }
 
 }  // namespace tarn::serve

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -66,8 +67,18 @@ double pixelsFor(const PositionKey& key, tarn::ScreenSize screen, float from, fl
 std::string groupOf(std::string_view key, bool preset);
 int groupOrder(std::string_view key, bool preset);
 
+// Every key of an element's rows (layout, option and colour rows), in the
+// order the check lists them.
+std::vector<std::string_view> keysOf(const MovableElement& element);
+
+// The textures an element that no key moves draws, by the asset manifest's
+// names: the radar's frame and ring, the sights, the radio icons, the phone.
+// Empty for the others.
+std::vector<std::string> texturesOf(tarn::HudElement element);
+
 // The elements found on a picture as the page gets them: name, draw calls,
-// box and keys.
+// box and keys; and those no key moves ("fixed"), with their keys and the
+// textures that tell their draw calls, which no run can find by moving them.
 nlohmann::json elementsJson(const ElementsView& found);
 
 }  // namespace tarn::serve

@@ -140,6 +140,7 @@ struct PreviewServer::State {
     std::deque<std::pair<std::uint64_t, std::string>> pictures;
 
     Editor editor;
+    PageFindings findings{files, options.where.plugin};
     std::thread ahead;  // draws the last view asked for as soon as the files change
 
     explicit State(ServeOptions o)
@@ -232,8 +233,9 @@ void PreviewServer::State::routes() {
     http.Get(R"(/picture/(\d{1,18})\.png)",
              [this](const httplib::Request& req, httplib::Response& res) { picture(req, res); });
     http.Get("/api/keys", [this](const httplib::Request&, httplib::Response& res) { reply(res, 200, editor.keys()); });
-    http.Get("/api/findings",
-             [this](const httplib::Request&, httplib::Response& res) { reply(res, 200, findingsJson(files)); });
+    http.Get("/api/findings", [this](const httplib::Request&, httplib::Response& res) {
+        reply(res, 200, findings.json(watch.generation()));
+    });
     http.Get(R"(/source/(layout|preset))",
              [this](const httplib::Request& req, httplib::Response& res) { source(req, res); });
     http.Get("/events", [this](const httplib::Request& req, httplib::Response& res) { events(req, res); });

@@ -77,6 +77,10 @@ TEST(ServeElements, TheRowsPlaceAndScaleTheElements) {
               "zone name, vehicle name, big message, mission title, odd-job messages, odd-job result");
     EXPECT_EQ(tarn::serve::groupOf("WEAPON_AMMO_TRANSITION_GAP", false), "other");
     EXPECT_EQ(tarn::serve::groupOf("MONEY_COLOR", true), "colours");
+    // An element no key moves still has keys: its option and colour rows too.
+    const auto radarKeys = tarn::serve::keysOf(*hudElement("radar"));
+    EXPECT_EQ(std::vector<std::string_view>(radarKeys.begin(), radarKeys.end()),
+              (std::vector<std::string_view>{"RADAR_TYPE", "RADAR_HEALTH_COLOR", "RADAR_ARMOR_COLOR"}));
 }
 
 }  // namespace

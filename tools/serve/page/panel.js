@@ -217,6 +217,16 @@ export async function refreshKeys() {
 }
 
 // The selected element's keys: named above the panel, marked in it.
+// A line of the selection for key `key`, its row in the panel marked.
+function selectedKey(box, what, key) {
+  const entry = panel.rows.get(key);
+  const line = document.createElement("div"); line.className = "selKey";
+  line.textContent = (what ? what + ": " : "") + key + " = " + (entry ? entry.k.value : "?") +
+                     (entry && entry.k.description ? " · " + entry.k.description : "");
+  box.append(line);
+  if (entry) entry.row.classList.add("selected");
+}
+
 export function showElement(element) {
   const box = $("selection");
   for (const {row} of panel.rows.values()) row.classList.remove("selected");
@@ -226,20 +236,22 @@ export function showElement(element) {
   box.innerHTML = "";
   const title = document.createElement("h3"); title.textContent = element.name;
   box.append(title);
-  const keys = [["across", element.keys.across], ["down", element.keys.down], ["scale", element.keys.scale]];
-  for (const [what, key] of keys) {
-    if (!key) continue;
-    const entry = panel.rows.get(key);
-    const line = document.createElement("div"); line.className = "selKey";
-    line.textContent = what + ": " + key + " = " + (entry ? entry.k.value : "?") +
-                       (entry && entry.k.description ? " · " + entry.k.description : "");
-    box.append(line);
-    if (entry) entry.row.classList.add("selected");
-  }
   const hint = document.createElement("div"); hint.className = "hint";
-  hint.textContent = "drag to move · wheel to scale · arrow keys nudge (shift: 10)";
-  box.append(hint);
-  const first = panel.rows.get(element.keys.across || element.keys.down);
+  if (element.fixed) {
+    // No key moves it: say so, and show every key it has instead.
+    const why = document.createElement("div"); why.className = "fixed";
+    why.textContent = "cannot be dragged: the game places it, no layout key moves it";
+    box.append(why);
+    if (element.keys.scale) selectedKey(box, "scale", element.keys.scale);
+    for (const key of element.keys.all) if (key !== element.keys.scale) selectedKey(box, "", key);
+    hint.textContent = element.keys.scale ? "wheel or the corner handle to scale" : "";
+  } else {
+    const keys = [["across", element.keys.across], ["down", element.keys.down], ["scale", element.keys.scale]];
+    for (const [what, key] of keys) if (key) selectedKey(box, what, key);
+    hint.textContent = "drag to move · wheel or the corner handle to scale · arrow keys nudge (shift: 10)";
+  }
+  if (hint.textContent) box.append(hint);
+  const first = panel.rows.get(element.keys.across || element.keys.down || element.keys.scale || element.keys.all[0]);
   if (first) first.row.scrollIntoView({block: "nearest"});
 }
 

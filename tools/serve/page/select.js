@@ -1,25 +1,56 @@
 // Elements on the picture: a click selects one (its outline drawn, its keys
 // shown), a drag moves it (the picture follows, drawn by the server without
-// writing; the file is written once, on release), the wheel scales it and
-// the arrow keys nudge it.
+// writing; the file is written once, on release), the wheel or the handle at
+// its outline's corner scales it and the arrow keys nudge it.
 import {$, api, probe, showNotice} from "./api.js";
 import {inTurn, panel, showElement, wrote} from "./panel.js";
 import {drawOutlines, overlayHooks, picturePoint, shownHooks, view} from "./view.js";
 
-export const selection = {elements: null, query: "", name: "", drag: null, scale: null};
+export const selection = {elements: null, query: "", name: "", drag: null, scale: null, sizing: null};
 probe.selection = selection;
 
 const WHEEL_STEP = 1.05;    // the scale factor of one notch of the wheel
 const WHEEL_SETTLE = 300;   // ms without a notch before the scale is written
+const MIN_SCALE = 0.05;     // the smallest factor the handle gives
 
 // The elements of the picture shown, asked for once per picture.
 async function elements() {
   if (selection.query !== view.query + "#" + view.generation) {
     const data = await api("/api/elements?" + view.query);
-    selection.elements = data.elements;
+    selection.elements = data.elements.concat(fixedElements(data.elements, data.fixed));
     selection.query = view.query + "#" + view.generation;
   }
   return selection.elements;
+}
+
+// The elements no key moves, each with the sprite calls of its textures
+// that no moved element holds. A name two of them draw (a ring step and a
+// radio icon are both numbers) goes with the one that drew the call before.
+function fixedElements(moved, fixed) {
+  const held = new Set(moved.flatMap(e => e.calls));
+  const found = fixed.map(f => ({...f, calls: [], fixed: true}));
+  let last = null;
+  view.calls.forEach((c, i) => {
+    const drawn = held.has(i) || c.op.startsWith("print_text") ? [] : found.filter(f => f.textures.includes(c.label));
+    last = drawn.includes(last) ? last : drawn[0] || null;
+    if (last) last.calls.push(i);
+  });
+  const boxOf = f => {
+    const boxes = f.calls.map(i => view.calls[i].box);
+    return [0, 1, 2, 3].map(k => (k < 2 ? Math.min : Math.max)(...boxes.map(b => b[k])));
+  };
+  const drawn = found.filter(f => f.calls.length);
+  for (const f of drawn) f.box = boxOf(f);
+  // A text no element holds, printed on one of their sprites (the phone's
+  // clock on the phone), is that one's.
+  const mine = new Set(drawn.flatMap(f => f.calls));
+  view.calls.forEach((c, i) => {
+    if (held.has(i) || mine.has(i) || !c.op.startsWith("print_text")) return;
+    const f = drawn.find(e => contains(e.box, [(c.box[0] + c.box[2]) / 2, (c.box[1] + c.box[3]) / 2]));
+    if (f) f.calls.push(i);
+  });
+  for (const f of drawn) f.box = boxOf(f);
+  return drawn;
 }
 
 const selected = () => (selection.elements || []).find(e => e.name === selection.name);
@@ -45,19 +76,47 @@ function select(element) {
   drawOutlines();
 }
 
+// The scale handle: a square on the outline's lower right corner, in
+// picture pixels, for an element with a scale key.
+function handleBox(e) {
+  if (!e || !e.keys.scale) return null;
+  const size = Math.max(10, view.width / 120);
+  return [e.box[2] + 3 - size / 2, e.box[3] + 3 - size / 2, e.box[2] + 3 + size / 2, e.box[3] + 3 + size / 2];
+}
+
+// The factor a handle dragged to `point` gives: the outline's diagonal
+// from its upper left corner to the point, against the diagonal it had.
+function handleFactor(box, [x, y]) {
+  const before = Math.hypot(box[2] - box[0], box[3] - box[1]);
+  const after = Math.hypot(Math.max(0, x - box[0]), Math.max(0, y - box[1]));
+  return before > 0 ? Math.max(MIN_SCALE, after / before) : 1;
+}
+
 overlayHooks.push(g => {
   const e = selected();
   if (!e || selection.drag) return;
   g.strokeStyle = "#ffd479";
   g.lineWidth = Math.max(2, view.width / 480);
-  for (const i of e.calls) {
-    const [l, t, r, b] = view.calls[i].box;
-    g.strokeRect(l, t, r - l, b - t);
+  const sizing = selection.sizing;
+  if (!sizing) {
+    for (const i of e.calls) {
+      const [l, t, r, b] = view.calls[i].box;
+      g.strokeRect(l, t, r - l, b - t);
+    }
   }
+  const k = sizing ? sizing.factor : 1;
   const [l, t, r, b] = e.box;
   g.setLineDash([6, 4]);
-  g.strokeRect(l - 3, t - 3, r - l + 6, b - t + 6);
+  g.strokeRect(l - 3, t - 3, (r - l) * k + 6, (b - t) * k + 6);
   g.setLineDash([]);
+  const h = handleBox(sizing ? {...e, box: [l, t, l + (r - l) * k, t + (b - t) * k]} : e);
+  if (!h) return;
+  g.fillStyle = "#ffd479";
+  g.fillRect(h[0], h[1], h[2] - h[0], h[3] - h[1]);
+  if (sizing) {
+    g.font = Math.round(Math.max(12, view.width / 90)) + "px sans-serif";
+    g.fillText("\u00d7" + k.toFixed(2), h[2] + 4, h[3]);
+  }
 });
 
 // A new picture: the elements are asked for again, the selection kept by name.
@@ -123,15 +182,30 @@ function watchDrag() {
   img.addEventListener("pointerdown", async e => {
     if (e.button !== 0) return;
     const point = picturePoint(e);
+    const h = handleBox(selected());
+    if (h && !panel.readOnly && contains(h, point, 2)) {
+      img.setPointerCapture(e.pointerId);
+      selection.sizing = {box: selected().box, factor: 1};
+      drawOutlines();
+      return;
+    }
     let list;
     try { list = await elements(); } catch (err) { showNotice(err.message); return; }
     const hit = elementAt(list, point);
     select(hit);
-    if (!hit || panel.readOnly) return;
+    if (hit && hit.fixed) showNotice(hit.name + " cannot be dragged: the game places it, no layout key moves it");
+    if (!hit || hit.fixed || panel.readOnly) return;
     img.setPointerCapture(e.pointerId);
     selection.drag = {name: hit.name, from: point, wanted: null, drawn: [0, 0], patch: null, busy: false, moved: false};
   });
   img.addEventListener("pointermove", e => {
+    const h = handleBox(selected());
+    img.style.cursor = selection.sizing || (h && !panel.readOnly && contains(h, picturePoint(e), 2)) ? "nwse-resize" : "";
+    if (selection.sizing) {
+      selection.sizing.factor = handleFactor(selection.sizing.box, picturePoint(e));
+      drawOutlines();
+      return;
+    }
     const d = selection.drag;
     if (!d) return;
     const [x, y] = picturePoint(e);
@@ -142,6 +216,14 @@ function watchDrag() {
     follow();
   });
   const end = async e => {
+    const sizing = selection.sizing;
+    if (sizing) {
+      selection.sizing = null;
+      const factor = handleFactor(sizing.box, picturePoint(e));
+      drawOutlines();
+      if (Math.abs(factor - 1) > 0.005) await writeMove({scale: factor});
+      return;
+    }
     const d = selection.drag;
     if (!d) return;
     selection.drag = null;
@@ -175,7 +257,8 @@ const ARROWS = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowD
 function watchArrows() {
   document.addEventListener("keydown", e => {
     const step = ARROWS[e.key];
-    if (!step || !selected() || panel.readOnly || e.target.closest("input, select, textarea")) return;
+    const el = selected();
+    if (!step || !el || el.fixed || panel.readOnly || e.target.closest("input, select, textarea")) return;
     e.preventDefault();
     const n = e.shiftKey ? 10 : 1;
     writeMove({steps: [step[0] * n, step[1] * n]});
