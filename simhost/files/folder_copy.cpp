@@ -1,11 +1,15 @@
-// Copying a folder entry by entry: folders made, files copied.
+// Copying a folder entry by entry: folders made, files copied or linked.
 #include "simhost/files/folder_copy.h"
 
 namespace tarn::simhost {
 
 namespace fs = std::filesystem;
 
-void copyFolderInto(const fs::path& from, const fs::path& to, std::error_code& ec) {
+namespace {
+
+// Makes the folders of `from` in `to` and places each file with `place`.
+template <class Place>
+void placeFolderInto(const fs::path& from, const fs::path& to, std::error_code& ec, Place place) {
     ec.clear();
     fs::recursive_directory_iterator entry(from, fs::directory_options::follow_directory_symlink, ec);
     for (; !ec && entry != fs::recursive_directory_iterator(); entry.increment(ec)) {
@@ -13,12 +17,33 @@ void copyFolderInto(const fs::path& from, const fs::path& to, std::error_code& e
         if (entry->is_directory(ec)) {
             fs::create_directory(target, ec);
         } else if (!ec) {
-            fs::copy_file(entry->path(), target, ec);
+            place(*entry, target, ec);
         }
         std::error_code gone;
         if (ec && !fs::exists(entry->path(), gone)) ec.clear();
         if (ec) return;
     }
+}
+
+}  // namespace
+
+void copyFolderInto(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    placeFolderInto(from, to, ec, [](const fs::directory_entry& file, const fs::path& target, std::error_code& e) {
+        fs::copy_file(file.path(), target, e);
+    });
+}
+
+void linkFolderInto(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    placeFolderInto(from, to, ec, [](const fs::directory_entry& file, const fs::path& target, std::error_code& e) {
+        // A link to a link would be one to its name: the file it names is copied.
+        std::error_code kind;
+        if (!file.is_symlink(kind)) {
+            fs::create_hard_link(file.path(), target, e);
+            if (!e) return;
+            e.clear();
+        }
+        fs::copy_file(file.path(), target, e);
+    });
 }
 
 }  // namespace tarn::simhost

@@ -16,4 +16,10 @@ namespace tarn::simhost {
 // refuses to copy a folder into one that exists on the same drive.
 void copyFolderInto(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
+// The same with each file a hard link to the one in `from` where the system
+// makes one (on the same volume), a copy where it does not: for a folder
+// whose files are only read. A file in it is never written into: one that
+// is replaced is removed first, and the new one made in its place.
+void linkFolderInto(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
+
 }  // namespace tarn::simhost

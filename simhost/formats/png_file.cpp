@@ -47,6 +47,31 @@ std::string sizeProblem(std::string_view file, std::uint32_t width, std::uint32_
            std::to_string(file.size()) + " bytes: too small to hold them";
 }
 
+// Why a chunk of the file cannot be, or empty when none: libpng sets
+// aside the length a chunk claims before reading it, so a length past the
+// file's end would have it ask for up to 2 GiB of a file of a few bytes.
+std::string chunkProblem(std::string_view file) {
+    constexpr std::size_t kSignatureBytes = 8;
+    constexpr std::size_t kChunkFraming = 12;  // length, type and checksum
+    if (file.substr(0, kSignatureBytes) != std::string_view("\x89PNG\r\n\x1a\n", kSignatureBytes)) return {};
+    const auto bigEndian = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<std::uint8_t>(file[at + i]);
+        return v;
+    };
+    for (std::size_t at = kSignatureBytes; at + kChunkFraming <= file.size();) {
+        const std::uint32_t length = bigEndian(at);
+        const std::string_view type = file.substr(at + 4, 4);
+        if (length > file.size() - at - kChunkFraming) {
+            return "cannot read as PNG: its chunk at byte " + std::to_string(at) + " claims " + std::to_string(length) +
+                   " bytes, past the end of the file";
+        }
+        if (type == "IEND") break;
+        at += kChunkFraming + length;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool readFile(const std::filesystem::path& path, Pixels& out, std::string& problem, std::uint32_t maxSide) {
@@ -58,6 +83,8 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
 }
 
 bool readBytes(std::string_view file, Pixels& out, std::string& problem, std::uint32_t maxSide) {
+    problem = chunkProblem(file);
+    if (!problem.empty()) return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -33,6 +33,8 @@ bool applyFiles(const fs::path& folder, const std::vector<FileEdit>& files, std:
             continue;
         }
         fs::create_directories(target.parent_path(), ec);
+        // Made anew: the file there may be a link to the game folder's own.
+        fs::remove(target, ec);
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         out << *edit.text;
         out.close();
@@ -93,12 +95,13 @@ bool checkRunOptions(const RunOptions& options, std::string& error) {
 
 }  // namespace
 
-// A fresh copy of the game folder with the scenario's files written into it.
+// A fresh copy of the game folder (or of its files' links) with the
+// scenario's files written into it.
 bool ScenarioRunner::makeGameFolder(const Scenario& scenario, const RunOptions& options, std::string& error) {
     folder_ = makeTempFolder("tarnhud-scenario-", error);
     if (folder_.empty()) return false;
     std::error_code ec;
-    copyFolderInto(options.game_dir, folder_, ec);
+    (options.link_files ? linkFolderInto : copyFolderInto)(options.game_dir, folder_, ec);
     if (ec) {
         error = options.game_dir.string() + ": cannot copy the game folder: " + ec.message();
         removeFolder();

@@ -18,6 +18,9 @@ namespace tarn::simhost {
 struct RunOptions {
     std::filesystem::path plugin;    // the plugin module
     std::filesystem::path game_dir;  // copied into a fresh game folder for each run
+    // Its files linked into it instead, where the system can (on one
+    // volume), for a run that only reads them: nothing may write into them.
+    bool link_files = false;
 };
 
 // The plugin module and the game folder beside the running executable:

@@ -149,6 +149,7 @@ struct GuardedServer::Connections {
         Clock::time_point since = Clock::now();
         bool shut = false;  // shut down by the guard: its thread ends it
         bool endAfterReply = false;
+        const RequestStream* stream = nullptr;
     };
     using Handle = std::list<Entry>::iterator;
 
@@ -223,6 +224,13 @@ GuardedServer::GuardedServer() : connections_(std::make_unique<Connections>()) {
     // The values the replies' Keep-Alive header names; the loop below keeps them.
     set_keep_alive_timeout(kKeepAlive.count());
     set_keep_alive_max_count(kRequestsPerConnection);
+    // cpp-httplib answers a request it could not read whole with 400; one
+    // that missed its deadline is told so.
+    set_error_handler(HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+        const Connections::Entry* entry = Connections::serving;
+        if (res.status == 400 && entry && entry->stream && entry->stream->timedOut()) res.status = 408;
+        return HandlerResponse::Unhandled;
+    }));
 }
 
 GuardedServer::~GuardedServer() = default;
@@ -255,6 +263,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         Connections::Entry& entry = **handle;
         sockets::sendWithoutDelay(systemSocket(sock));
         RequestStream stream(sock);
+        entry.stream = &stream;
         Connections::serving = &entry;
         for (int n = 1; n <= kRequestsPerConnection; ++n) {
             // The next request's first byte within kKeepAlive; a connection

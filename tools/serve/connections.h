@@ -16,7 +16,7 @@
 namespace tarn::serve {
 
 // A request's headers and body arrive within this time from its first byte,
-// or the connection is closed.
+// or the connection is closed (with 408 once the request line is in).
 constexpr std::chrono::milliseconds kRequestDeadline{2000};
 // A write that the client does not take within this time ends the connection.
 constexpr std::chrono::milliseconds kWriteTimeout{5000};

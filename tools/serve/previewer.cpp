@@ -9,6 +9,7 @@
 
 #include "boundary/host_game.h"
 #include "simhost/scenario/demo.h"
+#include "simhost/files/file_system.h"
 #include "simhost/files/folder_copy.h"
 #include "simhost/render/png_io.h"
 #include "simhost/files/temp_folder.h"
@@ -98,7 +99,8 @@ bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, std::
                       tarn::simhost::ScenarioRun& done, std::string& error) {
     tarn::simhost::Scenario s;
     if (!scenarioOf(request.scenario, s, error)) return false;
-    const tarn::simhost::RunOptions where{where_.plugin, gameDir};
+    // Its runs only read the game folder's files: linked, not copied.
+    const tarn::simhost::RunOptions where{where_.plugin, gameDir, true};
     return last == kWholeRun
                ? tarn::simhost::runToTheEnd(std::move(s), where, request.width, request.height, done, error)
                : tarn::simhost::runUpTo(std::move(s), where, request.width, request.height, last, done, error);
@@ -114,13 +116,53 @@ bool Previewer::run(const ViewRequest& request, std::int32_t last, std::string& 
     done.trace = std::move(kept_.trace);
     kept_.trace.clear();
     renderer_.forgetTrace();
-    if (!runOn(request, where_.game_dir, last, done, error)) return false;
+    if (!mirror(error) || !runOn(request, mirror_.path(), last, done, error)) return false;
     kept_.trace = std::move(done.trace);
     kept_.frames = done.frames;
     kept_.showFrame = done.show_frame;
     kept_.ranTo = last == kWholeRun ? done.frames : std::min(last == 0 ? done.show_frame : last, done.frames);
     kept_.screenWidth = done.screen_width;
     kept_.screenHeight = done.screen_height;
+    return true;
+}
+
+bool Previewer::mirror(std::string& error) {
+    if (mirror_.path().empty() && !mirror_.make("tarnhud-serve-", error)) return false;
+    const fs::path from = where_.game_dir / tarn::asset_path::kFolder;
+    const fs::path to = mirror_.path() / tarn::asset_path::kFolder;
+    std::map<fs::path, tarn::cli::sys::FileStamp> now;
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (fs::recursive_directory_iterator it(from, fs::directory_options::follow_directory_symlink, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const fs::path relative = it->path().lexically_relative(from);
+        std::error_code e;
+        if (it->is_directory(e)) {
+            fs::create_directories(to / relative, e);
+            continue;
+        }
+        tarn::cli::sys::FileStamp stamp;
+        if (tarn::simhost::isTemporaryName(it->path()) || !tarn::cli::sys::fileStamp(it->path(), stamp)) continue;
+        const auto was = mirrored_.find(relative);
+        if (was == mirrored_.end() || !(was->second == stamp)) {
+            // A new file in its place: a run's folder may still link the old.
+            fs::remove(to / relative, e);
+            if (!fs::copy_file(it->path(), to / relative, e)) {
+                if (!fs::exists(it->path(), e)) continue;  // gone since it was listed
+                error = it->path().string() + ": cannot copy it for the preview's runs";
+                return false;
+            }
+        }
+        now[relative] = stamp;
+    }
+    if (ec) {
+        error = from.string() + ": cannot read the asset folder: " + ec.message();
+        return false;
+    }
+    for (const auto& [relative, stamp] : mirrored_) {
+        if (now.count(relative) == 0) fs::remove(to / relative, ec);
+    }
+    mirrored_ = std::move(now);
     return true;
 }
 

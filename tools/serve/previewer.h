@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "simhost/files/temp_folder.h"
 #include "simhost/render/png_io.h"
 #include "simhost/render/renderer.h"
 #include "simhost/scenario/scenario_run.h"
 #include "simhost/host/screens.h"
 #include "tools/serve/draw_calls.h"
+#include "tools/system.h"
 
 namespace tarn::serve {
 
@@ -116,6 +118,9 @@ private:
     // The run of `request` on the game folder `gameDir` into `done`.
     bool runOn(const ViewRequest& request, const std::filesystem::path& gameDir, std::int32_t last,
                tarn::simhost::ScenarioRun& done, std::string& error);
+    // Brings the mirror up to date with the game folder's asset folder,
+    // file by file.
+    bool mirror(std::string& error);
     bool keep(const ViewRequest& request, std::uint64_t generation, View& v);
     bool probe(std::int32_t frame, std::string& error);
     // The scenario of that name (a file's or a moment's), or the demo for "".
@@ -127,6 +132,10 @@ private:
     std::uint64_t nextMoment_ = 1;
     std::map<std::string, std::string> moments_;  // name -> scenario text
     std::mutex mutex_;                            // one run and one renderer for all requests
+    // A copy of the asset folder the runs link their files from: linking
+    // the user's own would change their change times, which the watch sees.
+    tarn::simhost::TempFolder mirror_;
+    std::map<std::filesystem::path, tarn::cli::sys::FileStamp> mirrored_;  // by path in the asset folder
     tarn::simhost::render::HudRenderer renderer_;
     tarn::simhost::render::Image picture_;
     tarn::simhost::render::PngEncoder encoder_;  // the views' pictures

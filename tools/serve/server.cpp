@@ -262,7 +262,14 @@ httplib::Server::HandlerResponse PreviewServer::State::admit(const httplib::Requ
         return refused(403, "this server answers to its own address only");
     }
     if (!allowedOrigin(req)) return refused(403, "a request from another site's page");
-    const std::size_t limit = req.path == kTexturePath ? kMaxTextureBody : kMaxBody;
+    // The server reads bodies up to the texture's size: every other route
+    // takes a body of known length within its own bound, before any of it is read.
+    const bool texture = req.path == kTexturePath;
+    const std::size_t limit = texture ? kMaxTextureBody : kMaxBody;
+    if (!texture && req.has_header("Transfer-Encoding")) {
+        return refused(411,
+                       "a request body comes with its Content-Length, of at most " + std::to_string(limit) + " bytes");
+    }
     if (req.get_header_value_count("Content-Length") > 1 ||
         req.get_header_value<std::uint64_t>("Content-Length") > limit) {
         return refused(413, "a request body is at most " + std::to_string(limit) + " bytes");

@@ -25,7 +25,7 @@ Bytes deflated(const Bytes& input, int level, int strategy) {
     z.next_out = out.data();
     z.avail_out = static_cast<uInt>(out.size());
     EXPECT_EQ(::deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(out.size() - z.avail_out);
+    out.resize(z.total_out);
     deflateEnd(&z);
     return out;
 }
@@ -40,7 +40,7 @@ Bytes inflated(const Bytes& stream, std::size_t size) {
     z.avail_out = static_cast<uInt>(out.size());
     EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
     EXPECT_EQ(z.avail_in, 0u) << "bytes after the stream's end";
-    out.resize(out.size() - z.avail_out);
+    out.resize(z.total_out);
     inflateEnd(&z);
     return out;
 }

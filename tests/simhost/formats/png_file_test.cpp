@@ -71,6 +71,25 @@ TEST_F(PngFile, RefusesAHeaderClaimingMorePixelsThanTheFileCouldHold) {
     EXPECT_TRUE(pixels.rgba.empty());
 }
 
+// A chunk's length is what libpng sets aside before it reads the chunk: one
+// claiming more than the file holds is refused before libpng sees it, so a
+// file of a few bytes cannot have it ask for gigabytes.
+TEST_F(PngFile, RefusesAChunkClaimingMoreBytesThanTheFileHolds) {
+    std::vector<std::uint8_t> picture;
+    std::string problem;
+    const std::vector<std::uint8_t> grey = {9, 9, 9, 255};
+    ASSERT_TRUE(tarn::simhost::png::encode(1, 1, grey, picture, problem)) << problem;
+    // After the header's chunk (33 bytes in), a text chunk claiming 2 GiB less one.
+    const std::uint8_t lying[] = {0x7f, 0xff, 0xff, 0xff, 't', 'E', 'X', 't', 'a', 'b'};
+    std::vector<std::uint8_t> bytes(picture.begin(), picture.begin() + 33);
+    bytes.insert(bytes.end(), std::begin(lying), std::end(lying));
+    bytes.insert(bytes.end(), picture.begin() + 33, picture.end());
+    tarn::simhost::png::Pixels pixels;
+    EXPECT_FALSE(tarn::simhost::png::readFile(write(bytes), pixels, problem, 16384));
+    EXPECT_NE(problem.find("chunk at byte 33 claims 2147483647 bytes, past the end of the file"), std::string::npos)
+        << problem;
+}
+
 TEST_F(PngFile, ReadsTheMostCompressedImagesDeflateCanMake) {
     // An image of one colour packs about as tightly as deflate allows; it
     // must still read.

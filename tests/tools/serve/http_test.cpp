@@ -355,11 +355,20 @@ std::string rawStatus(int port, const std::string& request) {
 
 TEST_F(ServeHttp, MalformedRequestsGetClientErrors) {
     const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+    // A chunk over the small routes' bound, and the last chunk.
+    const std::string chunked = "1400\r\n" + std::string(0x1400, 'x') + "\r\n0\r\n\r\n";
     const std::pair<std::string, const char*> cases[] = {
         {"GARBAGE\r\n\r\n", "HTTP/1.1 400"},
         {"GET / HTTP/1.1\r\n\r\n", "HTTP/1.1 403"},  // no Host at all
         {"POST /api/set HTTP/1.1\r\n" + host + "Content-Length: 99999999\r\n\r\n", "HTTP/1.1 413"},
         {"POST /api/set HTTP/1.1\r\n" + host + "Content-Length: -5\r\n\r\n", "HTTP/1.1 4"},
+        // A body without its length, which may run to the texture's bound,
+        // only where a texture is sent.
+        {"POST /api/set HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n" + chunked, "HTTP/1.1 411"},
+        {"POST /api/undo HTTP/1.1\r\n" + host + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked, "HTTP/1.1 411"},
+        {"GET /api/keys HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n" + chunked, "HTTP/1.1 411"},
+        {"POST /api/texture HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n" + chunked,
+         "HTTP/1.1 403"},  // past the bound, refused for its missing token
     };
     for (const auto& [request, status] : cases) {
         EXPECT_EQ(rawStatus(port_, request).substr(0, std::string(status).size()), status) << request;
@@ -462,6 +471,9 @@ TEST_F(ServeHttp, HeldConnectionsLeaveRoomForAnswers) {
     };
     std::vector<Slow> slow;
     std::vector<std::unique_ptr<Raw>> idle, streams;
+    // And one whose headers stop coming after its request line.
+    Raw stalled(port_);
+    ASSERT_TRUE(stalled.send("GET /api/keys HTTP/1.1\r\nHost: " + host_ + "\r\n"));
     for (int i = 0; i < kSlow; ++i) {
         const std::string& request = i % 2 ? slowBody : slowHeaders;
         const std::size_t first = i % 2 ? request.size() - body.size() : 1;
@@ -516,6 +528,13 @@ TEST_F(ServeHttp, HeldConnectionsLeaveRoomForAnswers) {
     for (Slow& s : slow) slowClosed += s.connection->closedWithin(milliseconds(10));
     EXPECT_EQ(slowClosed, kSlow);
     EXPECT_EQ(layout(), before);
+    // Those whose request line was in are told why: the bodies sent too
+    // slowly, and the headers that stopped.
+    for (std::size_t i = 1; i < slow.size(); i += 2) {
+        EXPECT_EQ(slow[i].connection->status(), "HTTP/1.1 408 Request Timeout") << "slow body " << i;
+    }
+    EXPECT_TRUE(stalled.closedWithin(milliseconds(10)));
+    EXPECT_EQ(stalled.status(), "HTTP/1.1 408 Request Timeout");
 }
 
 // A stream's slot is the client's again once it closes the stream.

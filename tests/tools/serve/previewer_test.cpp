@@ -1,7 +1,18 @@
 // The preview's pictures: a view is drawn once for each generation of the
 // files, however many tabs ask for it, and one drawn ahead is the one then
-// asked for; another frame, screen or generation is drawn anew.
+// asked for; another frame, screen or generation is drawn anew. The runs
+// leave the game folder's files as they were (the watch would see their
+// change times move) and follow their changes.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "simhost/files/folder_copy.h"
+#include "simhost/files/temp_folder.h"
+#include "tools/system.h"
 
 #include "tools/serve/previewer.h"
 
@@ -40,6 +51,47 @@ TEST(Previewer, EachViewIsDrawnOncePerGeneration) {
     EXPECT_EQ(previewer.draws(), draws);
     EXPECT_EQ(previewer.view(shown, 2).png, first.png);
     EXPECT_EQ(previewer.draws(), ++draws);
+}
+
+namespace fs = std::filesystem;
+
+std::map<fs::path, tarn::cli::sys::FileStamp> stamps(const fs::path& folder) {
+    std::map<fs::path, tarn::cli::sys::FileStamp> out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) tarn::cli::sys::fileStamp(entry.path(), out[entry.path()]);
+    }
+    return out;
+}
+
+TEST(Previewer, RunsLeaveTheFilesAsTheyWereAndFollowTheirChanges) {
+    tarn::simhost::TempFolder game;
+    std::string error;
+    ASSERT_TRUE(game.make("tarnhud-previewer-", error)) << error;
+    std::error_code ec;
+    tarn::simhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, game.path(), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    const auto before = stamps(game.path());
+    Previewer previewer(tarn::simhost::RunOptions{TARNHUD_MODULE_PATH, game.path()}, {});
+    const ViewRequest shown{"", 640, 480, 0};
+    const View first = previewer.view(shown, 1);
+    ASSERT_EQ(first.error, "");
+    EXPECT_TRUE(stamps(game.path()) == before);
+
+    const fs::path preset = game.path() / "tarn_hud_zarvel" / "color_configs" / "DovraColors.ini";
+    std::ifstream in(preset, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    const std::size_t line = text.find("MONEY_COLOR");
+    ASSERT_NE(line, std::string::npos);
+    text.replace(line, text.find('\n', line) - line, "MONEY_COLOR = 255 0 255 255");
+    std::ofstream(preset, std::ios::binary | std::ios::trunc) << text;
+    const View changed = previewer.view(shown, 2);
+    ASSERT_EQ(changed.error, "");
+    EXPECT_TRUE(changed.png != first.png) << "the new colour is not drawn";
+    fs::remove(preset);
+    const View gone = previewer.view(shown, 3);
+    ASSERT_EQ(gone.error, "");
+    EXPECT_TRUE(gone.png != changed.png) << "the preset is still drawn from";
 }
 
 }  // namespace
