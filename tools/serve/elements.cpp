@@ -159,8 +159,10 @@ std::map<std::string, std::string> scaledBy(const MovableElement& element, const
 
 namespace {
 
-bool places(const MovableElement& e, std::string_view key) {
-    return (e.across && e.across->key == key) || (e.down && e.down->key == key) || e.scale == key;
+// Whether `key`'s row names element `e`.
+bool changes(const MovableElement& e, std::string_view key) {
+    const tarn::check::KeyInfo* k = tarn::check::findKey(key);
+    return k != nullptr && k->schema.elements.has(e.element);
 }
 
 }  // namespace
@@ -169,7 +171,7 @@ std::string groupOf(std::string_view key, bool preset) {
     if (preset) return "colours";
     std::string names;
     for (const MovableElement& e : hudElements()) {
-        if (places(e, key)) names += (names.empty() ? "" : ", ") + std::string(e.name);
+        if (changes(e, key)) names += (names.empty() ? "" : ", ") + std::string(e.name);
     }
     return names.empty() ? "other" : names;
 }
@@ -179,7 +181,7 @@ int groupOrder(std::string_view key, bool preset) {
     const int count = static_cast<int>(all.size());
     if (preset) return count + 1;
     for (int i = 0; i < count; ++i) {
-        if (places(all[static_cast<std::size_t>(i)], key)) return i;
+        if (changes(all[static_cast<std::size_t>(i)], key)) return i;
     }
     return count;
 }

@@ -61,9 +61,9 @@ std::map<std::string, std::string> scaledBy(const MovableElement& element, const
 // screen's axis (right and down positive).
 double pixelsFor(const PositionKey& key, tarn::ScreenSize screen, float from, float units);
 
-// The group the page shows a key in: the movable elements it places or
-// scales ("money", "zone name, vehicle name, ..."), "colours" for a preset
-// key, "other" for the rest of the layout file; and the order of groups.
+// The group the page shows a key in: the elements its row names ("money",
+// "zone name, vehicle name, ..."), "colours" for a preset key, "other" for
+// a key of the HUD as a whole; and the order of groups.
 std::string groupOf(std::string_view key, bool preset);
 int groupOrder(std::string_view key, bool preset);
 

@@ -62,7 +62,8 @@ TEST(ServeElements, StepsAndScales) {
 
 // What the rows' anchors, units and sizes make of the elements: a key shared
 // by several elements scales each, a size that is no scale or a shift that is
-// no position places none.
+// no position places none; the panel groups a key under every element its
+// row names.
 TEST(ServeElements, TheRowsPlaceAndScaleTheElements) {
     using tarn::serve::hudElement;
     const auto& stars = *movableElement("wanted stars");
@@ -75,7 +76,9 @@ TEST(ServeElements, TheRowsPlaceAndScaleTheElements) {
     EXPECT_EQ(hudElement("big message")->scale, "BIGTEXT_SCALE");
     EXPECT_EQ(tarn::serve::groupOf("BIGTEXT_SCALE", false),
               "zone name, vehicle name, big message, mission title, odd-job messages, odd-job result");
-    EXPECT_EQ(tarn::serve::groupOf("WEAPON_AMMO_TRANSITION_GAP", false), "other");
+    EXPECT_EQ(tarn::serve::groupOf("WEAPON_AMMO_TRANSITION_GAP", false), "weapon icon, ammunition");
+    EXPECT_EQ(tarn::serve::groupOf("RADAR_TYPE", false), "radar");
+    EXPECT_EQ(tarn::serve::groupOf("RELOAD_SETTINGS", false), "other");
     EXPECT_EQ(tarn::serve::groupOf("MONEY_COLOR", true), "colours");
     // An element no key moves still has keys: its option and colour rows too.
     const auto radarKeys = tarn::serve::keysOf(*hudElement("radar"));

@@ -251,7 +251,8 @@ export function showElement(element) {
     hint.textContent = "drag to move · wheel or the corner handle to scale · arrow keys nudge (shift: 10)";
   }
   if (hint.textContent) box.append(hint);
-  const first = panel.rows.get(element.keys.across || element.keys.down || element.keys.scale || element.keys.all[0]);
+  // The selection box lists an element no key moves whole: the panel stays.
+  const first = !element.fixed && panel.rows.get(element.keys.across || element.keys.down);
   if (first) first.row.scrollIntoView({block: "nearest"});
 }
 
