@@ -135,6 +135,19 @@ def chromium_or_skip():
     return SKIPPED
 
 
+def stop(server):
+    """Ends a server still running as a user does (SIGTERM), so that it
+    removes its temporary folders; killed when it does not end."""
+    if server.poll() is not None:
+        return
+    server.terminate()
+    try:
+        server.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
+
+
 class Served:
     """A copy of `gamefiles` served by `tarnhud serve` with the page open."""
 
@@ -173,9 +186,7 @@ class Served:
         if self.browser:
             self.browser.close()
             self.browser = None
-        if self.server.poll() is None:
-            self.server.kill()
-            self.server.wait()
+        stop(self.server)
 
 
 def run_tests(tests, argv):

@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-from page_driver import LAYOUT, PRESET, Browser, chromium_or_skip, wait_for
+from page_driver import LAYOUT, PRESET, Browser, chromium_or_skip, stop, wait_for
 MAGENTA, GREEN, YELLOW, CYAN = (255, 0, 255), (0, 255, 0), (255, 255, 0), (0, 255, 255)
 # The money is drawn near the top right corner: it is looked for there.
 MONEY_AREA = "x > w * 0.6 && y < h * 0.25"
@@ -254,9 +254,7 @@ def main():
     finally:
         if browser:
             browser.close()
-        if server.poll() is None:
-            server.kill()
-            server.wait()
+        stop(server)
         shutil.rmtree(work, ignore_errors=True)
 
 

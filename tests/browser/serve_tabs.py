@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from serve_page import PRESET, Browser, set_colour_line, wait_for  # noqa: E402
+from serve_page import PRESET, Browser, set_colour_line, stop, wait_for  # noqa: E402
 
 # The streams the server gives one client (StreamSlots::kStreamsPerClient).
 STREAMS_PER_CLIENT = 4
@@ -130,9 +130,7 @@ def main():
             connection.close()
         if browser:
             browser.close()
-        if server.poll() is None:
-            server.kill()
-            server.wait()
+        stop(server)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -143,8 +143,10 @@ bool Previewer::mirror(std::string& error) {
         }
         tarn::cli::sys::FileStamp stamp;
         if (tarn::simhost::isTemporaryName(it->path()) || !tarn::cli::sys::fileStamp(it->path(), stamp)) continue;
+        // Copied again also when the copy has gone (a cleaner of old
+        // temporary files may have taken it).
         const auto was = mirrored_.find(relative);
-        if (was == mirrored_.end() || !(was->second == stamp)) {
+        if (was == mirrored_.end() || !(was->second == stamp) || !fs::exists(to / relative, e)) {
             // A new file in its place: a run's folder may still link the old.
             fs::remove(to / relative, e);
             if (!fs::copy_file(it->path(), to / relative, e)) {
