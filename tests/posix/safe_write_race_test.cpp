@@ -26,9 +26,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBodyLines = 80;
-// How long a save that looks lost is looked at again: a write that finds
-// the file changed under it puts it back within microseconds.
-constexpr std::chrono::milliseconds kSettle{20};
 
 double raceSeconds() {
     const char* text = std::getenv("TARNHUD_RACE_SECONDS");
@@ -95,6 +92,9 @@ TEST(SafeWriteRace, NoOutsideSaveIsLostWithoutAConflict) {
     const auto until = Clock::now() + std::chrono::duration<double>(raceSeconds());
     std::atomic<bool> stop{false};
     std::atomic<long> written{0}, conflicts{0}, lost{0}, saves{0};
+    // The page's writes begun and ended: one under way may still put back
+    // a save it took out, however long the machine keeps it waiting.
+    std::atomic<long> begun{0}, ended{0};
 
     std::thread page([&] {
         for (long edit = 1; !stop; ++edit) {
@@ -103,9 +103,11 @@ TEST(SafeWriteRace, NoOutsideSaveIsLostWithoutAConflict) {
             std::string after = before;
             const std::string old = "EDIT = " + editOf(before) + "\n";
             after.replace(after.find(old), old.size(), "EDIT = page" + std::to_string(edit) + "\n");
+            ++begun;
             const auto done =
                 tarn::simhost::writeFileSafely(file, after, {tarn::simhost::WriteExpectation::Kind::bytes, before});
             (done.status == tarn::simhost::WriteStatus::written ? written : conflicts)++;
+            ++ended;
         }
     });
     std::mt19937 pause(7);
@@ -114,7 +116,8 @@ TEST(SafeWriteRace, NoOutsideSaveIsLostWithoutAConflict) {
         // kept on top of it or not.
         std::string now = readNow(file);
         if (saveOf(now) != save - 1) {
-            std::this_thread::sleep_for(kSettle);
+            const long underWay = begun;
+            while (ended < underWay) std::this_thread::yield();
             now = readNow(file);
             if (saveOf(now) != save - 1) {
                 ++lost;

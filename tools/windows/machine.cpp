@@ -1,6 +1,6 @@
 // The machine on Windows: its adapters' addresses from GetAdaptersAddresses,
-// its host name from Winsock, and file stamps from the file's handle, opened
-// by its UTF-16 path.
+// its host name from Winsock, and file stamps from the listing of the file's
+// folder, opened by its UTF-16 path.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
@@ -12,8 +12,9 @@ namespace tarn::cli::sys {
 
 namespace {
 
-constexpr ULONG kFirstBufferBytes = 16 * 1024;  // the size Microsoft advises to start with
-constexpr int kBufferAttempts = 3;              // the list may grow between two calls
+constexpr ULONG kFirstBufferBytes = 16 * 1024;    // the size Microsoft advises to start with
+constexpr int kBufferAttempts = 3;                // the list may grow between two calls
+constexpr std::size_t kListingBytes = 16 * 1024;  // one part of a folder's listing
 
 std::string addressText(const SOCKET_ADDRESS& address) {
     char text[INET6_ADDRSTRLEN] = {};
@@ -28,7 +29,29 @@ std::string addressText(const SOCKET_ADDRESS& address) {
     return {};
 }
 
-std::uint64_t joined(DWORD high, DWORD low) { return (std::uint64_t(high) << 32) | low; }
+// The stamp of the entry `name` (compared as Windows compares names) in
+// the listing of the folder `dir`, read part by part.
+bool stampFromListing(HANDLE dir, const std::wstring& name, DWORD volume, FileStamp& stamp) {
+    alignas(8) unsigned char listing[kListingBytes];
+    for (auto part = FileIdBothDirectoryRestartInfo;
+         GetFileInformationByHandleEx(dir, part, listing, sizeof listing) != 0; part = FileIdBothDirectoryInfo) {
+        for (std::size_t at = 0;;) {
+            const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(listing + at);
+            const auto length = static_cast<int>(entry->FileNameLength / sizeof(WCHAR));
+            if (!name.empty() && CompareStringOrdinal(entry->FileName, length, name.c_str(),
+                                                      static_cast<int>(name.size()), TRUE) == CSTR_EQUAL) {
+                stamp.modified = entry->LastWriteTime.QuadPart;
+                stamp.changed = entry->ChangeTime.QuadPart;
+                stamp.identity = static_cast<std::uint64_t>(entry->FileId.QuadPart) ^ (std::uint64_t(volume) << 32);
+                stamp.size = static_cast<std::uint64_t>(entry->EndOfFile.QuadPart);
+                return true;
+            }
+            if (entry->NextEntryOffset == 0) break;
+            at += entry->NextEntryOffset;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -56,22 +79,19 @@ std::vector<std::string> machineNames() {
 }
 
 bool fileStamp(const std::filesystem::path& file, FileStamp& stamp) {
-    // No access asked: the times and the index need none, and the file
-    // stays free for the user's editor to write or replace.
-    HANDLE h = CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info{};
-    FILE_BASIC_INFO basic{};
-    const bool ok = GetFileInformationByHandle(h, &info) != 0 &&
-                    GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) != 0;
-    CloseHandle(h);
-    if (!ok) return false;
-    stamp.modified = basic.LastWriteTime.QuadPart;
-    stamp.changed = basic.ChangeTime.QuadPart;
-    stamp.identity = joined(info.nFileIndexHigh, info.nFileIndexLow) ^ (std::uint64_t(info.dwVolumeSerialNumber) << 32);
-    stamp.size = joined(info.nFileSizeHigh, info.nFileSizeLow);
-    return true;
+    // Read from the folder's listing, never through a handle on the file:
+    // one open at the moment an editor saves by rename, however shared, can
+    // make that save fail.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(L".");
+    const HANDLE dir =
+        CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION volume{};
+    const bool found = GetFileInformationByHandle(dir, &volume) != 0 &&
+                       stampFromListing(dir, file.filename().wstring(), volume.dwVolumeSerialNumber, stamp);
+    CloseHandle(dir);
+    return found;
 }
 
 }  // namespace tarn::cli::sys

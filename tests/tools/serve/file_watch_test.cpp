@@ -1,6 +1,7 @@
 // The preview's file watch: each way an editor saves (in place, a new file
 // renamed over the old, in a subfolder, a file of a single-file root)
-// counts as a change; the safe writer's temporary alone does not.
+// counts as a change; the safe writer's temporary alone does not; the
+// watch never makes a save fail.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,6 +74,21 @@ TEST_F(FileWatchTest, TheSafeWritersTemporaryIsNoChange) {
     EXPECT_EQ(watch.waitPast(before, kQuiet), before);
     fs::rename(temporary, file);
     EXPECT_EQ(watch.waitPast(before, kSeenWithin), before + 1);
+}
+
+// An editor saving by rename while the watch looks: the watch must never
+// hold the file in a way that makes the save fail (on Windows, a handle on
+// the file, however shared, can refuse a rename over it).
+TEST_F(FileWatchTest, SavesByRenameNeverFailWhileWatched) {
+    const fs::path file = dir_.path() / "assets" / "layout.ini";
+    const fs::path aside = dir_.path() / "assets" / "layout.ini.editor~";
+    tarn::serve::FileWatch watch(roots());
+    for (int save = 0; save < 300; ++save) {
+        write(aside, "A = " + std::to_string(save) + "\n");
+        std::error_code ec;
+        fs::rename(aside, file, ec);
+        ASSERT_FALSE(ec) << "save " << save << ": " << ec.message();
+    }
 }
 
 }  // namespace
