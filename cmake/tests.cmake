@@ -94,7 +94,12 @@ if(WIN32)
   endforeach()
   include(cmake/windows_tests.cmake)
 else()
-  gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # The race of edits against outside saves runs alone: the writer gives a
+  # save already under way a moment to show itself, which a machine kept
+  # busy by the other tests stretches past.
+  gtest_discover_tests(tarnhud_tests DISCOVERY_TIMEOUT 60 TEST_FILTER -SafeWriteRace.* PROPERTIES TIMEOUT 300)
+  add_test(NAME SafeWriteRace COMMAND tarnhud_tests --gtest_filter=SafeWriteRace.*)
+  set_tests_properties(SafeWriteRace PROPERTIES RUN_SERIAL ON TIMEOUT 300)
 endif()
 include(cmake/fuzz_checks.cmake)
 target_link_libraries(tarnhud_tests PRIVATE tarnhud_check tarnhud_serve tarnhud_fuzz_checks)

@@ -1,6 +1,12 @@
 // Copying a folder entry by entry: folders made, files copied or linked.
 #include "simhost/files/folder_copy.h"
 
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "simhost/files/file_read.h"
+
 namespace tarn::simhost {
 
 namespace fs = std::filesystem;
@@ -29,7 +35,7 @@ void placeFolderInto(const fs::path& from, const fs::path& to, std::error_code& 
 
 void copyFolderInto(const fs::path& from, const fs::path& to, std::error_code& ec) {
     placeFolderInto(from, to, ec, [](const fs::directory_entry& file, const fs::path& target, std::error_code& e) {
-        fs::copy_file(file.path(), target, e);
+        copyFileShared(file.path(), target, e);
     });
 }
 
@@ -42,8 +48,24 @@ void linkFolderInto(const fs::path& from, const fs::path& to, std::error_code& e
             if (!e) return;
             e.clear();
         }
-        fs::copy_file(file.path(), target, e);
+        copyFileShared(file.path(), target, e);
     });
+}
+
+bool copyFileShared(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    std::string bytes, cause;
+    if (!readRegularBytes(from, std::numeric_limits<std::size_t>::max(), bytes, cause)) {
+        ec = fs::exists(from, ec) ? std::make_error_code(std::errc::io_error)
+                                  : std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    if (fs::exists(to, ec)) ec = std::make_error_code(std::errc::file_exists);
+    if (ec) return false;
+    std::ofstream out(to, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) ec = std::make_error_code(std::errc::io_error);
+    return !ec;
 }
 
 }  // namespace tarn::simhost

@@ -22,4 +22,11 @@ void copyFolderInto(const std::filesystem::path& from, const std::filesystem::pa
 // is replaced is removed first, and the new one made in its place.
 void linkFolderInto(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
+// Copies the regular file `from` to the new file `to`, reading it as every
+// read of the user's files does: shared, so that an editor may write,
+// replace or remove it meanwhile (on Windows a save by rename fails while
+// another program holds the file without that share, as the runtime's own
+// copy does). False with `ec` when it cannot.
+bool copyFileShared(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
+
 }  // namespace tarn::simhost

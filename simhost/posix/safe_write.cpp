@@ -139,6 +139,8 @@ WriteOutcome moveIfUnchanged(const fs::path& temporary, const fs::path& file, co
         removeFile(temporary);
         return conflictingWrite(file, before.present, before.bytes);
     }
+    struct stat ours {};
+    const bool oursKnown = ::lstat(temporary.c_str(), &ours) == 0;
     if (!exchange(temporary, file)) {
         const int error = errno;
         if (error != EINVAL && error != ENOSYS) {
@@ -161,7 +163,13 @@ WriteOutcome moveIfUnchanged(const fs::path& temporary, const fs::path& file, co
     const bool same = ::lstat(temporary.c_str(), &out) == 0 && out.st_dev == before.device &&
                       out.st_ino == before.inode && rereadAll(fd.fd, after, cause) && after == before.bytes;
     if (same) return placed(file, temporary);
-    exchange(temporary, file);
+    // Put back what was taken out, unless the file was replaced meanwhile:
+    // then a newer save stands, and the bytes taken out are older than it.
+    struct stat atFile {};
+    if (oursKnown && ::lstat(file.c_str(), &atFile) == 0 && atFile.st_dev == ours.st_dev &&
+        atFile.st_ino == ours.st_ino) {
+        exchange(temporary, file);
+    }
     removeFile(temporary);
     Present now;
     Fd again(-1);

@@ -95,13 +95,17 @@ bool checkRunOptions(const RunOptions& options, std::string& error) {
 
 }  // namespace
 
-// A fresh copy of the game folder (or of its files' links) with the
-// scenario's files written into it.
+// A fresh game folder: a copy of the game folder's asset folder (or of its
+// files' links), the scenario's files written into it.
 bool ScenarioRunner::makeGameFolder(const Scenario& scenario, const RunOptions& options, std::string& error) {
     folder_ = makeTempFolder("tarnhud-scenario-", error);
     if (folder_.empty()) return false;
+    // The asset folder alone: the plugin reads nothing else of the game
+    // folder, which in a player's install holds gigabytes.
+    const fs::path assets(tarn::asset_path::kFolder);
     std::error_code ec;
-    (options.link_files ? linkFolderInto : copyFolderInto)(options.game_dir, folder_, ec);
+    fs::create_directory(folder_ / assets, ec);
+    if (!ec) (options.link_files ? linkFolderInto : copyFolderInto)(options.game_dir / assets, folder_ / assets, ec);
     if (ec) {
         error = options.game_dir.string() + ": cannot copy the game folder: " + ec.message();
         removeFolder();

@@ -149,7 +149,7 @@ bool Previewer::mirror(std::string& error) {
         if (was == mirrored_.end() || !(was->second == stamp) || !fs::exists(to / relative, e)) {
             // A new file in its place: a run's folder may still link the old.
             fs::remove(to / relative, e);
-            if (!fs::copy_file(it->path(), to / relative, e)) {
+            if (!tarn::simhost::copyFileShared(it->path(), to / relative, e)) {
                 if (!fs::exists(it->path(), e)) continue;  // gone since it was listed
                 error = it->path().string() + ": cannot copy it for the preview's runs";
                 return false;

@@ -1,6 +1,7 @@
-// The scenario runner's copy of the game folder: every file, byte for byte,
-// wherever the folder stands, also beside the copy in the temporary folder
-// (on Windows, on the same drive).
+// The scenario runner's copy of the game folder: every file of its asset
+// folder, byte for byte, and nothing else of the install, wherever the
+// folder stands, also beside the copy in the temporary folder (on Windows,
+// on the same drive).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +30,7 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
     return files;
 }
 
-TEST(ScenarioGameFolder, AFolderInTheTemporaryFolderIsCopiedWhole) {
+TEST(ScenarioGameFolder, TheAssetFolderInTheTemporaryFolderIsCopiedWhole) {
     tarn::simhost::TempFolder game;
     std::string error;
     ASSERT_TRUE(game.make("tarnhud-source-", error)) << error;
@@ -39,12 +40,17 @@ TEST(ScenarioGameFolder, AFolderInTheTemporaryFolderIsCopiedWhole) {
     const fs::path deep = game.path() / "tarn_hud_zarvel" / "color_configs" / "spare" / "empty";
     fs::create_directories(deep);
     std::ofstream(deep.parent_path() / "Notes.ini", std::ios::binary) << "KEY = 1\r\n";
+    // The rest of a player's install: never copied, only the asset folder is read.
+    const std::map<std::string, std::string> assets = filesUnder(game.path());
+    fs::create_directories(game.path() / "models");
+    std::ofstream(game.path() / "models" / "gta3.img", std::ios::binary) << std::string(4096, 'm');
+    std::ofstream(game.path() / "game.exe", std::ios::binary) << "MZ";
 
     tarn::simhost::Scenario scenario;
     ASSERT_TRUE(tarn::simhost::parseScenario(R"({"frames": 1})", "one.json", scenario, error)) << error;
     tarn::simhost::ScenarioRunner runner;
     ASSERT_TRUE(runner.prepare(scenario, tarn::simhost::RunOptions{TARNHUD_MODULE_PATH, game.path()}, error)) << error;
-    EXPECT_EQ(filesUnder(runner.gameFolder()), filesUnder(game.path()));
+    EXPECT_EQ(filesUnder(runner.gameFolder()), assets);
     EXPECT_TRUE(fs::is_directory(runner.gameFolder() / deep.lexically_relative(game.path())));
     EXPECT_TRUE(runner.runNextFrame()) << runner.error();
     EXPECT_EQ(runner.host().counters.dictionaries_live, 4);
