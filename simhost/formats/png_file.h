@@ -24,7 +24,8 @@ bool readFile(const std::filesystem::path& path, Pixels& out, std::string& probl
 // The same for a file's bytes already in memory.
 bool readBytes(std::string_view file, Pixels& out, std::string& problem, std::uint32_t maxSide);
 
-// Encodes RGBA pixels as a PNG file's bytes.
+// Encodes RGBA pixels as a PNG file's bytes, in one piece on this thread:
+// the least processor time, for a picture made once.
 bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
             std::vector<std::uint8_t>& out, std::string& problem);
 
@@ -33,7 +34,9 @@ bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint
 // the pieces whose rows changed since the picture before, of the same size.
 class Encoder {
 public:
-    explicit Encoder(bool keep);
+    // Side by side, or one piece (as encode()).
+    enum class Pieces { sideBySide, one };
+    explicit Encoder(bool keep, Pieces pieces = Pieces::sideBySide);
     ~Encoder();
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
@@ -48,6 +51,7 @@ private:
     bool joinPieces(std::uint32_t width, std::vector<std::uint8_t>& stream, std::string& problem) const;
 
     bool keep_;
+    Pieces split_;
     std::uint32_t width_ = 0, height_ = 0;
     std::vector<Piece> pieces_;
 };

@@ -125,9 +125,12 @@ struct Encoder::Piece {
         const std::size_t bytes = (static_cast<std::size_t>(width) * 4 + 1) * rows;
         const Bytes filtered = filteredRows(width, rows, mine);
         adler = libdeflate_adler32(1, filtered.get(), bytes);
-        deflated.resize(libdeflate_deflate_compress_bound(compressor.get(), bytes));
-        deflated.resize(
-            libdeflate_deflate_compress(compressor.get(), filtered.get(), bytes, deflated.data(), deflated.size()));
+        // Into storage left as it is: the bound is many times what deflate
+        // writes, and clearing it all costs more than the deflating.
+        const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), bytes);
+        const Bytes out(new std::uint8_t[bound]);
+        deflated.assign(out.get(), out.get() + libdeflate_deflate_compress(compressor.get(), filtered.get(), bytes,
+                                                                           out.get(), bound));
         return !deflated.empty() && (last || deflate::leaveOpen(deflated));
     }
 };
@@ -135,8 +138,9 @@ struct Encoder::Piece {
 namespace {
 
 // Makes the pieces of a picture `height` rows high.
-std::vector<Encoder::Piece> piecesOf(std::uint32_t height) {
-    const auto count = std::clamp<std::uint32_t>(height / kMinPieceRows, 1, kMaxPieces);
+std::vector<Encoder::Piece> piecesOf(std::uint32_t height, Encoder::Pieces split) {
+    const std::uint32_t most = split == Encoder::Pieces::one ? 1 : kMaxPieces;
+    const auto count = std::clamp<std::uint32_t>(height / kMinPieceRows, 1, most);
     std::vector<Encoder::Piece> pieces(count);
     for (std::uint32_t n = 0; n < count; ++n) {
         const auto edge = [&](std::uint32_t k) {
@@ -151,7 +155,7 @@ std::vector<Encoder::Piece> piecesOf(std::uint32_t height) {
 
 }  // namespace
 
-Encoder::Encoder(bool keep) : keep_(keep) {}
+Encoder::Encoder(bool keep, Pieces pieces) : keep_(keep), split_(pieces) {}
 Encoder::~Encoder() = default;
 
 void Encoder::makePieces(std::uint32_t width, const std::uint8_t* rgba) {
@@ -193,7 +197,7 @@ bool Encoder::encode(std::uint32_t width, std::uint32_t height, std::span<const 
         return false;
     }
     if (width != width_ || height != height_) {
-        pieces_ = piecesOf(height);
+        pieces_ = piecesOf(height, split_);
         width_ = width;
         height_ = height;
     }
@@ -217,7 +221,7 @@ bool Encoder::encode(std::uint32_t width, std::uint32_t height, std::span<const 
 
 bool encode(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> rgba,
             std::vector<std::uint8_t>& out, std::string& problem) {
-    return Encoder(false).encode(width, height, rgba, out, problem);
+    return Encoder(false, Encoder::Pieces::one).encode(width, height, rgba, out, problem);
 }
 
 }  // namespace tarn::simhost::png

@@ -31,7 +31,7 @@ bool encodeWith(png::Encoder& encoder, const Image& image, std::string& bytes, s
 }  // namespace
 
 bool encodePng(const Image& image, std::string& bytes, std::string& error) {
-    png::Encoder once(false);
+    png::Encoder once(false, png::Encoder::Pieces::one);
     return encodeWith(once, image, bytes, error);
 }
 

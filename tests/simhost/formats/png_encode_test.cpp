@@ -68,6 +68,13 @@ TEST_F(PngEncode, PixelsComeBackTheSameForAnyShape) {
         std::string problem;
         ASSERT_TRUE(tarn::simhost::png::encode(s.w, s.h, rgba, again, problem));
         EXPECT_TRUE(again == bytes);
+        // In pieces side by side: other bytes, the same pixels.
+        std::vector<std::uint8_t> pieced;
+        ASSERT_TRUE(tarn::simhost::png::Encoder(false).encode(s.w, s.h, rgba, pieced, problem)) << problem;
+        tarn::simhost::png::Pixels fromPieces;
+        const std::string_view text(reinterpret_cast<const char*>(pieced.data()), pieced.size());
+        ASSERT_TRUE(tarn::simhost::png::readBytes(text, fromPieces, problem, 1u << 14)) << problem;
+        EXPECT_TRUE(fromPieces.rgba == rgba);
     }
 }
 
@@ -87,15 +94,14 @@ TEST_F(PngEncode, AnEncoderKeepingItsPiecesGivesTheSameBytes) {
     for (std::size_t n = 0; n < pictures.size(); ++n) {
         SCOPED_TRACE("picture " + std::to_string(n));
         std::vector<std::uint8_t> fresh, again;
-        ASSERT_TRUE(tarn::simhost::png::encode(w, h, pictures[n], fresh, problem)) << problem;
+        ASSERT_TRUE(tarn::simhost::png::Encoder(false).encode(w, h, pictures[n], fresh, problem)) << problem;
         ASSERT_TRUE(kept.encode(w, h, pictures[n], again, problem)) << problem;
         EXPECT_TRUE(again == fresh);
     }
     std::vector<std::uint8_t> bytes, again;
-    const tarn::simhost::png::Pixels back = roundTrip(w + 1, h - 1, pixels(w + 1, h - 1), bytes);
+    ASSERT_TRUE(tarn::simhost::png::Encoder(false).encode(w + 1, h - 1, pixels(w + 1, h - 1), bytes, problem));
     ASSERT_TRUE(kept.encode(w + 1, h - 1, pixels(w + 1, h - 1), again, problem)) << problem;
     EXPECT_TRUE(again == bytes);
-    EXPECT_TRUE(back.rgba == pixels(w + 1, h - 1));
 }
 
 TEST_F(PngEncode, RefusesPixelsThatDoNotMatchTheSize) {
