@@ -13,10 +13,10 @@
 
 namespace tarn::cli::sys {
 
-// The user's asking the process to stop: Ctrl-C or SIGTERM on POSIX;
-// Ctrl-C, Ctrl-Break or the console closing on Windows. Made before the
-// process starts any other thread, so that those leave it to this one;
-// waits no more once destroyed.
+// The user's asking the process to stop: Ctrl-C, SIGTERM or the terminal
+// closing (SIGHUP) on POSIX; Ctrl-C, Ctrl-Break or the console closing on
+// Windows. Made before the process starts any other thread, so that those
+// leave it to this one; waits no more once destroyed.
 class StopSignal {
 public:
     StopSignal();

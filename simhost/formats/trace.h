@@ -162,14 +162,21 @@ struct TraceScalar {
     float real = 0.0f;  // single precision, as the plugin passed it
     std::int64_t integer = 0;
 
-    static TraceScalar of(std::int64_t v) {
-        TraceScalar t;
+    static TraceScalar of(std::int64_t v) { return holding<TraceScalar>(v); }
+    static TraceScalar of(float v) { return holding<TraceScalar>(v); }
+
+protected:
+    // A scalar, or a value built on one, holding one number.
+    template <class Holder>
+    static Holder holding(std::int64_t v) {
+        Holder t;
         t.kind = Kind::integer;
         t.integer = v;
         return t;
     }
-    static TraceScalar of(float v) {
-        TraceScalar t;
+    template <class Holder>
+    static Holder holding(float v) {
+        Holder t;
         t.kind = Kind::real;
         t.real = v;
         return t;
@@ -191,18 +198,8 @@ struct TraceValue : TraceScalar {
         t.boolean = v;
         return t;
     }
-    static TraceValue of(std::int64_t v) {
-        TraceValue t;
-        t.kind = Kind::integer;
-        t.integer = v;
-        return t;
-    }
-    static TraceValue of(float v) {
-        TraceValue t;
-        t.kind = Kind::real;
-        t.real = v;
-        return t;
-    }
+    static TraceValue of(std::int64_t v) { return holding<TraceValue>(v); }
+    static TraceValue of(float v) { return holding<TraceValue>(v); }
     static TraceValue ofInt(std::int64_t v) { return of(v); }  // any integer type
     static TraceValue of(std::string v) {
         TraceValue t;

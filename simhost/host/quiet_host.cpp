@@ -26,27 +26,21 @@ void QuietHost::destroy_texture_dictionary(tarn::HostTexDictionary* dictionary) 
     ForwardingHost::destroy_texture_dictionary(dictionary);
 }
 
+// The simulated host's own text operations, called on it directly: not
+// marked as time in the host.
 bool QuietHost::wide_equal(const char16_t* a, const char16_t* b, std::uint32_t max_chars) {
-    for (std::uint32_t i = 0; i < max_chars; ++i) {
-        if (a[i] != b[i]) return false;
-        if (a[i] == 0) return true;
-    }
-    return true;
+    return host_.wide_equal(a, b, max_chars);
 }
 
 void QuietHost::wide_copy(char16_t* dst, const char16_t* src, std::uint32_t max_chars) {
-    std::uint32_t i = 0;
-    for (; i < max_chars && src[i] != 0; ++i) dst[i] = src[i];
-    if (i < max_chars) dst[i] = 0;
+    host_.wide_copy(dst, src, max_chars);
 }
 
 std::uint32_t QuietHost::wide_length(const char16_t* text, std::uint32_t max_chars) {
-    std::uint32_t n = 0;
-    while (n < max_chars && text[n] != 0) ++n;
-    return n;
+    return host_.wide_length(text, max_chars);
 }
 
-void QuietHost::widen_text(std::string_view src, std::span<char16_t> dst) { widenLatin1(src, dst); }
+void QuietHost::widen_text(std::string_view src, std::span<char16_t> dst) { host_.widen_text(src, dst); }
 
 QuietHost::~QuietHost() {
     TarnHostLink* link = tarnhost_link();

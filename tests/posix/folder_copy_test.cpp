@@ -12,6 +12,7 @@
 #include "simhost/files/folder_copy.h"
 #include "simhost/files/temp_folder.h"
 #include "simhost/scenario/scenario_run.h"
+#include "tests/support/folder_support.h"
 
 namespace {
 
@@ -54,10 +55,7 @@ std::string text(const fs::path& file) {
 TEST(FolderCopy, ARunOnLinkedFilesWritesNoneOfThem) {
     tarn::simhost::TempFolder game;
     std::string error;
-    ASSERT_TRUE(game.make("tarnhud-linked-game-", error)) << error;
-    std::error_code ec;
-    tarn::simhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, game.path(), ec);
-    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(tarn::test::copyDefaultGameFolder(game, "tarnhud-linked-game-", error)) << error;
     const fs::path layout = fs::path("tarn_hud_zarvel") / "TARNWEXOHUD_DOVRA.ini";
     const fs::path dictionary = fs::path("tarn_hud_zarvel") / "weaps.txd";
     const std::string before = text(game.path() / layout);

@@ -11,9 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,24 +19,18 @@
 #include "simhost/files/file_read.h"
 #include "simhost/files/file_system.h"
 #include "simhost/files/safe_write.h"
-#include "simhost/files/temp_folder.h"
+#include "tests/support/folder_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tarn::simhost::WriteExpectation;
 using tarn::simhost::WriteStatus;
+using namespace tarn::test;
 
 // An unprivileged user to run a case as when the tests run as root, which
 // reads and writes past every permission bit.
 constexpr uid_t kNobody = 65534;
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 WriteExpectation expectBytes(std::string bytes) { return {WriteExpectation::Kind::bytes, std::move(bytes)}; }
 
@@ -55,21 +47,12 @@ bool asUnprivileged(const std::function<bool()>& step) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-class SafeWrite : public ::testing::Test {
+class SafeWrite : public FolderTest {
 protected:
-    SafeWrite() : folder_("tarnhud-safe-write-") {
+    SafeWrite() : FolderTest("tarnhud-safe-write-") {
         // Open to the unprivileged user of the permission cases.
         fs::permissions(folder_.path(), fs::perms::all);
     }
-    fs::path at(const std::string& name) const { return folder_.path() / name; }
-    // The names in the folder, temporaries left behind included.
-    std::set<std::string> names() const {
-        std::set<std::string> out;
-        for (const auto& e : fs::directory_iterator(folder_.path())) out.insert(e.path().filename().string());
-        return out;
-    }
-
-    tarn::simhost::TempFolder folder_;
 };
 
 TEST_F(SafeWrite, ReplacesWholeKeepingThePermissionsAndNothingBeside) {

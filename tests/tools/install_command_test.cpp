@@ -3,50 +3,20 @@
 // player's edits (FILE.new beside them), --dry-run, uninstall, bad records.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
 #include "boundary/host_game.h"
 #include "simhost/files/temp_folder.h"
+#include "tests/support/command_support.h"
+#include "tests/support/folder_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exit_code;
-    std::string output;  // stdout and stderr together
-};
-
-CliRun run(const std::string& command) {
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return {-1, "cannot run " + command};
-    std::string output;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-CliRun tarnhud(const std::string& args) { return run(std::string("'") + TARNHUD_CLI_PATH + "' " + args); }
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeText(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
+using namespace tarn::test;
 
 // Every file under a folder with its bytes, by relative path.
 std::map<std::string, std::string> tree(const fs::path& root) {
@@ -80,7 +50,7 @@ struct Installed : tarn::simhost::TempFolder {
     // its line of the record, those of `older`.
     void installedBefore(const std::string& relative, const std::string& older) const {
         writeText(game / relative, older);
-        const CliRun sum = run("cd " + quoted(game) + " && sha256sum " + quoted(fs::path(relative)));
+        const CliRun sum = runShell("cd " + quoted(game) + " && sha256sum " + quoted(fs::path(relative)));
         std::string record = readText(game / kRecord);
         const std::size_t line = record.find("  " + relative + "\n");
         if (line == std::string::npos) {
@@ -100,7 +70,7 @@ TEST(InstallCli, AFreshInstallCopiesThePackAndRecordsEveryFileItWrote) {
     EXPECT_EQ(found, expected);
     EXPECT_EQ(readText(t.game / "tarnhud-plugin.dll"), "a module");
     // The record is what sha256sum checks, file by file, from the game folder.
-    const CliRun check = run("cd " + quoted(t.game) + " && sha256sum -c " + kRecord);
+    const CliRun check = runShell("cd " + quoted(t.game) + " && sha256sum -c " + kRecord);
     EXPECT_EQ(check.exit_code, 0) << check.output;
     EXPECT_TRUE(says(check, "tarnhud-plugin.dll: OK")) << check.output;
     EXPECT_TRUE(says(check, "tarn_hud_zarvel/color_configs/SorvColors.ini: OK")) << check.output;

@@ -2,13 +2,8 @@
 // the default dictionaries the build draws.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,44 +12,20 @@
 #include "simhost/formats/png_file.h"
 #include "simhost/files/safe_write.h"
 #include "simhost/files/temp_folder.h"
+#include "tests/support/command_support.h"
+#include "tests/support/folder_support.h"
 #include "simhost/formats/txd_format.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exit_code;
-    std::string output;  // stdout and stderr together
-};
-
-CliRun tarnhud(const std::string& args) {
-    const std::string command = std::string("'") + TARNHUD_CLI_PATH + "' " + args + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, "cannot run " + command};
-    std::string output;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+using namespace tarn::test;
 
 // Each test's own folder.
 struct TempDir : tarn::simhost::TempFolder {
     TempDir() : TempFolder("tarnhud-cli-") {}
 };
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeText(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 tarn::simhost::png::Pixels pixels(std::uint32_t w, std::uint32_t h, std::uint8_t seed) {
     tarn::simhost::png::Pixels p{w, h, {}};

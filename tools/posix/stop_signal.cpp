@@ -1,5 +1,6 @@
-// The stop signal on POSIX: SIGINT and SIGTERM blocked in every thread and
-// taken by one waiting in sigwait; one heap for all threads.
+// The stop signal on POSIX: SIGINT, SIGTERM and SIGHUP (the terminal
+// closing) blocked in every thread and taken by one waiting in sigwait; one
+// heap for all threads.
 #include <malloc.h>
 #include <pthread.h>
 
@@ -23,6 +24,7 @@ StopSignal::StopSignal() : waiter_(std::make_unique<Waiter>()) {
     sigemptyset(&waiter_->signals);
     sigaddset(&waiter_->signals, SIGINT);
     sigaddset(&waiter_->signals, SIGTERM);
+    sigaddset(&waiter_->signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &waiter_->signals, nullptr);
 }
 

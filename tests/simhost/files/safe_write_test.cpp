@@ -5,41 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "simhost/files/file_read.h"
 #include "simhost/files/safe_write.h"
-#include "simhost/files/temp_folder.h"
+#include "tests/support/folder_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tarn::simhost::WriteExpectation;
 using tarn::simhost::WriteStatus;
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using namespace tarn::test;
 
 WriteExpectation expectBytes(std::string bytes) { return {WriteExpectation::Kind::bytes, std::move(bytes)}; }
 
-class FileWriter : public ::testing::Test {
+class FileWriter : public FolderTest {
 protected:
-    FileWriter() : folder_("tarnhud-file-writer-") {}
-    fs::path at(const std::string& name) const { return folder_.path() / name; }
-    std::set<std::string> names() const {
-        std::set<std::string> out;
-        for (const auto& e : fs::directory_iterator(folder_.path())) out.insert(e.path().filename().string());
-        return out;
-    }
-
-    tarn::simhost::TempFolder folder_;
+    FileWriter() : FolderTest("tarnhud-file-writer-") {}
 };
 
 TEST_F(FileWriter, ReplacesWholeAndLeavesNothingBeside) {

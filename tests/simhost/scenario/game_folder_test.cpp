@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "simhost/files/folder_copy.h"
+#include "tests/support/folder_support.h"
 #include "simhost/scenario/scenario_run.h"
 #include "simhost/files/temp_folder.h"
 
@@ -33,10 +33,7 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
 TEST(ScenarioGameFolder, TheAssetFolderInTheTemporaryFolderIsCopiedWhole) {
     tarn::simhost::TempFolder game;
     std::string error;
-    ASSERT_TRUE(game.make("tarnhud-source-", error)) << error;
-    std::error_code ec;
-    tarn::simhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, game.path(), ec);
-    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(tarn::test::copyDefaultGameFolder(game, "tarnhud-source-", error)) << error;
     const fs::path deep = game.path() / "tarn_hud_zarvel" / "color_configs" / "spare" / "empty";
     fs::create_directories(deep);
     std::ofstream(deep.parent_path() / "Notes.ini", std::ios::binary) << "KEY = 1\r\n";

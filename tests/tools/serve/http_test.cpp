@@ -1,7 +1,7 @@
 // tarnhud serve over plain HTTP: the safety rules (its own Host only, the
 // run's token for writes, bounded bodies, no paths from the client, 4xx for
 // bad requests), an edit changing one line and its undo, a clean stop on
-// SIGTERM, and connections held open in every way leaving room for answers.
+// SIGINT, SIGTERM or SIGHUP, and connections held open in every way leaving room for answers.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -13,10 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -623,6 +626,46 @@ TEST_F(ServeHttp, RefusesABusyPortAndAFolderThatIsNoGameFolder) {
         EXPECT_NE(out.find(message), std::string::npos) << args << ": " << out;
     }
 }
+
+// Asked to stop as a user does (Ctrl-C, SIGTERM, the terminal closing), the
+// server ends cleanly and leaves no temporary folder behind.
+class ServeHttpStop : public ServeHttp, public ::testing::WithParamInterface<int> {
+protected:
+    // The server's temporary folders in one of the test's own.
+    void prepareFolder() override {
+        temporary_ = folder_ / "tmp";
+        fs::create_directory(temporary_);
+        const char* old = std::getenv("TMPDIR");
+        kept_ = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv("TMPDIR", temporary_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (kept_) {
+            ::setenv("TMPDIR", kept_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+        ServeHttp::TearDown();
+    }
+    fs::path temporary_;
+    std::optional<std::string> kept_;
+};
+
+TEST_P(ServeHttpStop, EndsCleanlyAndRemovesItsTemporaryFolder) {
+    const auto view = client_->Get("/api/view?w=640&h=480");
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->status, 200);
+    ASSERT_FALSE(fs::is_empty(temporary_)) << "the server made no temporary folder to remove";
+    ::kill(pid_, GetParam());
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(GetParam()) << ": " << status;
+    for (const fs::directory_entry& left : fs::directory_iterator(temporary_))
+        ADD_FAILURE() << strsignal(GetParam()) << " left " << left.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ServeHttpStop, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 // A FIFO where the layout file is: every route answers (none waits for a
 // writer that never comes), and the server still stops on SIGTERM.

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "simhost/files/folder_copy.h"
+#include "tests/support/folder_support.h"
 #include "simhost/files/temp_folder.h"
 #include "tools/system.h"
 
@@ -124,10 +124,7 @@ std::map<fs::path, tarn::cli::sys::FileStamp> stamps(const fs::path& folder) {
 TEST(Previewer, RunsLeaveTheFilesAsTheyWereAndFollowTheirChanges) {
     tarn::simhost::TempFolder game;
     std::string error;
-    ASSERT_TRUE(game.make("tarnhud-previewer-", error)) << error;
-    std::error_code ec;
-    tarn::simhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, game.path(), ec);
-    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(tarn::test::copyDefaultGameFolder(game, "tarnhud-previewer-", error)) << error;
     const auto before = stamps(game.path());
     Previewer previewer(tarn::simhost::RunOptions{TARNHUD_MODULE_PATH, game.path()}, {});
     const ViewRequest shown{"", 640, 480, 0};

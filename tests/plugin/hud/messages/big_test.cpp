@@ -14,13 +14,7 @@
 
 namespace {
 
-using tarn::simhost::TraceEntry;
-using tarn::test::messages::colourOf;
-using tarn::test::messages::only;
-using tarn::test::messages::opsOf;
-using tarn::test::messages::ownEntries;
-using tarn::test::messages::printedTexts;
-using tarn::test::messages::put;
+using namespace tarn::test::messages;
 
 // The message pass alone: the HUD pass is blocked, the message pass is not.
 void startMessagePass(tarn::test::PluginHost& h, float ts = 1.0f) {

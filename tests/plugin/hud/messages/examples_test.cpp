@@ -11,9 +11,7 @@
 
 namespace {
 
-using tarn::simhost::TraceEntry;
-using tarn::simhost::TraceEvent;
-using tarn::test::messages::colourOf;
+using namespace tarn::test::messages;
 
 // Runs an example and gives the plugin's own HUD-phase calls by frame.
 std::map<std::int32_t, std::vector<TraceEntry>> runExample(const std::string& name) {

@@ -11,12 +11,7 @@
 
 namespace {
 
-using tarn::simhost::TraceEntry;
-using tarn::test::messages::colourOf;
-using tarn::test::messages::only;
-using tarn::test::messages::opsOf;
-using tarn::test::messages::ownEntries;
-using tarn::test::messages::printedTexts;
+using namespace tarn::test::messages;
 
 // One placed text record by its named fields.
 struct PlacedLine {

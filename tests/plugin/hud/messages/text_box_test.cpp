@@ -13,13 +13,7 @@
 
 namespace {
 
-using tarn::simhost::TraceEntry;
-using tarn::test::messages::colourOf;
-using tarn::test::messages::only;
-using tarn::test::messages::opsOf;
-using tarn::test::messages::ownEntries;
-using tarn::test::messages::printIndex;
-using tarn::test::messages::put;
+using namespace tarn::test::messages;
 
 constexpr std::size_t kSetupCalls = 12;  // text-state calls before the print
 
