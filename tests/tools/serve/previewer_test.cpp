@@ -2,7 +2,8 @@
 // files, however many tabs ask for it, and one drawn ahead is the one then
 // asked for; another frame, screen or generation is drawn anew. The runs
 // leave the game folder's files as they were (the watch would see their
-// change times move) and follow their changes.
+// change times move) and follow their changes. The elements no key moves
+// that print texts are found by what they print.
 #include <gtest/gtest.h>
 
 #include <filesystem>
