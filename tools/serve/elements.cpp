@@ -223,7 +223,8 @@ std::vector<std::string> texturesOf(tarn::HudElement element) {
 }
 
 std::span<const HostText> hostTextsOf(tarn::HudElement element) {
-    static constexpr HostText kBigMessage[] = {{"big_message_texts", tarn::message_slot::kBigMessage}};
+    static constexpr HostText kBigMessage[] = {
+        {"big_message_texts", static_cast<int>(tarn::message_slot::kBigMessage)}};
     // The box's own copies too, which a scenario may set to start mid-show.
     static constexpr HostText kTextBox[] = {{"text_box_text"}, {"text_box_previous_text"}, {"text_box_shown_text"}};
     switch (element) {
