@@ -12,6 +12,10 @@ namespace tarn::simhost {
 template <class... Arguments>
 constexpr void ignoreArguments(const Arguments&...) {}
 
+// A drawing operation of a host that draws nothing itself.
+#define TARN_DRAWS_NOTHING(result, name, parameters, arguments) \
+    result name parameters override { ignoreArguments arguments; }
+
 class ForwardingHost : public tarn::HostGame {
 public:
     explicit ForwardingHost(tarn::HostGame& target) : target_(target) {}

@@ -35,8 +35,7 @@ public:
 #define TARN_QUIET_view(result, name, parameters, arguments)
 #define TARN_QUIET_call TARN_QUIET_view
 #define TARN_QUIET_routine TARN_QUIET_view
-#define TARN_QUIET_draw(result, name, parameters, arguments) \
-    result name parameters override { ignoreArguments arguments; }
+#define TARN_QUIET_draw TARN_DRAWS_NOTHING
 #define TARN_OP(kind, result, name, parameters, arguments, traced) \
     TARN_QUIET_##kind(result, name, parameters, arguments)
 #include "boundary/host_operations.def"

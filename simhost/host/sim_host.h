@@ -20,6 +20,7 @@
 
 #include "boundary/host_game.h"
 #include "platform/host_link.h"
+#include "simhost/host/forwarding_host.h"
 #include "simhost/host/sim_state.h"
 #include "simhost/system.h"
 #include "simhost/files/temp_folder.h"
@@ -124,8 +125,7 @@ public:
 #define TARN_SIM_OP_view(result, name, parameters, arguments) result name parameters override;
 #define TARN_SIM_OP_call TARN_SIM_OP_view
 #define TARN_SIM_OP_routine TARN_SIM_OP_view
-#define TARN_SIM_OP_draw(result, name, parameters, arguments) \
-    result name parameters override { ignoreArguments arguments; }
+#define TARN_SIM_OP_draw TARN_DRAWS_NOTHING
 #define TARN_OP(kind, result, name, parameters, arguments, traced) \
     TARN_SIM_OP_##kind(result, name, parameters, arguments)
 #include "boundary/host_operations.def"
