@@ -65,9 +65,9 @@ void changeTexts(tarn::simhost::Scenario& scenario, std::span<const HostText> te
         std::u16string wide;
         if (!text.is_string() || !tarn::simhost::wideFromUtf8(text.get<std::string>(), wide)) return;
         for (char16_t& c : wide) {
-            // Each character swapped with its neighbour, but the end of a
-            // text and the halves of a pair.
-            if (c > 1 && (c < 0xD800 || c > 0xDFFF)) c ^= 1;
+            // Each unit swapped with its neighbour, but the end of a text:
+            // the halves of a pair stay halves of a pair.
+            if (c > 1) c ^= 1;
         }
         text = tarn::simhost::utf8FromWide(wide);
     };
