@@ -5,8 +5,9 @@ following without the file written, the file written once on release with
 the element's own keys in their own units, and the element drawn where it
 was dropped, at 1920 x 1080, 1280 x 720 and 2560 x 1080; the arrow keys
 nudge it; the wheel scales it, and so does the handle on its outline
-(written once, on release, one step of undo). An element no key moves is
-selected with its keys and says why it stays where the game puts it.
+(written once, on release, one step of undo). An element no key moves (a
+sprite told by its textures, the text box and the big message told by
+their texts) is selected with its keys and says why it stays where it is.
 
 usage: serve_select.py TARNHUD GAMEFILES_DIR
 Exit 0 passed, 1 failed, 77 skipped (no chromium outside CI)."""
@@ -74,6 +75,21 @@ def press(s, kind, x, y):
                                                 "buttons": 1 if kind != "mouseReleased" else 0, "clickCount": 1})
 
 
+def marked(s):
+    """The keys the panel marks as the selection's."""
+    return s.js("[...document.querySelectorAll('#keys tr.selected')].map(r => r.dataset.key)")
+
+
+def outlined(s):
+    """The pixels of the selection's outline drawn."""
+    return s.js("""(() => {
+      const c = document.getElementById("outline"), d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i + 3] && d[i] === 0xff && d[i + 1] === 0xd4) n++;
+      return n;
+    })()""")
+
+
 def click_selects_an_element(s):
     e = elements(s)["money"]
     x, y = on_page(s, centre(e["box"]))
@@ -82,16 +98,9 @@ def click_selects_an_element(s):
     box = s.js("document.getElementById('selection').textContent")
     if "MONEY_POS_RIGHT" not in box or "MONEY_POS_TOP" not in box or "Money readout: distance" not in box:
         raise AssertionError(f"the selection shows {box!r}")
-    marked = s.js("[...document.querySelectorAll('#keys tr.selected')].map(r => r.dataset.key)")
-    if sorted(marked) != ["HUD_SCALE", "MONEY_POS_RIGHT", "MONEY_POS_TOP"]:
-        raise AssertionError(f"the panel marks {marked}")
-    outlined = s.js("""(() => {
-      const c = document.getElementById("outline"), d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-      let n = 0;
-      for (let i = 0; i < d.length; i += 4) if (d[i + 3] && d[i] === 0xff && d[i + 1] === 0xd4) n++;
-      return n;
-    })()""")
-    if outlined < 50:
+    if sorted(marked(s)) != ["HUD_SCALE", "MONEY_POS_RIGHT", "MONEY_POS_TOP"]:
+        raise AssertionError(f"the panel marks {marked(s)}")
+    if outlined(s) < 50:
         raise AssertionError("the selected element is not outlined")
     # A click on nothing selects nothing.
     s.browser.click(*on_page(s, (5, 5)))
@@ -228,6 +237,70 @@ def elements_no_key_moves_are_selected_and_say_why(s):
     wait_for("the clock's scale written", lambda: changed_lines(before, s.read(LAYOUT)) == {"CLOCK_SCALE"}, WAIT)
 
 
+def choose_scenario(s, name, label):
+    """The picture of scenario `name`, once it draws a call labelled `label`."""
+    s.js(f"""(() => {{ const sel = document.getElementById("scenario");
+      sel.value = "{name}"; sel.dispatchEvent(new Event("change")); }})()""")
+    wait_for(f"the scenario {name}", lambda: name in s.js("window.tarnhud.view.query"), WAIT)
+    wait_for("its picture", lambda: s.js(f"window.tarnhud.shown && window.tarnhud.view.calls.some(c => c.label === {label!r})"), WAIT)
+
+
+def texts_no_key_moves_are_selected_and_say_why(s):
+    """The text box (on the demo's first picture) and the big message: a
+    click selects each, outlined, its keys shown and marked, the reason it
+    is not dragged said; the wheel and the handle scale them."""
+    cases = (
+        # name, scenario (None: the demo as it opens), its text, the reason, keys shown, the scale key
+        ("text box", None, "Hold R to flip through the radio stations.", "cannot be dragged: the game places it",
+         ("TEXT_BOX_TEXT_SCALE", "Text box text scale", "TEXT_BOX_WIDTH"), "TEXT_BOX_TEXT_SCALE"),
+        ("big message", "messages_big_message", "MISSION PASSED", "cannot be dragged: the plugin centres it",
+         ("BIGTEXT_SCALE", "BIGMESSAGE_COLOR", "Big message colour"), "BIGTEXT_SCALE"),
+    )
+    for name, scenario, text, why, keys, scale_key in cases:
+        if scenario:
+            choose_scenario(s, scenario, text)
+        found = page_elements(s)[name]
+        labels = [s.js(f"window.tarnhud.view.calls[{i}].label") for i in found["calls"]]
+        if not found.get("fixed") or labels != [text]:
+            raise AssertionError(f"the {name} is found as {found} drawing {labels}")
+        before = s.read(LAYOUT)
+        moves = s.js("window.tarnhud.moves || 0")
+        start = on_page(s, centre(found["box"]))
+        s.browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": start[0], "y": start[1]})
+        press(s, "mousePressed", *start)
+        for i in range(1, 6):
+            press(s, "mouseMoved", start[0] + 20 * i, start[1] + 10 * i)
+        press(s, "mouseReleased", start[0] + 100, start[1] + 50)
+        wait_for(f"the {name} selected", lambda: s.js("window.tarnhud.selection.name") == name, WAIT)
+        box = s.js("document.getElementById('selection').textContent")
+        for want in (why, "scale: " + scale_key) + keys:
+            if want not in box:
+                raise AssertionError(f"the {name}'s selection lacks {want!r}: {box!r}")
+        if not {k for k in keys if k.isupper()} <= set(marked(s)):
+            raise AssertionError(f"the panel marks {marked(s)} for the {name}")
+        if outlined(s) < 50:
+            raise AssertionError(f"the {name} is not outlined")
+        if f"{name} {why}" not in s.js("document.getElementById('notice').textContent"):
+            raise AssertionError(f"dragging the {name} does not say why it stays")
+        if s.read(LAYOUT) != before or s.js("window.tarnhud.moves || 0") != moves:
+            raise AssertionError(f"dragging the {name} wrote the file")
+        if name == "text box":
+            s.browser.call("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": start[0], "y": start[1],
+                                                        "deltaX": 0, "deltaY": -100})
+        else:
+            corner = on_page(s, (found["box"][2] + 3, found["box"][3] + 3))
+            s.browser.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": corner[0], "y": corner[1]})
+            press(s, "mousePressed", *corner)
+            for i in range(1, 6):
+                press(s, "mouseMoved", corner[0] + 8 * i, corner[1] + 4 * i)
+            press(s, "mouseReleased", corner[0] + 40, corner[1] + 20)
+        wait_for(f"the {name}'s scale written", lambda: s.js("window.tarnhud.moves || 0") > moves, WAIT)
+        if changed_lines(before, s.read(LAYOUT)) != {scale_key}:
+            raise AssertionError(f"scaling the {name} changed {changed_lines(before, s.read(LAYOUT))}")
+        if value(s.read(LAYOUT), scale_key) <= value(before, scale_key):
+            raise AssertionError(f"{scale_key} = {value(s.read(LAYOUT), scale_key)}: the {name} made smaller")
+
+
 def the_handle_scales_once_on_release(s):
     e = elements(s)["weapon icon"]
     s.browser.click(*on_page(s, centre(e["box"])))
@@ -265,4 +338,5 @@ def the_handle_scales_once_on_release(s):
 if __name__ == "__main__":
     sys.exit(run_tests([click_selects_an_element, drag_writes_once_on_release_where_dropped,
                         arrows_nudge_and_the_wheel_scales, the_handle_scales_once_on_release,
-                        elements_no_key_moves_are_selected_and_say_why], sys.argv[1:]))
+                        elements_no_key_moves_are_selected_and_say_why,
+                        texts_no_key_moves_are_selected_and_say_why], sys.argv[1:]))

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "boundary/host_game.h"
 #include "plugin/assets/asset_manifest.h"
 #include "tools/check/settings_keys.h"
 
@@ -221,6 +222,30 @@ std::vector<std::string> texturesOf(tarn::HudElement element) {
     return names;
 }
 
+std::span<const HostText> hostTextsOf(tarn::HudElement element) {
+    static constexpr HostText kBigMessage[] = {
+        {"big_message_texts", static_cast<int>(tarn::message_slot::kBigMessage)}};
+    // The box's own copies too, which a scenario may set to start mid-show.
+    static constexpr HostText kTextBox[] = {{"text_box_text"}, {"text_box_previous_text"}, {"text_box_shown_text"}};
+    switch (element) {
+        case tarn::HudElement::bigMessage: return kBigMessage;
+        case tarn::HudElement::textBox: return kTextBox;
+        default: return {};
+    }
+}
+
+std::string_view whyFixed(const MovableElement& element) {
+    if (element.movable()) return {};
+    switch (element.element) {
+        case tarn::HudElement::bigMessage:
+            return "the plugin centres it a little above the middle of the screen, no layout key moves it";
+        case tarn::HudElement::textBox:
+            return "the game places it (near the upper left, raised by the game's offset), no layout key moves "
+                   "it";
+        default: return "the game places it, no layout key moves it";
+    }
+}
+
 namespace {
 
 nlohmann::json keyName(const std::optional<PositionKey>& k) {
@@ -242,15 +267,19 @@ nlohmann::json elementsJson(const ElementsView& found) {
     nlohmann::json list = nlohmann::json::array();
     for (const PlacedElement& e : found.elements) {
         const MovableElement* m = hudElement(e.name);
-        list.push_back({{"name", e.name},
-                        {"calls", e.calls},
-                        {"box", {e.left, e.top, e.right, e.bottom}},
-                        {"keys", keysJson(*m)}});
+        nlohmann::json placed{
+            {"name", e.name}, {"calls", e.calls}, {"box", {e.left, e.top, e.right, e.bottom}}, {"keys", keysJson(*m)}};
+        if (!m->movable()) {
+            placed["fixed"] = true;
+            placed["why"] = whyFixed(*m);
+        }
+        list.push_back(std::move(placed));
     }
     nlohmann::json fixed = nlohmann::json::array();
     for (const MovableElement& m : hudElements()) {
-        if (m.movable()) continue;
-        fixed.push_back({{"name", m.name}, {"keys", keysJson(m)}, {"textures", texturesOf(m.element)}});
+        const std::vector<std::string> textures = texturesOf(m.element);
+        if (textures.empty()) continue;
+        fixed.push_back({{"name", m.name}, {"keys", keysJson(m)}, {"why", whyFixed(m)}, {"textures", textures}});
     }
     return nlohmann::json{{"elements", list}, {"fixed", fixed}};
 }

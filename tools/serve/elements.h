@@ -76,9 +76,26 @@ std::vector<std::string_view> keysOf(const MovableElement& element);
 // Empty for the others.
 std::vector<std::string> texturesOf(tarn::HudElement element);
 
+// A host text an element prints, as a scenario's host variables name it:
+// a variable, or one item of a list of texts.
+struct HostText {
+    std::string_view variable;
+    int item = -1;  // -1: the variable itself
+};
+
+// The host texts an element no key moves and no texture names prints,
+// which the preview's runs change to tell its draw calls: the big
+// message's slot, the text box's texts. Empty for the others.
+std::span<const HostText> hostTextsOf(tarn::HudElement element);
+
+// Why an element no key moves stays where it is, as the page says it
+// ("the game places it, ..."); empty for one a key moves.
+std::string_view whyFixed(const MovableElement& element);
+
 // The elements found on a picture as the page gets them: name, draw calls,
-// box and keys; and those no key moves ("fixed"), with their keys and the
-// textures that tell their draw calls, which no run can find by moving them.
+// box and keys, and for one no key moves why it stays; and those told by
+// their textures ("fixed"), with their keys, why they stay and the
+// textures that tell their draw calls, which no run finds.
 nlohmann::json elementsJson(const ElementsView& found);
 
 }  // namespace tarn::serve

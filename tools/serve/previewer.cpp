@@ -13,6 +13,7 @@
 #include "simhost/files/folder_copy.h"
 #include "simhost/render/png_io.h"
 #include "simhost/files/temp_folder.h"
+#include "simhost/formats/text_utf.h"
 #include "tools/serve/elements.h"
 #include "tools/serve/settings_edit.h"
 
@@ -53,6 +54,37 @@ std::pair<std::size_t, std::size_t> frameRange(const tarn::simhost::Trace& trace
     const auto first = std::find_if(trace.begin(), trace.end(), [&](const auto& e) { return e.frame == frame; });
     const auto last = std::find_if(first, trace.end(), [&](const auto& e) { return e.frame != frame; });
     return {static_cast<std::size_t>(first - trace.begin()), static_cast<std::size_t>(last - trace.begin())};
+}
+
+// Every text of `texts` the scenario sets, at its start and in its
+// timeline, changed in each of its characters and in no other way: as long
+// as before, as empty or not, and equal or not to the others as before, so
+// that the plugin makes the same calls, but those that print them.
+void changeTexts(tarn::simhost::Scenario& scenario, std::span<const HostText> texts) {
+    const auto change = [](tarn::simhost::ScenarioJson& text) {
+        std::u16string wide;
+        if (!text.is_string() || !tarn::simhost::wideFromUtf8(text.get<std::string>(), wide)) return;
+        for (char16_t& c : wide) {
+            // Each character swapped with its neighbour, but the end of a
+            // text and the halves of a pair.
+            if (c > 1 && (c < 0xD800 || c > 0xDFFF)) c ^= 1;
+        }
+        text = tarn::simhost::utf8FromWide(wide);
+    };
+    const auto in = [&](tarn::simhost::ScenarioJson& host) {
+        if (!host.is_object()) return;
+        for (const HostText& t : texts) {
+            const auto v = host.find(t.variable);
+            if (v == host.end()) continue;
+            if (t.item < 0) {
+                change(*v);
+            } else if (v->is_array() && v->size() > static_cast<std::size_t>(t.item)) {
+                change((*v)[static_cast<std::size_t>(t.item)]);
+            }
+        }
+    };
+    in(scenario.host);
+    for (tarn::simhost::TimelineEntry& entry : scenario.timeline) in(entry.host);
 }
 
 // The pixels the element moves along an axis when its key moves `units`.
@@ -96,9 +128,10 @@ bool Previewer::knows(const std::string& name) {
 }
 
 bool Previewer::runOn(const ViewRequest& request, const fs::path& gameDir, std::int32_t last,
-                      tarn::simhost::ScenarioRun& done, std::string& error) {
+                      tarn::simhost::ScenarioRun& done, std::string& error, std::span<const HostText> changed) {
     tarn::simhost::Scenario s;
     if (!scenarioOf(request.scenario, s, error)) return false;
+    changeTexts(s, changed);
     // Its runs only read the game folder's files: linked, not copied.
     const tarn::simhost::RunOptions where{where_.plugin, gameDir, true};
     return last == kWholeRun
@@ -282,7 +315,10 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
     const ViewRequest request{kept_.scenario, kept_.width, kept_.height, frame};
     const auto [first, last] = frameRange(kept_.trace, frame);
     tarn::simhost::Trace moved;
-    for (const MovableElement& element : movableElements()) {
+    for (const MovableElement& element : hudElements()) {
+        // Moved by its position keys, or told by the texts it prints.
+        const std::span<const HostText> texts = hostTextsOf(element.element);
+        if (!element.movable() && texts.empty()) continue;
         std::string text = layout;
         const auto shift = [&](const std::optional<PositionKey>& key, float units) {
             if (!key) return;
@@ -293,11 +329,11 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
         shift(element.down, kProbeDown);
         std::ofstream(scratchLayout, std::ios::binary) << text;
         tarn::simhost::ScenarioRun run;
-        if (!runOn(request, scratch.path(), frame, run, error)) return false;
+        if (!runOn(request, scratch.path(), frame, run, error, texts)) return false;
         moved = std::move(run.trace);
         const auto [mFirst, mLast] = frameRange(moved, frame);
-        // A frame that draws otherwise when moved is left out: nothing of it
-        // can be said to follow the keys.
+        // A frame that draws otherwise when changed is left out: nothing of
+        // it can be said to be the element's.
         if (mLast - mFirst != last - first) continue;
         const double across = shiftOf(element.across, now, screen, kProbeAcross);
         const double down = shiftOf(element.down, now, screen, kProbeDown);
@@ -307,6 +343,7 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
             tarn::simhost::TraceEntry& other = moved[mFirst + (i - first)];
             if (base.op.id() != other.op.id() || base.args.size() != other.args.size()) {
                 found.follows.clear();
+                found.entries.clear();
                 break;
             }
             bool changed = false;
@@ -324,6 +361,11 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
             };
             for (std::uint8_t a = 0; a < base.args.size(); ++a) {
                 compare(a, -1);
+                const TraceValue& x = base.args[a];
+                const TraceValue& y = other.args[a];
+                if (x.kind == TraceValue::Kind::text && y.kind == TraceValue::Kind::text &&
+                    x.text.str() != y.text.str())
+                    changed = true;
                 if (base.args[a].kind == TraceValue::Kind::list &&
                     base.args[a].items.size() == other.args[a].items.size()) {
                     for (std::int8_t k = 0; k < static_cast<std::int8_t>(base.args[a].items.size()); ++k) compare(a, k);
@@ -331,7 +373,7 @@ bool Previewer::probe(std::int32_t frame, std::string& error) {
             }
             if (changed) found.entries.push_back(i);
         }
-        if (!found.follows.empty()) probe_.elements.push_back(std::move(found));
+        if (!found.entries.empty()) probe_.elements.push_back(std::move(found));
     }
     probe_.valid = true;
     probe_.frame = frame;
@@ -366,6 +408,10 @@ MovedPatch Previewer::moved(const ViewRequest& request, std::uint64_t generation
                             double dy) {
     std::lock_guard lock(mutex_);
     MovedPatch out;
+    if (movableElement(element) == nullptr) {
+        out.error = "no layout key moves " + std::string(element);
+        return out;
+    }
     View v;
     if (!keep(request, generation, v) || !probe(v.frame, out.error)) {
         if (out.error.empty()) out.error = v.error;

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ inline constexpr const auto& kScreens = tarn::simhost::kShownScreens;
 // The largest screen side the page may ask for.
 constexpr int kMaxServeSide = 4096;
 
-// An element of the frame shown that can be moved: the draw calls it makes
+// An element of the frame shown: the draw calls it makes
 // (indices into View::calls) and the box around them, in pixels.
 struct PlacedElement {
     std::string name;
@@ -67,6 +68,8 @@ struct MovedPatch {
     std::string png;
     double ms = 0;  // drawing and encoding
 };
+
+struct HostText;  // a text an element prints (elements.h)
 
 class Previewer {
 public:
@@ -94,8 +97,9 @@ public:
     std::uint64_t draws();
 
     // The elements of the frame `request` shows, found by running the plugin
-    // again with each one's position keys changed: what moves is that
-    // element's. Kept with the run.
+    // again with each one's position keys changed, or for a text no key
+    // moves (the big message, the text box) with its texts changed: what
+    // changes is that element's. Kept with the run.
     ElementsView elements(const ViewRequest& request, std::uint64_t generation);
     // The picture with `element` moved `dx`, `dy` pixels: its entries' numbers
     // as its position keys move them, as the runs of elements() measured;
@@ -115,9 +119,10 @@ private:
     // whole run for kWholeRun.
     static constexpr std::int32_t kWholeRun = -1;
     bool run(const ViewRequest& request, std::int32_t last, std::string& error);
-    // The run of `request` on the game folder `gameDir` into `done`.
+    // The run of `request` on the game folder `gameDir` into `done`, with
+    // the host texts `changed` changed (see elements.h).
     bool runOn(const ViewRequest& request, const std::filesystem::path& gameDir, std::int32_t last,
-               tarn::simhost::ScenarioRun& done, std::string& error);
+               tarn::simhost::ScenarioRun& done, std::string& error, std::span<const HostText> changed = {});
     // Brings the mirror up to date with the game folder's asset folder,
     // file by file.
     bool mirror(std::string& error);
@@ -162,7 +167,8 @@ private:
 
     // How the kept run's entries of one frame follow an element's position
     // keys: each number that moved in that element's run, with how far per
-    // pixel the element moved across and down.
+    // pixel the element moved across and down; none for an element no key
+    // moves.
     struct Follow {
         std::size_t entry;
         std::uint8_t arg;

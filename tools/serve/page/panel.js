@@ -240,7 +240,7 @@ export function showElement(element) {
   if (element.fixed) {
     // No key moves it: say so, and show every key it has instead.
     const why = document.createElement("div"); why.className = "fixed";
-    why.textContent = "cannot be dragged: the game places it, no layout key moves it";
+    why.textContent = "cannot be dragged: " + element.why;
     box.append(why);
     if (element.keys.scale) selectedKey(box, "scale", element.keys.scale);
     for (const key of element.keys.all) if (key !== element.keys.scale) selectedKey(box, "", key);

@@ -6,28 +6,33 @@ import {$, api, probe, showNotice} from "./api.js";
 import {inTurn, panel, showElement, wrote} from "./panel.js";
 import {drawOutlines, overlayHooks, picturePoint, shownHooks, view} from "./view.js";
 
-export const selection = {elements: null, query: "", name: "", drag: null, scale: null, sizing: null};
+export const selection = {elements: null, query: "", calls: null, name: "", drag: null, scale: null, sizing: null};
 probe.selection = selection;
 
 const WHEEL_STEP = 1.05;    // the scale factor of one notch of the wheel
 const WHEEL_SETTLE = 300;   // ms without a notch before the scale is written
 const MIN_SCALE = 0.05;     // the smallest factor the handle gives
 
-// The elements of the picture shown, asked for once per picture.
+// The elements of the picture shown, asked for once per picture; a reply
+// that comes after another picture was shown is that one's no longer.
 async function elements() {
-  if (selection.query !== view.query + "#" + view.generation) {
+  for (;;) {
+    const query = view.query + "#" + view.generation, calls = view.calls;
+    if (selection.query === query && selection.calls === calls) return selection.elements;
     const data = await api("/api/elements?" + view.query);
+    if (query !== view.query + "#" + view.generation || calls !== view.calls) continue;
     selection.elements = data.elements.concat(fixedElements(data.elements, data.fixed));
-    selection.query = view.query + "#" + view.generation;
+    selection.query = query;
+    selection.calls = calls;
   }
-  return selection.elements;
 }
 
-// The elements no key moves, each with the sprite calls of its textures
-// that no moved element holds. A name two of them draw (a ring step and a
-// radio icon are both numbers) goes with the one that drew the call before.
-function fixedElements(moved, fixed) {
-  const held = new Set(moved.flatMap(e => e.calls));
+// The elements told by their textures, each with the sprite calls of those
+// textures that no element the server found holds. A name two of them draw
+// (a ring step and a radio icon are both numbers) goes with the one that
+// drew the call before.
+function fixedElements(placed, fixed) {
+  const held = new Set(placed.flatMap(e => e.calls));
   const found = fixed.map(f => ({...f, calls: [], fixed: true}));
   let last = null;
   view.calls.forEach((c, i) => {
@@ -193,7 +198,7 @@ function watchDrag() {
     try { list = await elements(); } catch (err) { showNotice(err.message); return; }
     const hit = elementAt(list, point);
     select(hit);
-    if (hit && hit.fixed) showNotice(hit.name + " cannot be dragged: the game places it, no layout key moves it");
+    if (hit && hit.fixed) showNotice(hit.name + " cannot be dragged: " + hit.why);
     if (!hit || hit.fixed || panel.readOnly) return;
     img.setPointerCapture(e.pointerId);
     selection.drag = {name: hit.name, from: point, wanted: null, drawn: [0, 0], patch: null, busy: false, moved: false};
