@@ -32,10 +32,12 @@ struct CodePage {
 
 // The size of one page of memory.
 std::size_t pageSize();
-// A page holding `image` (pageSize() bytes). A locked page is mapped from a
-// file opened for reading only, kept in `folder`, so that its protection can
-// never be switched to writable.
-CodePage mapCodePage(std::span<const std::uint8_t> image, bool locked, const std::filesystem::path& folder);
+// A page holding `image` (pageSize() bytes).
+CodePage mapCodePage(std::span<const std::uint8_t> image);
+// A locked page: the first `size` bytes of `file`, mapped from the file
+// opened for reading only, so that its protection can never be switched to
+// writable.
+CodePage mapFilePage(const std::filesystem::path& file, std::size_t size);
 void unmapCodePage(CodePage& page);
 
 // Memory about to be written whole: the system may back it with large

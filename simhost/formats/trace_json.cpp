@@ -71,27 +71,24 @@ void JsonWriter::separate() {
     first_.back() = false;
 }
 
-void JsonWriter::beginObject() {
+void JsonWriter::open(char bracket) {
     separate();
-    out_.push_back('{');
+    out_.push_back(bracket);
     first_.push_back(true);
 }
 
-void JsonWriter::endObject() {
-    out_.push_back('}');
+void JsonWriter::close(char bracket) {
+    out_.push_back(bracket);
     first_.pop_back();
 }
 
-void JsonWriter::beginArray() {
-    separate();
-    out_.push_back('[');
-    first_.push_back(true);
-}
+void JsonWriter::beginObject() { open('{'); }
 
-void JsonWriter::endArray() {
-    out_.push_back(']');
-    first_.pop_back();
-}
+void JsonWriter::endObject() { close('}'); }
+
+void JsonWriter::beginArray() { open('['); }
+
+void JsonWriter::endArray() { close(']'); }
 
 void JsonWriter::key(std::string_view name) {
     separate();

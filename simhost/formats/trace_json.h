@@ -33,6 +33,9 @@ public:
 
 private:
     void separate();
+    // An object or an array begun, or ended, with its bracket.
+    void open(char bracket);
+    void close(char bracket);
 
     std::string& out_;
     std::vector<bool> first_;  // per open object or array: no item written yet

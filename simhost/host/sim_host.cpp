@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 
 #include "simhost/system.h"
@@ -24,6 +25,18 @@ std::int16_t linkKeyState(std::int32_t vk) { return g_current != nullptr ? g_cur
 constexpr std::size_t kRoutineStride = 64;  // bytes between the three routine entries
 // A routine's first bytes as the host ships them: push ebp; mov ebp, esp; ...
 constexpr std::uint8_t kRoutinePrologue[] = {0x55, 0x89, 0xE5, 0x83, 0xEC, 0x18};
+
+// The routines' page, locked: written to a file in `folder` and mapped from
+// it.
+sys::CodePage lockedPage(std::span<const std::uint8_t> image, const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "routines.bin";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        if (!out) return {};
+    }
+    return sys::mapFilePage(file, image.size());
+}
 
 constexpr TraceOpId kRoutineOps[] = {TraceOpId::host_hud_routine_1, TraceOpId::host_hud_routine_2,
                                      TraceOpId::host_hud_routine_3};
@@ -209,7 +222,7 @@ void SimHost::mapRoutines() {
         std::memcpy(image.data() + i * kRoutineStride, kRoutinePrologue, sizeof kRoutinePrologue);
     }
     routines_locked_ = state.hud_routines_locked;
-    routines_ = sys::mapCodePage(image, routines_locked_, temp_.path());
+    routines_ = routines_locked_ ? lockedPage(image, temp_.path()) : sys::mapCodePage(image);
 }
 
 void SimHost::unmapRoutines() { sys::unmapCodePage(routines_); }

@@ -5,39 +5,27 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 
 #include "simhost/system.h"
 
 namespace tarn::simhost::sys {
 
-namespace {
+std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
-CodePage mapLocked(std::span<const std::uint8_t> image, const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / "routines.bin";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        if (!out) return {};
-    }
+CodePage mapFilePage(const std::filesystem::path& file, std::size_t size) {
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     std::error_code ec;
     std::filesystem::remove(file, ec);
     if (fd < 0) return {};
-    void* p = mmap(nullptr, image.size(), PROT_READ, MAP_SHARED, fd, 0);
+    void* p = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED) {
         close(fd);
         return {};
     }
-    return CodePage{static_cast<std::uint8_t*>(p), image.size(), fd};
+    return CodePage{static_cast<std::uint8_t*>(p), size, fd};
 }
 
-}  // namespace
-
-std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
-
-CodePage mapCodePage(std::span<const std::uint8_t> image, bool locked, const std::filesystem::path& folder) {
-    if (locked) return mapLocked(image, folder);
+CodePage mapCodePage(std::span<const std::uint8_t> image) {
     void* p = mmap(nullptr, image.size(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return {};
     std::memcpy(p, image.data(), image.size());

@@ -4,36 +4,10 @@
 #include <windows.h>
 
 #include <cstring>
-#include <fstream>
 
 #include "simhost/system.h"
 
 namespace tarn::simhost::sys {
-
-namespace {
-
-CodePage mapLocked(std::span<const std::uint8_t> image, const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / "routines.bin";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        if (!out) return {};
-    }
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return {};
-    HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    CloseHandle(handle);  // the mapping keeps the file open
-    if (mapping == nullptr) return {};
-    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, image.size());
-    if (view == nullptr) {
-        CloseHandle(mapping);
-        return {};
-    }
-    return CodePage{static_cast<std::uint8_t*>(view), image.size(), reinterpret_cast<std::intptr_t>(mapping)};
-}
-
-}  // namespace
 
 std::size_t pageSize() {
     SYSTEM_INFO info;
@@ -41,8 +15,22 @@ std::size_t pageSize() {
     return info.dwPageSize;
 }
 
-CodePage mapCodePage(std::span<const std::uint8_t> image, bool locked, const std::filesystem::path& folder) {
-    if (locked) return mapLocked(image, folder);
+CodePage mapFilePage(const std::filesystem::path& file, std::size_t size) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    CloseHandle(handle);  // the mapping keeps the file open
+    if (mapping == nullptr) return {};
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    if (view == nullptr) {
+        CloseHandle(mapping);
+        return {};
+    }
+    return CodePage{static_cast<std::uint8_t*>(view), size, reinterpret_cast<std::intptr_t>(mapping)};
+}
+
+CodePage mapCodePage(std::span<const std::uint8_t> image) {
     void* p = VirtualAlloc(nullptr, image.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (p == nullptr) return {};
     std::memcpy(p, image.data(), image.size());

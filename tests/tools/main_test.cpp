@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "simhost/files/temp_folder.h"
+#include "tests/support/folder_support.h"
 
 namespace {
 
@@ -84,9 +85,10 @@ TEST(CommandLine, UsageErrorsGoToStandardErrorWithExitTwo) {
 }
 
 TEST(CommandLine, CheckExitsZeroCleanOneWithWarningsTwoOutsideAGame) {
-    const tarn::simhost::TempFolder folder("tarnhud-check-cli-");
+    tarn::simhost::TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(tarn::test::copyDefaultGameFolder(folder, "tarnhud-check-cli-", error)) << error;
     const fs::path& game = folder.path();
-    fs::copy(TARNHUD_GAMEFILES_DIR, game, fs::copy_options::recursive);
 
     CliRun r = tarnhud("check '" + game.string() + "'");
     EXPECT_EQ(r.code, 0) << r.out << r.err;

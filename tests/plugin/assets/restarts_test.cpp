@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "boundary/host_game.h"
-#include "simhost/files/folder_copy.h"
 #include "simhost/scenario/scenario_run.h"
 #include "simhost/files/temp_folder.h"
 #include "simhost/formats/txd_format.h"
+#include "tests/support/folder_support.h"
 
 namespace {
 
@@ -26,9 +26,10 @@ namespace fs = std::filesystem;
 class SmallGameFolder {
 public:
     SmallGameFolder() {
-        std::error_code ec;
-        tarn::simhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, path(), ec);
-        if (ec) throw std::runtime_error("cannot copy the game folder: " + ec.message());
+        std::string error;
+        if (!tarn::test::copyDefaultGameFolder(folder_, "tarnhud-restarts-", error)) {
+            throw std::runtime_error("cannot copy the game folder: " + error);
+        }
         for (const fs::directory_entry& e : fs::directory_iterator(path() / tarn::asset_path::kFolder)) {
             if (e.path().extension() == ".txd") shrink(e.path());
         }
@@ -50,7 +51,7 @@ private:
             .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     }
 
-    tarn::simhost::TempFolder folder_{"tarnhud-restarts-"};
+    tarn::simhost::TempFolder folder_;
 };
 
 // A plain first frame, then one frame per restart: shutdown-and-ready and

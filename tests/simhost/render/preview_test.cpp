@@ -16,6 +16,7 @@
 #include "simhost/render/png_io.h"
 #include "simhost/files/temp_folder.h"
 #include "simhost/formats/trace_json.h"
+#include "tests/support/folder_support.h"
 #include "tests/support/host_fixture.h"
 #include "tests/simhost/render/render_support.h"
 
@@ -139,15 +140,17 @@ TEST_F(PreviewCommand, BackgroundPictureIsScaledBehindTheHud) {
 }
 
 TEST_F(PreviewCommand, TakesTheCurrentFolderAsTheGameFolderWhenItIsOne) {
-    const fs::path game = dir_ / "game", elsewhere = dir_ / "elsewhere";
-    fs::copy(TARNHUD_GAMEFILES_DIR, game, fs::copy_options::recursive);
+    tarn::simhost::TempFolder copy;
+    std::string error;
+    ASSERT_TRUE(tarn::test::copyDefaultGameFolder(copy, "tarnhud-preview-game-", error)) << error;
+    const fs::path& game = copy.path();
+    const fs::path elsewhere = dir_ / "elsewhere";
     fs::create_directories(elsewhere);
     std::ofstream(game / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini") << "RADAR_TYPE = 1\n";  // another radar frame
     ASSERT_EQ(preview("--screen 320x224 -o " + path("inside.png"), game).code, 0);
     ASSERT_EQ(preview("--screen 320x224 --game-dir " + game.string() + " -o " + path("given.png"), elsewhere).code, 0);
     ASSERT_EQ(preview("--screen 320x224 -o " + path("outside.png"), elsewhere).code, 0);
     Image inside, given, outside;
-    std::string error;
     for (auto [name, image] : {std::pair{"inside.png", &inside}, {"given.png", &given}, {"outside.png", &outside}}) {
         ASSERT_TRUE(tarn::simhost::render::readPng(path(name), *image, error)) << error;
     }

@@ -10,12 +10,14 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "simhost/render/png_io.h"
 #include "simhost/files/temp_folder.h"
 #include "simhost/formats/txd_format.h"
+#include "tests/support/folder_support.h"
 #include "tests/support/host_fixture.h"
 #include "tests/plugin/hud/status/status_support.h"
 #include "tests/support/system_support.h"
@@ -36,7 +38,10 @@ const std::string kSorv = "tarn_hud_zarvel/color_configs/SorvColors.ini";
 // A fresh copy of the default game folder.
 class GameFolder {
 public:
-    GameFolder() { fs::copy(TARNHUD_GAMEFILES_DIR, path_, fs::copy_options::recursive); }
+    GameFolder() {
+        std::string error;
+        if (!tarn::test::copyDefaultGameFolder(folder_, "tarnhud-check-", error)) throw std::runtime_error(error);
+    }
     void write(const std::string& relative, const std::string& bytes) const {
         std::ofstream(path_ / relative, std::ios::binary | std::ios::trunc) << bytes;
     }
@@ -46,7 +51,7 @@ public:
     const fs::path& path() const { return path_; }
 
 private:
-    tarn::simhost::TempFolder folder_{"tarnhud-check-"};
+    tarn::simhost::TempFolder folder_;
     const fs::path& path_ = folder_.path();
 };
 

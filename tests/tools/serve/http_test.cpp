@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/folder_support.h"
 #include "tools/serve/connections.h"
 #include "tools/serve/server.h"
 #include "tools/serve/settings_edit.h"
@@ -52,9 +53,8 @@ protected:
     virtual void prepareFolder() {}
 
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("tarnhud-serve-http-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::copy(TARNHUD_GAMEFILES_DIR, folder_, fs::copy_options::recursive);
+        std::string error;
+        ASSERT_TRUE(tarn::test::copyDefaultGameFolder(game_, "tarnhud-serve-http-", error)) << error;
         prepareFolder();
         int out[2];
         ASSERT_EQ(::pipe(out), 0);
@@ -95,7 +95,6 @@ protected:
             ::waitpid(pid_, &status, 0);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the server did not stop cleanly";
         }
-        fs::remove_all(folder_);
     }
 
     std::string layout() const { return tarn::serve::readWhole(folder_ / kLayout); }
@@ -114,7 +113,8 @@ protected:
     }
     httplib::Headers withToken() const { return {{"X-Tarnhud-Token", token_}}; }
 
-    fs::path folder_;
+    tarn::simhost::TempFolder game_;
+    const fs::path& folder_ = game_.path();
     pid_t pid_ = -1;
     int port_ = 0;
     std::string host_, token_;
