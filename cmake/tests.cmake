@@ -115,7 +115,7 @@ endif()
 # of its own, so that the replacement reaches nothing else.
 add_executable(tarnhud_alloc_tests
   ${CMAKE_SOURCE_DIR}/tests/alloc/plugin_allocations_test.cpp ${CMAKE_SOURCE_DIR}/tests/alloc/alloc_count.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/host_fixture.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/support/host_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/support/folder_support.cpp)
 target_include_directories(tarnhud_alloc_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(tarnhud_alloc_tests PRIVATE GTest::gtest GTest::gtest_main)
 tarnhud_host_executable(tarnhud_alloc_tests)

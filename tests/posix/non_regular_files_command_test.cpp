@@ -16,6 +16,7 @@
 #include <string>
 
 #include "simhost/files/temp_folder.h"
+#include "tests/support/folder_support.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ protected:
     // A copy of the default game folder, its layout file replaced by what `kind` names.
     fs::path gameWithLayout(const std::string& kind) const {
         const fs::path game = at("game-" + kind);
-        fs::copy(TARNHUD_GAMEFILES_DIR, game, fs::copy_options::recursive);
+        std::string error;
+        EXPECT_TRUE(tarn::test::copyDefaultGameFolderInto(game, error)) << error;
         const fs::path layout = game / "tarn_hud_zarvel" / "TARNWEXOHUD_DOVRA.ini";
         fs::remove(layout);
         if (kind == "dir") fs::create_directory(layout);

@@ -21,9 +21,13 @@ void writeText(const fs::path& file, const std::string& text) {
 }
 
 bool copyDefaultGameFolder(tarn::simhost::TempFolder& game, std::string_view prefix, std::string& error) {
-    if (!game.make(prefix, error)) return false;
+    return game.make(prefix, error) && copyDefaultGameFolderInto(game.path(), error);
+}
+
+bool copyDefaultGameFolderInto(const fs::path& folder, std::string& error) {
     std::error_code ec;
-    tarn::simhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, game.path(), ec);
+    fs::create_directories(folder, ec);
+    if (!ec) tarn::simhost::copyFolderInto(TARNHUD_GAMEFILES_DIR, folder, ec);
     if (ec) error = ec.message();
     return !ec;
 }

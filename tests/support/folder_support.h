@@ -21,6 +21,9 @@ void writeText(const std::filesystem::path& file, const std::string& text);
 // Makes `game` (named from `prefix`) and copies the default game folder
 // into it; false with the reason in `error`.
 bool copyDefaultGameFolder(tarn::simhost::TempFolder& game, std::string_view prefix, std::string& error);
+// Copies the default game folder into `folder`, made first where it is not
+// there yet; false with the reason in `error`.
+bool copyDefaultGameFolderInto(const std::filesystem::path& folder, std::string& error);
 
 // A test with a temporary folder of its own.
 class FolderTest : public ::testing::Test {

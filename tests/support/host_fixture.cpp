@@ -8,6 +8,7 @@
 #include "simhost/scenario/scenario_run.h"
 #include "simhost/files/temp_folder.h"
 #include "simhost/files/utf8_path.h"
+#include "tests/support/folder_support.h"
 
 namespace tarn::test {
 
@@ -18,7 +19,7 @@ PluginHost::PluginHost(const std::string& folderName) {
     root_ = tarn::simhost::makeTempFolder("tarnhud-game-", error);
     if (root_.empty()) throw std::runtime_error(error);
     folder_ = folderName.empty() ? root_ : root_ / tarn::simhost::pathFromUtf8(folderName);
-    fs::copy(TARNHUD_GAMEFILES_DIR, folder_, fs::copy_options::recursive);
+    if (!copyDefaultGameFolderInto(folder_, error)) throw std::runtime_error(error);
     host_ = std::make_unique<tarn::simhost::SimHost>(folder_);
 }
 
